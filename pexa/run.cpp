@@ -1,0 +1,41 @@
+#include "run.h"
+
+#include "char_class.h"
+#include "command_line.h"
+#include "difference.h"
+#include "fail.h"
+#include "list_location.h"
+#include "output.h"
+#include "search.h"
+
+// One run's state; large, so it is not on the stack.
+static PexaRun the_run;
+
+void pexa_main(int argc, char** argv) {
+  PexaRun& run = the_run;
+  run.settings = PexaSettings{};
+  run.pattern = Pattern{};
+  run.held = HeldLines{};
+  program_name = "pexa";
+  init_char_tables(ClassTable::pexa);
+
+  PexaSettings& s = run.settings;
+  parse_command_line(argc, argv, s);
+  if (s.pattern_arg == 0 && (!s.range_given || s.diff_count != 0)) fail("Error: missing pattern.\n");
+  open_word_list(run.list, s.list_path, argv[0]);
+  if (!s.fold_case)
+    for (int c = 0; c < 256; ++c) fold_map[c] = static_cast<unsigned char>(c);
+  if (s.dot_digit_letters) {
+    char_class[static_cast<unsigned char>('.')] |= CLS_LETTER;
+    for (int c = '0'; c <= '9'; ++c) char_class[c] = static_cast<unsigned char>((char_class[c] | CLS_LETTER) & ~CLS_DIGIT);
+  }
+  if (s.pattern_arg != 0) compile_pattern(argv[s.pattern_arg], s, run.pattern);
+  if (s.diff_count != 0) {
+    difference_search(s, run.pattern, run.work_counts, run.list);
+  } else {
+    search_words(run);
+    flush_sorted(s, run.held);
+  }
+  close_word_list(run.list);
+  end_run(0);
+}

@@ -1,0 +1,22 @@
+#include "char_class.h"
+
+unsigned char char_class[256];
+unsigned char fold_map[256];
+
+void init_char_tables(ClassTable table) {
+  for (int c = 0; c < 256; ++c) {
+    unsigned char cls;
+    if (c == '\n' || c == '!' || c == '.' || c == '?')
+      cls = CLS_SKIP;
+    else if (c == '\'')
+      cls = 0;
+    else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80)
+      cls = CLS_LETTER;
+    else if (c >= '0' && c <= '9')
+      cls = table == ClassTable::trumo ? CLS_LETTER | CLS_DIGIT : CLS_DIGIT;
+    else
+      cls = CLS_SKIP | CLS_TRIM;  // controls, space and the other punctuation
+    char_class[c] = cls;
+    fold_map[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+  }
+}

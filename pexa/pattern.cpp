@@ -136,13 +136,14 @@ void compile_anagram(char* part, bool alone, int positional_blanks, PexaSettings
     }
   }
 
-  if (pat.need == 0) {
+  bool must_not_only = pat.need == 0;
+  if (must_not_only) {
     if (!must_not_set) fail("Error: empty or useless anagram pattern.\n");
     pat.need = -1;
     containing = 255;
-    return;  // the span stays empty
+  } else if (pat.need > written) {
+    pat.need = written;
   }
-  if (pat.need > written) pat.need = written;
 
   if (alone) {
     if (!settings.range_given) {
@@ -168,7 +169,7 @@ void compile_anagram(char* part, bool alone, int positional_blanks, PexaSettings
       span.take('?');
     }
   }
-  span.store(pat);
+  if (!must_not_only) span.store(pat);  // with a must-not set alone the span stays empty
 }
 
 }  // namespace

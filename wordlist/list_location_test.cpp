@@ -6,15 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "fail.h"
-#include "output.h"
+#include "capture.h"
 #include "platform/platform.h"
 
 namespace {
-
-struct RunEnded {
-  int status;
-};
 
 std::string own_dir() {
   std::string path = own_program_path(nullptr);
@@ -43,25 +38,13 @@ TEST(SetListName, EqualsStandsForTheProgramsDirectory) {
 
 // Opens list_path expecting the run to end; returns what was printed.
 std::string open_failure(std::string list_path) {
-  FILE* out = std::tmpfile();
-  out_fd = fileno(out);
-  run_exit = [](int status) { throw RunEnded{status}; };
   static WordList list;
-  int status = 0;
-  try {
+  Captured run = capture_run([&] {
     open_word_list(list, list_path, nullptr);
     close_word_list(list);
-  } catch (const RunEnded& e) {
-    status = e.status;
-  }
-  out_flush();
-  out_fd = 1;
-  std::string printed(8192, '\0');
-  std::rewind(out);
-  printed.resize(std::fread(printed.data(), 1, printed.size(), out));
-  std::fclose(out);
-  EXPECT_EQ(status, 1);
-  return printed;
+  });
+  EXPECT_EQ(run.status, 1);
+  return run.out;
 }
 
 TEST(OpenWordList, UnopenableNamesGiveTheMessage) {

@@ -7,14 +7,9 @@
 #include <vector>
 
 #include "char_class.h"
-#include "fail.h"
-#include "output.h"
+#include "capture.h"
 
 namespace {
-
-struct RunEnded {
-  int status;
-};
 
 struct Word {
   std::string text;
@@ -46,6 +41,8 @@ struct Case {
   std::string input;
   std::vector<Word> expect;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class ReadWord : public ::testing::TestWithParam<Case> {};
 
@@ -112,25 +109,9 @@ TEST(ReadWordRange, LinesLongerThanABlockAreWholeWords) {
   EXPECT_EQ(read_all(input), expect);
 }
 
-// Runs read_all expecting the run to end; returns its status and output.
-std::pair<int, std::string> read_until_end(const std::string& input) {
-  FILE* out = std::tmpfile();
-  out_fd = fileno(out);
-  run_exit = [](int status) { throw RunEnded{status}; };
-  int status = -1;
-  std::vector<Word> words;
-  try {
-    words = read_all(input);
-  } catch (const RunEnded& e) {
-    status = e.status;
-  }
-  out_flush();
-  std::string printed(4096, '\0');
-  std::rewind(out);
-  printed.resize(std::fread(printed.data(), 1, printed.size(), out));
-  std::fclose(out);
-  out_fd = 1;
-  return {status, printed};
+// Reads the input expecting the run to end; returns its status and output.
+Captured read_until_end(const std::string& input) {
+  return capture_run([&] { read_all(input); });
 }
 
 TEST(ReadWordLimit, NinetyEightCharactersFitNinetyNineEndTheRun) {
@@ -138,16 +119,16 @@ TEST(ReadWordLimit, NinetyEightCharactersFitNinetyNineEndTheRun) {
   std::string line98(98, 'x');
   EXPECT_EQ(read_all(line98 + "\n"), (std::vector<Word>{{line98, line98, 98}}));
 
-  auto [status, printed] = read_until_end(std::string(90, 'x') + std::string(9, ' ') + "\n");
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(printed, "Error: word too long (buffer overflow).\n");
+  Captured run = read_until_end(std::string(90, 'x') + std::string(9, ' ') + "\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "Error: word too long (buffer overflow).\n");
 }
 
 TEST(ReadWordLimit, LongLineEndsTheRunEvenOutsideTheRange) {
   init_char_tables(ClassTable::pexa);
-  auto [status, printed] = read_until_end("ok\n" + std::string(200, 'y'));
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(printed, "Error: word too long (buffer overflow).\n");
+  Captured run = read_until_end("ok\n" + std::string(200, 'y'));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "Error: word too long (buffer overflow).\n");
 }
 
 }  // namespace

@@ -66,11 +66,16 @@ ProgramResult run_program(const std::string& program, const ProgramRun& run) {
   close(out_pipe[1]);
   close(err_pipe[1]);
   if (pty_slave >= 0) close(pty_slave);
+  if (pty_master >= 0) {
+    // What is typed at the terminal, then the end-of-input key.
+    std::string typed = run.input + "\x04";
+    if (write(pty_master, typed.data(), typed.size()) < 0) throw std::runtime_error("pty write failed");
+  }
 
   ProgramResult result;
   size_t written = 0;
   int in_fd = in_pipe[1];
-  if (run.input.empty()) {
+  if (run.input.empty() || run.stdin_terminal) {
     close(in_fd);
     in_fd = -1;
   }

@@ -10,8 +10,10 @@ struct ProgramResult {
 };
 
 struct ProgramRun {
+  ProgramRun(std::vector<std::string> arguments = {}, std::string input_text = {})
+      : args(std::move(arguments)), input(std::move(input_text)) {}
   std::vector<std::string> args;  // arguments after argument 0
-  std::string input;              // fed to standard input (a pipe)
+  std::string input;              // fed to standard input (a pipe, or typed at the terminal)
   bool stdin_terminal = false;    // give it a pseudo-terminal as standard input instead
   std::string cwd;                // working folder; empty: the test's own
   std::string stdout_path;        // send standard output to this file instead of a pipe

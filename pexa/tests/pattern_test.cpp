@@ -1,0 +1,248 @@
+#include "pattern.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "capture.h"
+#include "char_class.h"
+
+namespace {
+
+// A pattern compiled with the settings a command line would give.
+struct Compiled {
+  PexaSettings settings;
+  Pattern pat;
+  std::unique_ptr<std::string> text;  // the pattern's storage, which must not move
+  Captured run;      // how compiling ended (status -1: it returned)
+};
+
+// Compiles `pattern` after a range (lo..hi, or none when lo < 0) and -N.
+Compiled compile(const std::string& pattern, int lo = -1, int hi = -1, int diff = 0) {
+  init_char_tables(ClassTable::pexa);
+  Compiled c;
+  c.text = std::make_unique<std::string>(pattern);
+  if (lo >= 0) {
+    c.settings.min_len = lo;
+    c.settings.max_len = hi;
+    c.settings.range_given = true;
+  }
+  c.settings.diff_count = diff;
+  c.run = capture_run([&] { compile_pattern(c.text->data(), c.settings, c.pat); });
+  return c;
+}
+
+std::string members(const unsigned char* map) {
+  std::string s;
+  for (int ch = 0; ch < 256; ++ch)
+    if (map_has(map, static_cast<unsigned char>(ch))) s += static_cast<char>(ch);
+  return s;
+}
+
+// Letters with a count, each as often as it is offered ('?' for blanks).
+std::string offered(const Pattern& p) {
+  std::string s;
+  for (int ch = 0; ch < 256; ++ch)
+    if (ch != '*')
+      for (int i = 0; i < p.letter_counts[ch]; ++i) s += static_cast<char>(ch);
+  return s;
+}
+
+std::string items(const Pattern& p, int k) {
+  return std::string(reinterpret_cast<const char*>(p.comp_start[k]), static_cast<size_t>(p.comp_len[k]));
+}
+
+struct Expect {
+  const char* pattern;
+  int lo, hi, diff;  // command-line range (lo < 0: none) and -N
+  int min_len, max_len;
+  int need;
+  const char* offered;  // letters with counts, '?' for blanks
+  bool containing, exact;
+  const char* must_not;
+};
+
+class CompiledRecord : public ::testing::TestWithParam<Expect> {};
+
+TEST_P(CompiledRecord, MatchesTheHandDerivedValues) {
+  const Expect& e = GetParam();
+  Compiled c = compile(e.pattern, e.lo, e.hi, e.diff);
+  ASSERT_EQ(c.run.status, -1) << c.run.out;
+  EXPECT_EQ(c.settings.min_len, e.min_len);
+  EXPECT_EQ(c.settings.max_len, e.max_len);
+  EXPECT_EQ(c.pat.need, e.need);
+  EXPECT_EQ(offered(c.pat), e.offered);
+  EXPECT_EQ(c.pat.letter_counts['*'] != 0, e.containing);
+  EXPECT_EQ(c.pat.exact, e.exact);
+  EXPECT_EQ(members(c.pat.must_not), e.must_not);
+}
+
+void PrintTo(const Expect& e, std::ostream* os) { *os << '"' << e.pattern << '"'; }
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedExamples, CompiledRecord,
+    ::testing::Values(
+        //     pattern            lo  hi diff  min  max need offered    cont   exact  must_not
+        Expect{"w..d..s", -1, -1, 0, 7, 7, 0, "", false, false, ""},
+        Expect{"pre*in*end", -1, -1, 0, 8, 100, 0, "", false, false, ""},
+        Expect{"*112233*", -1, -1, 0, 6, 100, 0, "", false, false, ""},
+        Expect{"*[st]", 5, 7, 0, 5, 7, 0, "", false, false, ""},
+        Expect{"..;abcd", -1, -1, 0, 2, 2, 1, "abcd", false, false, ""},
+        Expect{";abcd", 2, 2, 0, 2, 2, 2, "abcd", false, false, ""},
+        Expect{";ab/cd", -1, -1, 0, 2, 4, 2, "abcd", false, false, ""},
+        Expect{";abcd..", -1, -1, 0, 6, 6, 6, "?\?abcd", false, false, ""},
+        Expect{";abcd", 6, 6, 0, 6, 6, 4, "abcd", true, false, ""},
+        Expect{";abc/d", 6, 6, 0, 6, 6, 3, "abcd", true, false, ""},
+        Expect{";2=abcd", 6, 6, 0, 6, 6, 2, "abcd", true, true, "abcd"},
+        Expect{";abcd=", 6, 6, 0, 6, 6, 4, "abcd", true, true, "abcd"},
+        Expect{";4*aeiou", -1, -1, 0, 4, 100, 4, "aaaaeeeeiiiioooouuuu", true, true, "aeiou"},
+        Expect{"......r;owkni.", -1, -1, 0, 7, 7, 1, "?iknow", false, false, ""},
+        Expect{"*r;owkni", 7, 7, 0, 7, 7, 1, "?iknow", false, false, ""},
+        Expect{"*band*;adeinos", -1, -1, 0, 4, 100, 1, "adeinos", false, false, ""},
+        Expect{"*a*e*i*o*u*;[!aeiou]", -1, -1, 0, 5, 100, -1, "", true, false, "aeiou"},
+        Expect{"bear;yt", -1, -1, 1, 4, 4, 2, "ty", false, false, ""},
+        // The constructs of the usage text.
+        Expect{";abcd*", -1, -1, 0, 4, 100, 4, "abcd", true, false, ""},
+        Expect{";qt*[!er]", -1, -1, 0, 2, 100, 2, "qt", true, false, "er"},
+        Expect{";[!xyz]", -1, -1, 0, 0, 100, -1, "", true, false, "xyz"},
+        Expect{";/abcd", -1, -1, 0, 1, 4, 1, "abcd", false, false, ""},
+        Expect{";/abcd*", -1, -1, 0, 1, 100, 1, "abcd", true, false, ""},
+        Expect{";2/abcd", -1, -1, 0, 2, 4, 2, "abcd", false, false, ""},
+        Expect{";2=abcd", -1, -1, 0, 2, 4, 2, "abcd", false, true, "abcd"},
+        Expect{";aqt=z*[!er]", -1, -1, 0, 3, 100, 3, "aqtz", true, true, "aeqrtz"},
+        // Counts read and dropped.
+        Expect{";5/abc", -1, -1, 0, 3, 3, 3, "abc", false, false, ""},
+        Expect{";0/abc", -1, -1, 0, 1, 3, 1, "abc", false, false, ""},
+        Expect{";12ab", -1, -1, 0, 4, 4, 4, "12ab", false, false, ""},
+        Expect{";3/", -1, -1, 0, 0, 0, 0, "", false, false, ""},
+        Expect{";2/ab?", -1, -1, 0, 2, 3, 2, "?ab", false, false, ""},
+        Expect{"b*;ae=i*", -1, -1, 0, 1, 100, 2, "aei", true, true, "aei"},
+        Expect{"pre*", 2, 2, 0, 3, 3, 0, "", false, false, ""},
+        Expect{"pre*", 0, 5, 0, 3, 5, 0, "", false, false, ""},
+        Expect{"word", 2, 9, 0, 4, 4, 0, "", false, false, ""},
+        // Difference mode.
+        Expect{"bear", -1, -1, 5, 4, 4, 0, "????", false, false, ""},
+        Expect{"bear;y", -1, -1, 2, 4, 4, 1, "?y", false, false, ""},
+        Expect{"bear;?", -1, -1, 1, 4, 4, 0, "?", false, false, ""}));
+
+TEST(CompiledRecord, ComponentsOfTheWorkedExamples) {
+  Compiled c = compile("pre*in*end");
+  EXPECT_EQ(c.pat.star_count, 2);
+  EXPECT_EQ(items(c.pat, 0), "pre");
+  EXPECT_EQ(items(c.pat, 1), "in");
+  EXPECT_EQ(items(c.pat, 2), "end");
+  EXPECT_EQ(c.pat.positional_len, 8);
+  EXPECT_EQ(c.pat.middle_len, 2);
+  EXPECT_EQ(c.pat.suffix_len, 3);
+
+  c = compile("*112233*");
+  EXPECT_EQ(items(c.pat, 1), "112233");
+  EXPECT_TRUE(c.pat.comp_has_digit[1]);
+  EXPECT_FALSE(c.pat.comp_has_digit[0]);
+  EXPECT_TRUE(c.pat.any_digit);
+
+  c = compile("W..D..S");
+  EXPECT_EQ(items(c.pat, 0), "w??d??s");
+
+  c = compile("!w..d");
+  EXPECT_TRUE(c.settings.invert);
+  EXPECT_EQ(items(c.pat, 0), "w??d");
+
+  c = compile("!;abcd");
+  EXPECT_TRUE(c.settings.invert);
+  EXPECT_EQ(c.settings.min_len, 4);
+  EXPECT_EQ(c.settings.max_len, 4);
+
+  c = compile("-1", -1, -1, 5);  // difference mode: the hyphen is a position
+  EXPECT_EQ(c.settings.diff_count, 2);
+}
+
+TEST(CompiledRecord, SetsAndTheirMembers) {
+  Compiled c = compile("[]][a-][z-a][A-C][!a]");
+  ASSERT_EQ(c.pat.set_count, 5);
+  EXPECT_EQ(members(c.pat.set_maps[1]), "]");
+  EXPECT_EQ(members(c.pat.set_maps[2]), "-a");
+  EXPECT_EQ(members(c.pat.set_maps[3]), "abcdefghijklmnopqrstuvwxyz");
+  EXPECT_EQ(members(c.pat.set_maps[4]), "abc");
+  EXPECT_EQ(members(c.pat.set_maps[5]).size(), 255u);
+  EXPECT_FALSE(map_has(c.pat.set_maps[5], 'a'));
+  // The set's text is replaced by its number: five items.
+  EXPECT_EQ(items(c.pat, 0), "\x01\x02\x03\x04\x05");
+  // Members become letters for the run; the complement of [!a] does not.
+  EXPECT_TRUE(char_class[static_cast<unsigned char>(']')] & CLS_LETTER);
+  EXPECT_TRUE(char_class[static_cast<unsigned char>('-')] & CLS_LETTER);
+  EXPECT_FALSE(char_class[static_cast<unsigned char>('#')] & CLS_LETTER);
+}
+
+TEST(CompiledRecord, PunctuationInThePositionalPartBecomesALetter) {
+  Compiled c = compile("don't;'");
+  EXPECT_TRUE(char_class[static_cast<unsigned char>('\'')] & CLS_LETTER);
+  EXPECT_EQ(items(c.pat, 0), "don't");
+  c = compile(";a-b");  // the anagram part makes nothing a letter
+  EXPECT_FALSE(char_class[static_cast<unsigned char>('-')] & CLS_LETTER);
+}
+
+TEST(CompiledRecord, FifteenStarsAndThirtyOneSetsFit) {
+  EXPECT_EQ(compile(std::string(15, '*')).run.status, -1);
+  std::string sets;
+  for (int i = 0; i < 31; ++i) sets += "[ab]";
+  Compiled c = compile(sets);
+  EXPECT_EQ(c.run.status, -1);
+  EXPECT_EQ(c.pat.set_count, 31);
+}
+
+struct Failure {
+  const char* pattern;
+  int diff;
+  const char* message;
+};
+
+class CompileFailure : public ::testing::TestWithParam<Failure> {};
+
+void PrintTo(const Failure& f, std::ostream* os) { *os << '"' << f.pattern << '"'; }
+
+TEST_P(CompileFailure, EndsWithItsMessage) {
+  const Failure& f = GetParam();
+  Compiled c = compile(f.pattern, -1, -1, f.diff);
+  EXPECT_EQ(c.run.status, 1);
+  EXPECT_EQ(c.run.out, f.message);
+}
+
+std::string many_sets() {
+  std::string s;
+  for (int i = 0; i < 32; ++i) s += "[a]";
+  return s;
+}
+
+const std::string sixteen_stars = "a" + std::string(16, '*') + "[b";
+const std::string thirty_two_sets = many_sets();
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, CompileFailure,
+    ::testing::Values(
+        Failure{sixteen_stars.c_str(), 0, "Error: pattern contains too many components.\n"},
+        Failure{thirty_two_sets.c_str(), 0, "Error: too many sets.\n"},
+        Failure{"[!]", 0, "Error: set missing ']'.\n"},
+        Failure{"ab[", 0, "Error: set missing ']'.\n"},
+        Failure{"[!", 0, "Error: set missing ']'.\n"},
+        Failure{"[a-", 0, "Error: set missing ']'.\n"},
+        Failure{";ab[!cd", 0, "Error: set missing ']'.\n"},
+        Failure{";a/b/c", 0, "Error: only one '=' or '/' allowed in an anagram.\n"},
+        Failure{";2/a=b", 0, "Error: only one '=' or '/' allowed in an anagram.\n"},
+        Failure{";3*ab/", 0, "Error: only one '=' or '/' allowed in an anagram.\n"},
+        Failure{";ab[cd]", 0, "Error: set is not supported in anagrams.\n"},
+        Failure{";2*ab?", 0, "Error: blanks not allowed with count.\n"},
+        Failure{";", 0, "Error: empty or useless anagram pattern.\n"},
+        Failure{";*", 0, "Error: empty or useless anagram pattern.\n"},
+        Failure{";/", 0, "Error: empty or useless anagram pattern.\n"},
+        Failure{"abc:", 0, "Error: empty or useless anagram pattern.\n"},
+        Failure{";abc", 1, "Error: pattern required in order to find difference.\n"},
+        Failure{"be*r", 1, "Error: only '.' or '?' allowed when finding differences.\n"},
+        Failure{"be[a]r", 1, "Error: only '.' or '?' allowed when finding differences.\n"},
+        Failure{"bear;y*", 1, "Error: only '.' or '?' allowed in difference anagrams.\n"},
+        Failure{"bear;y=", 1, "Error: only '.' or '?' allowed in difference anagrams.\n"},
+        Failure{"a\tb", 0, "Error: control characters are not allowed in a pattern.\n"},
+        Failure{"\x01", 0, "Error: control characters are not allowed in a pattern.\n"}));
+
+}  // namespace

@@ -1,0 +1,284 @@
+// End-to-end runs of the built pexa: help texts, command-line forms, where
+// the list comes from, messages, statuses and output failures.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string pexa_path() { return build_dir() + "/pexa"; }
+std::string default_list() { return build_dir() + "/word.lst"; }
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string fixture(const std::string& name) { return read_file(std::string(PEXA_FIXTURES) + "/" + name); }
+
+ProgramResult pexa(std::vector<std::string> args, const std::string& input = "") {
+  return run_program(pexa_path(), ProgramRun{std::move(args), input});
+}
+
+// A run on a list given as text, through -f.
+ProgramResult pexa_on(const std::string& list, std::vector<std::string> args) {
+  std::string path = write_temp_file("list.lst", list);
+  args.insert(args.begin(), {"-f", path});
+  return pexa(args);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(Help, TextsAsTheyStand) {
+  std::vector<std::string> banner = lines_of(pexa({"--version"}).out);
+  ASSERT_EQ(banner.size(), 3u);
+  EXPECT_EQ(banner[0].rfind("Pexalon ", 0), 0u);
+  EXPECT_EQ(banner[1].rfind("Version 1.00", 0), 0u);
+  std::string banner_text = pexa({"--version"}).out;
+
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{}, banner_text + fixture("usage.txt")},
+      {{"--help"}, banner_text + fixture("usage.txt")},
+      {{"-?"}, banner_text + fixture("usage.txt")},
+      {{"5", "-?q", "-x"}, banner_text + fixture("usage.txt")},
+      {{"-?v"}, banner_text},
+      {{"-?x"}, fixture("examples.txt")},
+      {{"-b?x"}, fixture("examples.txt")},
+      {{"-?w"}, fixture("equivalents.txt")},
+      {{"--help", "-x"}, banner_text + fixture("usage.txt")},
+  };
+  for (const Case& c : cases) {
+    ProgramResult r = pexa(c.args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, c.out) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST(Errors, MessagesStatusesAndTheirOrder) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{"5", "--help"}, "Error: unknown option '-'.\n"},
+      {{"-x"}, "Error: unknown option 'x'.\n"},
+      {{"-bx", "abc"}, "Error: unknown option 'x'.\n"},
+      {{"-f"}, "Error: missing filename.\n"},
+      {{"abc", "-f"}, "Error: missing filename.\n"},
+      {{"-b"}, "Error: missing pattern.\n"},
+      {{"!"}, "Error: missing pattern.\n"},
+      {{"-1", "5"}, "Error: missing pattern.\n"},
+      {{"-x", "-f"}, "Error: unknown option 'x'.\n"},
+      {{"-f", "/nonexistent/list", "["}, "Error: unable to open \"/nonexistent/list\".\n"},
+      {{"-f", "/nonexistent/list"}, "Error: missing pattern.\n"},
+      {{"-f", "/tmp", "5"}, "Error: unable to open \"/tmp\".\n"},
+      {{"-f", std::string(5000, 'n'), "5"}, "Error: unable to open \"" + std::string(5000, 'n') + "\".\n"},
+      {{"-f", default_list(), "["}, "Error: set missing ']'.\n"},
+  };
+  for (const Case& c : cases) {
+    ProgramResult r = pexa(c.args);
+    EXPECT_EQ(r.status, 1) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(r.out, c.out) << ::testing::PrintToString(c.args);
+  }
+}
+
+TEST(Errors, UnreadableFileCannotBeOpened) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  std::string path = write_temp_file("secret.lst", "word\n");
+  fs::permissions(path, fs::perms::none);
+  EXPECT_EQ(pexa({"-f", path, "4"}).out, "Error: unable to open \"" + path + "\".\n");
+}
+
+const char* sample = "a\nab\nabc\nabcd\nabcde\nabcdef\nabcdefg\nxyzzy\n";
+
+TEST(Ranges, FormsAndTheirSum) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> out;
+  } cases[] = {
+      {{"5"}, {"abcde", "xyzzy"}},
+      {{"2-"}, {"a", "ab"}},
+      {{"6+"}, {"abcdef", "abcdefg"}},
+      {{"3+4"}, {"abc", "abcd"}},
+      {{"3-4"}, {"abc", "abcd"}},
+      {{"5+", "6-"}, {"abcde", "abcdef", "xyzzy"}},
+      {{"7-5"}, {}},
+      {{"!", "5"}, {"abcde", "xyzzy"}},
+      {{"/3", "abc"}, {}},  // a difference search for three letters: only xyz would do
+      {{"-", "abc"}, {"abc"}},
+      {{"abc", "abcd"}, {"abcd"}},
+      {{"-s", "-S", "2-"}, {"ab", "a"}},
+  };
+  for (const Case& c : cases) {
+    ProgramResult r = pexa_on(sample, c.args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(lines_of(r.out), c.out) << ::testing::PrintToString(c.args);
+  }
+}
+
+TEST(Ranges, NumbersThatAreNoRangeArePatterns) {
+  const char* list = "all\nsee\nabc\nax\nox\nmississippi\n";
+  EXPECT_EQ(lines_of(pexa_on(list, {"100"}).out), (std::vector<std::string>{"all", "see"}));
+  EXPECT_EQ(lines_of(pexa_on(list, {"5x"}).out), (std::vector<std::string>{"ax", "ox"}));
+  EXPECT_EQ(lines_of(pexa_on(list, {"3-x"}).out), (std::vector<std::string>{}));
+  // Ten and more digit options add up without overflow; the count is then
+  // lowered to the word's length.
+  ProgramResult r = pexa_on("bear\nxyzw\n", {"-99999999999999", "bear"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "xyzw\n");
+}
+
+TEST(ListLocation, FileStandardInputAndTheDefault) {
+  std::string path = write_temp_file("one.lst", "one\ntwo\nthree\n");
+  std::string other = write_temp_file("other.lst", "four\n");
+  EXPECT_EQ(pexa({"-f" + path, "3"}).out, "one\ntwo\n");
+  EXPECT_EQ(pexa({"-f", other, "-f", path, "3"}).out, "one\ntwo\n");
+  // Redirected standard input is the list when no -f is given, and with -f -.
+  EXPECT_EQ(pexa({"3"}, "six\nseven\n").out, "six\n");
+  EXPECT_EQ(pexa({"-f", "-", "5"}, "six\nseven\n").out, "seven\n");
+  EXPECT_EQ(pexa({"-f", "", "5"}, "six\nseven\n").out, "seven\n");
+
+  // -f - reads standard input even when it is a terminal: nothing typed.
+  ProgramRun typed{{"-f", "-", "3"}};
+  typed.stdin_terminal = true;
+  ProgramResult r = run_program(pexa_path(), typed);
+  EXPECT_EQ(r.status, 0);
+}
+
+size_t count_lines_of_length(const std::string& path, size_t length) {
+  std::ifstream in(path);
+  size_t n = 0;
+  for (std::string line; std::getline(in, line);) n += line.size() == length;
+  return n;
+}
+
+TEST(ListLocation, DefaultListBesideTheProgramFromAnyFolder) {
+  ProgramRun run{{"5"}};
+  run.stdin_terminal = true;
+  run.cwd = "/";
+  ProgramResult r = run_program(pexa_path(), run);
+  EXPECT_EQ(r.status, 0);
+  size_t expected = count_lines_of_length(default_list(), 5);
+  EXPECT_GT(expected, 1000u);
+  EXPECT_EQ(lines_of(r.out).size(), expected);
+
+  // A link to the program finds the list beside the real program.
+  std::string link = fs::path(write_temp_file("x", "")).parent_path() / "pexa-link";
+  fs::create_symlink(pexa_path(), link);
+  EXPECT_EQ(lines_of(run_program(link, run).out).size(), expected);
+
+  // A copy elsewhere looks beside itself, and says where.
+  std::string dir = fs::path(write_temp_file("x", "")).parent_path();
+  fs::copy_file(pexa_path(), dir + "/pexa");
+  r = run_program(dir + "/pexa", run);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "Error: unable to open \"" + dir + "/word.lst\".\n");
+  // = stands for the program's folder.
+  std::ofstream(dir + "/mine.lst") << "alpha\nbeta\n";
+  EXPECT_EQ(run_program(dir + "/pexa", ProgramRun{{"-f", "=mine.lst", "4"}}).out, "beta\n");
+  EXPECT_EQ(run_program(dir + "/pexa", ProgramRun{{"-f=", "4"}}).out, "Error: unable to open \"" + dir + "/\".\n");
+}
+
+TEST(ListContents, LongLinesAndBinaryBytes) {
+  ProgramResult r = pexa_on("ok\n" + std::string(99, 'x') + "\nlater\n", {"2"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "ok\nError: word too long (buffer overflow).\n");
+
+  // Every byte but the line feed and NUL inside a line is kept as it is.
+  std::string list;
+  for (int c = 1; c < 256; ++c)
+    if (c != '\n') list += std::string("x") + static_cast<char>(c) + "y\n";
+  r = pexa_on(list, {"x*y"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, list);
+  // The codes above 127 are letters, each only itself.
+  std::string high;
+  for (int c = 128; c < 256; ++c) high += static_cast<char>(c);
+  r = pexa_on(high.substr(0, 64) + "\n" + high.substr(64) + "\n", {"64"});
+  EXPECT_EQ(r.out, high.substr(0, 64) + "\n" + high.substr(64) + "\n");
+  r = pexa_on(high.substr(0, 64) + "\n" + high.substr(64) + "\n", {high.substr(64, 1) + "*"});
+  EXPECT_EQ(r.out, high.substr(64) + "\n");
+}
+
+TEST(Output, FailuresAreErrorsAndAClosedPipeIsQuiet) {
+  ProgramRun full{{"-f", default_list(), "5"}};
+  full.stdout_path = "/dev/full";
+  ProgramResult r = run_program(pexa_path(), full);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("pexa: write error"), std::string::npos) << r.err;
+
+  // More output than a pipe holds, to a reader that stops after one line.
+  std::string many;
+  for (int i = 0; i < 100000; ++i) many += "word\n";
+  std::string list = write_temp_file("many.lst", many);
+  r = run_program("/bin/sh", ProgramRun{{"-c", "'" + pexa_path() + "' -f '" + list + "' 4 | head -1"}});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "word\n");
+  EXPECT_EQ(r.err, "");
+}
+
+// Commands the help texts call equivalent give the same words.
+TEST(DefaultList, EquivalentCommandsAgree) {
+  std::vector<std::vector<std::string>> pairs[] = {
+      {{"..;abcd"}, {"2", ";abcd"}},
+      {{";abcd.."}, {"6", ";abcd"}},
+      {{"......r;owkni."}, {"7", "*r;owkni"}},
+      {{";abc/d*"}, {";3/abcd*"}},
+      {{"???????"}, {"7"}},
+  };
+  for (const auto& pair : pairs) {
+    std::vector<std::string> a = pair[0], b = pair[1];
+    a.insert(a.begin(), {"-f", default_list()});
+    b.insert(b.begin(), {"-f", default_list()});
+    ProgramResult ra = pexa(a), rb = pexa(b);
+    EXPECT_EQ(ra.status, 0);
+    EXPECT_FALSE(ra.out.empty()) << ::testing::PrintToString(pair[0]);
+    EXPECT_EQ(ra.out, rb.out) << ::testing::PrintToString(pair[0]);
+  }
+}
+
+// On plain lower-case words, positional patterns without digits select
+// exactly the lines of the equivalent extended regular expression.
+TEST(DefaultList, PositionalPatternsAgreeWithGrep) {
+  std::pair<const char*, const char*> cases[] = {
+      {"pre*in*d", "pre.*in.*d"},
+      {"w..d..s", "w..d..s"},
+      {"*ing", ".*ing"},
+      {"[a-e]*[st]", "[a-e].*[st]"},
+      {"*[!aeiou][!aeiou][!aeiou][!aeiou]*", ".*[^aeiou][^aeiou][^aeiou][^aeiou].*"},
+      {"super*", "super.*"},
+      {"*work*", ".*work.*"},
+      {"w?ee?", "w.ee."},
+      {"*q[!u]*", ".*q[^u].*"},
+      {"*a*b*c*", ".*a.*b.*c.*"},
+  };
+  for (auto [pattern, regex] : cases) {
+    ProgramResult p = pexa({"-f", default_list(), pattern});
+    ProgramResult g = run_program("/bin/grep", ProgramRun{{"-xE", regex, default_list()}});
+    EXPECT_EQ(p.status, 0);
+    EXPECT_FALSE(p.out.empty()) << pattern;
+    EXPECT_EQ(p.out, g.out) << pattern;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+// Whole pexa runs in the test's own process, on a word list given as text.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "capture.h"
+
+// Runs pexa with "-f LIST" and then `args`, where LIST holds `list`.
+Captured run_pexa(const std::vector<std::string>& args, const std::string& list);
+
+// The lines of `text`, without their line feeds.
+std::vector<std::string> lines_of(const std::string& text);

@@ -1,0 +1,102 @@
+// Length ordering, balances and the out-of-memory path.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "pexa_runner.h"
+#include "results.h"
+
+namespace {
+
+using L = std::vector<std::string>;
+
+const char* lengths_list = "ccc\na\nbb\ndddd\nc2c\nb2\neeeee\naa\n";
+
+TEST(LengthOrder, ShortestAndLongestFirst) {
+  Captured run = run_pexa({"-s", "2-4"}, lengths_list);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(lines_of(run.out), (L{"bb", "c2c", "aa", "ccc", "dddd"}));  // digits are no letters
+  run = run_pexa({"-s", "3-5"}, "ccc\nbbbb\neeeee\nddd\naaaa\n");
+  EXPECT_EQ(lines_of(run.out), (L{"ccc", "ddd", "bbbb", "aaaa", "eeeee"}));
+  run = run_pexa({"-S", "3-5"}, "ccc\nbbbb\neeeee\nddd\naaaa\n");
+  EXPECT_EQ(lines_of(run.out), (L{"eeeee", "bbbb", "aaaa", "ccc", "ddd"}));
+  run = run_pexa({"-s", "-S", "*"}, "ab\nabc\na\n");
+  EXPECT_EQ(lines_of(run.out), (L{"abc", "ab", "a"}));
+  run = run_pexa({"-s", "7-5"}, "abcdef\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+}
+
+TEST(Balances, WhatTheTestsLeft) {
+  EXPECT_EQ(run_pexa({"-b", ";abc*"}, "cabin\n").out, "cabin\t\t+in\n");
+  EXPECT_EQ(run_pexa({"-b", ";/retin??"}, "tire\n").out, "tire\t\t-??n\n");
+  EXPECT_EQ(run_pexa({"-b", ";ab?*"}, "abx\n").out, "abx\t\t+x\n");
+  // All the letters used and no blank left: nothing appended.
+  EXPECT_EQ(run_pexa({"-b", ";tea"}, "eat\n").out, "eat\n");
+  // Seven characters take two tabs, eight one; the apostrophe counts.
+  EXPECT_EQ(run_pexa({"-b", ";/abcdefg*"}, "abcdefg\nabcdefgh\n").out, "abcdefg\nabcdefgh\t+h\n");
+  EXPECT_EQ(run_pexa({"-b", "*;x*"}, "x'yyyyy\nx'yyyyyy\n").out, "x'yyyyy\t\t+yyyyy\nx'yyyyyy\t+yyyyyy\n");
+  // Under -c the extra letters are as the list has them.
+  EXPECT_EQ(run_pexa({"-b", "-c", ";a*"}, "aBC\n").out, "aBC\t\t+BC\n");
+  EXPECT_EQ(run_pexa({"-b", ";a*"}, "aBC\n").out, "aBC\t\t+bc\n");
+  // Without a letter set there is nothing to balance.
+  EXPECT_EQ(run_pexa({"-b", "abc"}, "abc\n").out, "abc\n");
+}
+
+TEST(Balances, ContainingMarkStaysOutOfTheMissingPart) {
+  // The span reaches below the asterisk; its mark of 255 is no count.
+  EXPECT_EQ(run_pexa({"-b", ";'a*"}, "a'b\n").out, "");
+  EXPECT_EQ(run_pexa({"-b", "'*;'a*"}, "'ab\n").out, "'ab\t\t-'+b\n");
+}
+
+TEST(Balances, NinetyNineCharactersFitOneMoreIsAnOverflow) {
+  std::string word = "a" + std::string(48, 'b');  // 49 + tab + plus + 48 = 99
+  Captured run = run_pexa({"-b", ";a*"}, word + "\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, word + "\t+" + std::string(48, 'b') + "\n");
+  run = run_pexa({"-b", ";a*"}, "ok\n" + word + "'\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "Error: buffer overflow.\n");
+}
+
+// Allocations that succeed `allowed` times, then fail `failures` times, then succeed.
+int allowed, failures;
+void* flaky_alloc(size_t size) {
+  if (allowed > 0) {
+    --allowed;
+    return std::malloc(size);
+  }
+  if (failures > 0) {
+    --failures;
+    return nullptr;
+  }
+  return std::malloc(size);
+}
+
+struct FlakyMemory {
+  FlakyMemory(int ok, int fail) {
+    allowed = ok;
+    failures = fail;
+    hold_alloc = flaky_alloc;
+  }
+  ~FlakyMemory() { hold_alloc = std::malloc; }
+};
+
+TEST(OutOfMemory, HeldLinesAreFlushedAndHoldingStartsAfresh) {
+  FlakyMemory memory(3, 1);
+  Captured run = run_pexa({"-s", "1-3"}, "ccc\nbb\na\nbbb\ncc\nzz\nzzz\n");
+  EXPECT_EQ(run.status, 0);
+  // ccc, bb and bbb are held; cc finds no memory, so they are printed in
+  // order, and the later words follow in a second ordered run.
+  EXPECT_EQ(lines_of(run.out), (L{"a", "bb", "ccc", "bbb", "cc", "zz", "zzz"}));
+}
+
+TEST(OutOfMemory, ASecondFailureEndsTheRun) {
+  FlakyMemory memory(2, 2);
+  Captured run = run_pexa({"-S", "1-3"}, "a\nbb\nzzz\nb\nc\nd\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(lines_of(run.out), (L{"zzz", "bb", "a", "Error: out of memory."}));
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+// Terminal services of zubo: the screen size, the terminal test, the flush
+// of standard output and the raw key read. This is the only code that
+// touches the terminal.
+#pragma once
+
+// The size of the text screen in character columns and lines.
+struct ScreenSize {
+    int columns;
+    int rows;
+};
+
+// Key codes beyond the single bytes. KEY_NONE: no terminal could be read.
+// KEY_EXTENDED: a key that sends a multi-byte escape sequence (arrows,
+// function keys, Alt combinations); its low eight bits are 0, so it never
+// matches Escape or "q".
+inline constexpr int KEY_NONE = -1;
+inline constexpr int KEY_ESCAPE = 27;
+inline constexpr int KEY_EXTENDED = 256;
+
+// The size of the terminal on standard output, else of the controlling
+// terminal, else 80 columns by 25 rows.
+ScreenSize get_screen_size();
+
+// Whether standard output is a terminal.
+bool output_is_terminal();
+
+// Pushes buffered standard output to the screen; false if it cannot be written.
+bool flush_output();
+
+// Waits for one key on the controlling terminal (never standard input),
+// without echo, and gives its code. The terminal's settings are put back as
+// they were before it returns, and also when SIGINT, SIGTERM or SIGHUP
+// arrive during the wait (the program then dies of that signal as usual).
+// Gives KEY_NONE at once when no terminal can be read.
+int wait_key();

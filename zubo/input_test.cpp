@@ -1,0 +1,181 @@
+#include "input.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "layout.h"
+#include "run_fixture.h"
+#include "test_support.h"
+
+namespace {
+
+const char WARNING[] = "Warning: word truncated.\n";
+
+std::vector<std::string> held_texts(const Settings& s)
+{
+    std::vector<std::string> texts;
+    for (Item* item = s.item_list; item != nullptr; item = item->next) {
+        texts.emplace_back(item_text(item), item->length);
+        EXPECT_EQ(item_text(item)[item->length], '\0');
+    }
+    return texts;
+}
+
+struct ReadCase {
+    const char* name;
+    std::string input;
+    std::vector<std::string> items;
+    bool warned;
+};
+
+class ReadTest : public testing::TestWithParam<ReadCase> {};
+PRINT_CASE_BY_NAME(ReadCase)
+
+TEST_P(ReadTest, MakesTheItems)
+{
+    const ReadCase& c = GetParam();
+    Settings s;
+    std::vector<std::string> texts;
+    std::int32_t count = -1;
+    std::FILE* in = stream_with(c.input);
+    const Outcome outcome = run_in_process(s, [&] {
+        count = read_items(s, in);
+        texts = held_texts(s);
+    });
+    std::fclose(in);
+    EXPECT_EQ(outcome.status, -1);
+    EXPECT_EQ(texts, c.items);
+    EXPECT_EQ(count, static_cast<std::int32_t>(c.items.size()));
+    EXPECT_EQ(outcome.err, c.warned ? WARNING : "");
+    EXPECT_EQ(s.truncation_warned, c.warned);
+    EXPECT_EQ(outcome.out, "");
+}
+
+const std::string C99(99, 'c');
+const std::string X99(99, 'x');
+
+// Lines of "x\n" that fill a block but for its last two bytes.
+const std::string FILL(INPUT_BLOCK_SIZE - 2, 'x');
+std::vector<std::string> fill_items()
+{
+    return std::vector<std::string>((INPUT_BLOCK_SIZE - 2) / 2, "x");
+}
+std::string fill_lines()
+{
+    std::string text;
+    for (std::size_t n = 0; n < (INPUT_BLOCK_SIZE - 2) / 2; ++n) {
+        text += "x\n";
+    }
+    return text;
+}
+std::vector<std::string> plus(std::vector<std::string> items, const std::vector<std::string>& more)
+{
+    items.insert(items.end(), more.begin(), more.end());
+    return items;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ReadTest,
+    testing::Values(
+        ReadCase{"line_of_99_is_one_item", C99 + "\n", {C99}, false},
+        ReadCase{"line_of_100_is_99_and_1", C99 + "d\n", {C99, "d"}, true},
+        ReadCase{"line_of_250_is_99_99_52", C99 + X99 + std::string(52, 'y') + "\n",
+                 {C99, X99, std::string(52, 'y')}, true},
+        ReadCase{"line_of_198_is_99_and_99", C99 + X99 + "\n", {C99, X99}, true},
+        ReadCase{"two_long_lines_one_warning", C99 + "1\n" + X99 + "2\nshort\n",
+                 {C99, "1", X99, "2", "short"}, true},
+        ReadCase{"long_last_line_without_line_feed", C99 + "end", {C99, "end"}, true},
+        ReadCase{"carriage_return_line_feed", "one\r\ntwo\r\n", {"one", "two"}, false},
+        ReadCase{"line_of_99_and_carriage_return", C99 + "\r\n", {C99}, false},
+        ReadCase{"carriage_return_inside_kept", "a\rb\n\r\r\n", {"a\rb", "\r"}, false},
+        ReadCase{"carriage_return_at_the_end_kept", "a\r", {"a\r"}, false},
+        ReadCase{"last_line_without_line_feed", "first\nlast", {"first", "last"}, false},
+        ReadCase{"empty_lines_are_empty_items", "\n\nx\n\n", {"", "", "x", ""}, false},
+        ReadCase{"empty_input", "", {}, false},
+        ReadCase{"nul_bytes_kept", std::string("a\0b\n\0\n", 6),
+                 {std::string("a\0b", 3), std::string(1, '\0')}, false},
+        ReadCase{"carriage_return_line_feed_across_blocks", fill_lines() + "y\r\nz\n",
+                 plus(fill_items(), {"y", "z"}), false},
+        ReadCase{"carriage_return_at_block_end_then_text", fill_lines() + "y\rw\n",
+                 plus(fill_items(), {"y\rw"}), false},
+        ReadCase{"line_across_blocks", FILL + C99 + "\n",
+                 plus(std::vector<std::string>((INPUT_BLOCK_SIZE - 2) / 99,
+                                               std::string(99, 'x')),
+                      {std::string((INPUT_BLOCK_SIZE - 2) % 99, 'x') + std::string(99 - (INPUT_BLOCK_SIZE - 2) % 99, 'c'),
+                       std::string((INPUT_BLOCK_SIZE - 2) % 99, 'c')}),
+                 true}),
+    case_name<ReadCase>);
+
+TEST(ReadItems, LongestItemOfTheRun)
+{
+    Settings s;
+    std::FILE* in = stream_with("abc\nabcdefg\nab\n");
+    run_in_process(s, [&] { read_items(s, in); });
+    std::fclose(in);
+    EXPECT_EQ(s.longest_item, 7);
+}
+
+// An allocator that fails at the given calls (counted from 1).
+std::vector<int> failing_calls;
+int allocation_calls = 0;
+void* failing_allocate(std::size_t size)
+{
+    ++allocation_calls;
+    for (int call : failing_calls) {
+        if (call == allocation_calls) {
+            return nullptr;
+        }
+    }
+    return std::malloc(size);
+}
+
+struct MemoryCase {
+    const char* name;
+    std::vector<int> failing;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+class OutOfMemoryTest : public testing::TestWithParam<MemoryCase> {};
+PRINT_CASE_BY_NAME(MemoryCase)
+
+TEST_P(OutOfMemoryTest, LaysOutTheBatchAndTriesAgain)
+{
+    const MemoryCase& c = GetParam();
+    failing_calls = c.failing;
+    allocation_calls = 0;
+    Settings s = layout_settings(40, 0, false, true);
+    s.allocate = failing_allocate;
+    int longest_at_end = -1;
+    std::FILE* in = stream_with("aaaaaaaaaa\nb\nc\nd\n");
+    const Outcome outcome = run_in_process(s, [&] {
+        const std::int32_t count = read_items(s, in);
+        longest_at_end = s.longest_item;
+        lay_out_batch(s, count);
+    });
+    std::fclose(in);
+    EXPECT_EQ(outcome.out, c.out);
+    EXPECT_EQ(outcome.err, c.err);
+    EXPECT_EQ(outcome.status, c.status);
+    if (c.status == -1) {
+        // The longest item of the run stays, though it is in an earlier batch.
+        EXPECT_EQ(longest_at_end, 10);
+        EXPECT_EQ(outcome.items_held, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batches, OutOfMemoryTest,
+    testing::Values(
+        MemoryCase{"never", {}, "aaaaaaaaaa   b   c   d   \n", "", -1},
+        MemoryCase{"once_at_the_third_item", {3}, "aaaaaaaaaa   b   \nc   d   \n", "", -1},
+        MemoryCase{"at_the_first_item", {1}, "aaaaaaaaaa   b   c   d   \n", "", -1},
+        MemoryCase{"twice_in_two_batches", {2, 5}, "aaaaaaaaaa   \nb   c   \nd   \n", "", -1},
+        MemoryCase{"twice_in_a_row", {3, 4}, "aaaaaaaaaa   b   \n", "Error: out of memory.\n",
+                   1}),
+    case_name<MemoryCase>);
+
+}  // namespace

@@ -1,0 +1,139 @@
+#include "letters.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "char_class.h"
+#include "fail.h"
+#include "output.h"
+
+void* (*candidate_alloc)(size_t size) = std::malloc;
+
+void prepare_letters(const char* letters_arg, TrumoSettings& s, LetterSet& set) {
+  std::memset(set.inventory, 0, sizeof set.inventory);
+  set.total_letters = 0;
+  set.used_count = 0;
+  for (const char* p = letters_arg; *p != 0; ++p) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    unsigned char code;
+    if (c == '.' || c == '?')
+      code = WILD;
+    else if (char_class[c] & CLS_LETTER)
+      code = fold_map[c];
+    else
+      continue;  // dashes, spaces and other punctuation
+    // Every letter taken during the search has a place on used_letters, and
+    // no counter of the inventory can pass MAX_LETTERS.
+    if (set.total_letters == MAX_LETTERS) fail("Error: too many letters (at most 100).\n");
+    ++set.inventory[code];
+    ++set.total_letters;
+  }
+
+  if (s.lengths_given != 0) {
+    int* ascending = set.lengths_ascending;
+    std::copy(s.word_lengths, s.word_lengths + s.lengths_given, ascending);
+    std::sort(ascending, ascending + s.lengths_given);
+    long long sum = 0;  // entries may be as large as an int can hold
+    for (int i = 0; i < s.lengths_given; ++i) sum += ascending[i];
+    if (sum != set.total_letters) {
+      out_printf("Error: word lengths (%lld) don't agree with letters (%d).\n", sum, set.total_letters);
+      end_run(1);
+    }
+    s.min_len = ascending[0];
+    s.max_len = ascending[s.lengths_given - 1];
+  } else {
+    // Leave room for the other words at their shortest; without a word count,
+    // for at least one more word, so that every set has two words or more.
+    int others = s.word_count != 0 ? s.word_count - 1 : 1;
+    long long room = set.total_letters - static_cast<long long>(others) * s.min_len;
+    if (room < s.max_len) s.max_len = static_cast<int>(room);
+  }
+}
+
+bool take_letters(LetterSet& set, const char* letters) {
+  int mark = set.used_count;
+  for (const char* p = letters; *p != 0; ++p) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    if (set.inventory[c] == 0) {
+      if (set.inventory[WILD] == 0) {
+        give_back_letters(set, mark);
+        return false;
+      }
+      c = WILD;
+    }
+    --set.inventory[c];
+    set.used_letters[set.used_count++] = c;
+  }
+  return true;
+}
+
+void give_back_letters(LetterSet& set, int mark) {
+  while (set.used_count > mark) ++set.inventory[set.used_letters[--set.used_count]];
+}
+
+// A candidate block: the record, the n letters and their zero, the text and
+// its zero. Running out of memory ends the run.
+static Candidate* new_candidate(int n, const char* letters, const char* text) {
+  size_t letters_size = static_cast<size_t>(n) + 1;
+  size_t text_size = std::strlen(text) + 1;
+  void* block = candidate_alloc(sizeof(Candidate) + letters_size + text_size);
+  if (block == nullptr) fail("Error: out of memory.\n");
+  Candidate* c = static_cast<Candidate*>(block);
+  char* place = reinterpret_cast<char*>(c + 1);
+  std::memcpy(place, letters, letters_size);
+  c->next = nullptr;
+  c->letter_count = n;
+  c->text = place + letters_size;
+  std::memcpy(c->text, text, text_size);
+  return c;
+}
+
+// True when every length of the sorted list has as many candidates as the
+// list names it.
+static bool enough_of_each_length(const int* ascending, int count, const CandidateTables& t) {
+  for (int i = 0; i < count;) {
+    int length = ascending[i];
+    int j = i;
+    while (j < count && ascending[j] == length) ++j;
+    int have = length > 0 && length < LENGTH_TABLE ? t.count_of_length[length] : 0;
+    if (have < j - i) return false;
+    i = j;
+  }
+  return true;
+}
+
+void collect_candidates(WordList& list, const TrumoSettings& s, LetterSet& set, CandidateTables& t) {
+  t = CandidateTables{};
+  t.shortest = LENGTH_TABLE;
+  t.longest = 0;
+  char text[WORD_BUFFER];
+  char letters[WORD_BUFFER];
+  int n;
+  while ((n = read_word(list, s.min_len, s.max_len, text, letters)) != 0) {
+    if (!take_letters(set, letters)) continue;
+    give_back_letters(set, 0);  // each word is tested against the whole set
+    Candidate* c = new_candidate(n, letters, text);
+    if (t.first_of_length[n] == nullptr)
+      t.first_of_length[n] = c;
+    else
+      t.last_of_length[n]->next = c;
+    t.last_of_length[n] = c;
+    ++t.count_of_length[n];
+    t.shortest = std::min(t.shortest, n);
+    t.longest = std::max(t.longest, n);
+  }
+
+  if (t.longest == 0) end_run(0);
+  if (s.lengths_given != 0 && !enough_of_each_length(set.lengths_ascending, s.lengths_given, t)) end_run(0);
+
+  // Join the lists in place: each first_of_length entry still starts its
+  // length's stretch of the chain.
+  t.first_of_length[0] = t.first_of_length[t.shortest];
+  Candidate* end = t.last_of_length[t.shortest];
+  for (int length = t.shortest + 1; length <= t.longest; ++length) {
+    if (t.first_of_length[length] == nullptr) continue;
+    end->next = t.first_of_length[length];
+    end = t.last_of_length[length];
+  }
+}

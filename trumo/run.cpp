@@ -1,0 +1,27 @@
+#include "run.h"
+
+#include "char_class.h"
+#include "command_line.h"
+#include "fail.h"
+#include "list_location.h"
+#include "output.h"
+#include "search.h"
+
+// One run's state; large, so it is not on the stack.
+static TrumoRun the_run;
+
+void trumo_main(int argc, char** argv) {
+  TrumoRun& run = the_run;
+  run.settings = TrumoSettings{};
+  program_name = "trumo";
+  init_char_tables(ClassTable::trumo);
+
+  TrumoSettings& s = run.settings;
+  if (parse_command_line(argc, argv, s) == 0) fail("Error: missing letters.\n");
+  open_word_list(run.list, s.list_path, argv[0]);
+  prepare_letters(argv[s.letters_index], s, run.letters);
+  collect_candidates(run.list, s, run.letters, run.tables);
+  search_sets(run, run.letters.total_letters, 0, run.tables.first_of_length[0]);
+  close_word_list(run.list);
+  end_run(0);
+}

@@ -1,0 +1,17 @@
+// Everything one run of trumo works on, and the run itself.
+#pragma once
+
+#include "letters.h"
+#include "settings.h"
+#include "word_reader.h"
+
+struct TrumoRun {
+  TrumoSettings settings;
+  LetterSet letters;
+  CandidateTables tables;
+  const Candidate* set_words[MAX_LETTERS];  // the word chosen at each depth of the search
+  WordList list;
+};
+
+// Runs trumo with these arguments; it ends through end_run, never returns.
+[[noreturn]] void trumo_main(int argc, char** argv);

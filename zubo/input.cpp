@@ -25,7 +25,7 @@ void add_item(Settings& s, LineReader& r, const char* text, std::size_t length)
         lay_out_batch(s, r.count);
         r.count = 0;
     }
-    const std::size_t size = sizeof(Item) + length + 1;
+    const std::size_t size = item_block_size(length);
     void* block = s.allocate(size);
     if (block == nullptr) {
         lay_out_batch(s, r.count);
@@ -91,6 +91,13 @@ void take_block(Settings& s, LineReader& r, const char* p, const char* end)
         if (stop > p && stop[-1] == '\r') {
             --stop;
             r.pending_cr = line_feed == nullptr;
+        }
+        if (line_feed != nullptr && r.length == 0 && stop - p <= MAX_ITEM_CHARS) {
+            // A whole line in the block: the item is made from it directly.
+            add_item(s, r, p, stop - p);
+            r.line_open = false;
+            p = line_feed + 1;
+            continue;
         }
         append_to_line(s, r, p, stop - p);
         if (line_feed == nullptr) {

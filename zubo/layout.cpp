@@ -21,44 +21,81 @@ struct Page {
     std::int32_t column_rows[MAX_COLUMNS];
     int column_width[MAX_COLUMNS];
     Item* column_next[MAX_COLUMNS];
+
+    // On a full page every column holds `height` items, whatever the number
+    // of columns tried, so each column's first item and width are found
+    // once per page and kept here: the first full_known columns, and the
+    // item after them.
+    int full_known = 0;
+    Item* full_after = nullptr;
+    int full_width[MAX_COLUMNS];
+    Item* full_start[MAX_COLUMNS];
 };
 
-// Fills the page's tables for page.columns columns from page_start and gives
-// the width of a printed row.
-int try_columns(Page& page, Item* page_start, std::int32_t remaining, int height)
+// Fills the page's tables for page.columns columns from page_start, every
+// column holding `height` items.
+void fill_full_columns(Page& page, std::int32_t height)
 {
-    const int columns = page.columns;
-    std::int32_t lines = remaining / columns;
-    std::int32_t extra = remaining % columns;
-    if (height > 1 && lines + (extra != 0 ? 1 : 0) > height) {
-        lines = height;
-        extra = 0;
+    for (int c = 0; c < page.columns; ++c) {
+        if (c == page.full_known) {
+            Item* item = page.full_after;
+            page.full_start[c] = item;
+            int width = 0;
+            for (std::int32_t row = 0; row < height; ++row) {
+                width = std::max(width, static_cast<int>(item->length));
+                item = item->next;
+            }
+            page.full_width[c] = width;
+            page.full_after = item;
+            ++page.full_known;
+        }
+        page.column_rows[c] = height;
+        page.column_width[c] = page.full_width[c];
+        page.column_next[c] = page.full_start[c];
     }
-    for (int c = 0; c < MAX_COLUMNS; ++c) {
-        page.column_rows[c] = c < columns ? lines + (c < extra ? 1 : 0) : 0;
-        page.column_width[c] = 0;
-        page.column_next[c] = nullptr;
+    page.page_lines = height;
+    page.page_items = page.columns * height;
+}
+
+// Fills the page's tables for page.columns columns from page_start when the
+// items left do not fill the page: the first `extra` columns get one more.
+void fill_last_columns(Page& page, Item* page_start, std::int32_t lines, std::int32_t extra)
+{
+    for (int c = 0; c < page.columns; ++c) {
+        page.column_rows[c] = lines + (c < extra ? 1 : 0);
     }
     page.page_lines = lines + (extra != 0 ? 1 : 0);
-
     page.page_items = 0;
     Item* item = page_start;
-    int filled = 0;  // columns that received items
-    for (int c = 0; c < columns && item != nullptr; ++c) {
-        if (page.column_rows[c] == 0) {
-            break;
-        }
+    for (int c = 0; c < page.columns && page.column_rows[c] > 0; ++c) {
         page.column_next[c] = item;
-        for (std::int32_t row = 0; row < page.column_rows[c] && item != nullptr; ++row) {
+        for (std::int32_t row = 0; row < page.column_rows[c]; ++row) {
             page.column_width[c] = std::max(page.column_width[c], static_cast<int>(item->length));
             ++page.page_items;
             item = item->next;
         }
-        ++filled;
     }
-    int row_width = GAP * (filled - 1);
-    for (int c = 0; c < filled; ++c) {
-        row_width += page.column_width[c];
+}
+
+// Lays the page out for page.columns columns and gives the width of a
+// printed row.
+int try_columns(Page& page, Item* page_start, std::int32_t remaining, int height)
+{
+    for (int c = 0; c < MAX_COLUMNS; ++c) {
+        page.column_rows[c] = 0;
+        page.column_width[c] = 0;
+        page.column_next[c] = nullptr;
+    }
+    const std::int32_t lines = remaining / page.columns;
+    const std::int32_t extra = remaining % page.columns;
+    if (height > 1 && lines + (extra != 0 ? 1 : 0) > height) {
+        fill_full_columns(page, height);
+    } else {
+        fill_last_columns(page, page_start, lines, extra);
+    }
+    int row_width = -GAP;
+    for (int c = 0; c < page.columns && page.column_rows[c] > 0; ++c) {
+        row_width += page.column_width[c] + GAP;
     }
     return row_width;
 }
@@ -73,6 +110,8 @@ bool choose_columns(const Settings& s, Page& page, Item* page_start, std::int32_
         return false;
     }
     page.columns = static_cast<int>(std::min<long long>(estimate, MAX_COLUMNS));
+    page.full_known = 0;
+    page.full_after = page_start;
     bool shrinking = false;
     for (;;) {
         const int row_width = try_columns(page, page_start, remaining, s.height);
@@ -93,26 +132,31 @@ bool choose_columns(const Settings& s, Page& page, Item* page_start, std::int32_
 // Prints the page laid out in `page`; gives the first item after it.
 Item* print_page(Settings& s, Page& page)
 {
+    // Each line starts as spaces the width of a full row; the items are
+    // copied over them at their columns' places.
+    int column_start[MAX_COLUMNS];
+    int row_width = 0;
+    for (int c = 0; c < page.columns; ++c) {
+        column_start[c] = row_width;
+        row_width += page.column_width[c] + (c != page.columns - 1 ? GAP : 0);
+    }
     char line[MAX_COLUMNS * (MAX_ITEM_CHARS + GAP) + 1];
     Item* last = nullptr;
     std::int32_t left = page.page_items;
     while (left > 0) {
-        char* end = line;
-        for (int c = 0; c < page.columns && left > 0; ++c) {
+        std::memset(line, ' ', row_width);
+        int c = 0;
+        for (; c < page.columns && left > 0; ++c) {
             Item* item = page.column_next[c];
-            std::memcpy(end, item_text(item), item->length);
-            std::memset(end + item->length, ' ', page.column_width[c] - item->length);
-            end += page.column_width[c];
-            if (c != page.columns - 1) {
-                std::memset(end, ' ', GAP);
-                end += GAP;
-            }
+            std::memcpy(line + column_start[c], item_text(item), item->length);
             last = item;
             page.column_next[c] = item->next;
             --left;
         }
-        *end++ = '\n';
-        put_bytes(s, line, end - line);
+        // A line that ends early ends after the gap of its last column.
+        const int length = c == page.columns ? row_width : column_start[c];
+        line[length] = '\n';
+        put_bytes(s, line, length + 1);
     }
     return last->next;
 }

@@ -148,15 +148,15 @@ Item* print_page(Settings& s, Page& page)
         int c = 0;
         for (; c < page.columns && left > 0; ++c) {
             Item* item = page.column_next[c];
-            std::memcpy(line + column_start[c], item_text(item), item->length);
-            last = item;
             page.column_next[c] = item->next;
+            last = item;
             --left;
+            std::memcpy(line + column_start[c], item_text(item), item->length);
         }
         // A line that ends early ends after the gap of its last column.
-        const int length = c == page.columns ? row_width : column_start[c];
-        line[length] = '\n';
-        put_bytes(s, line, length + 1);
+        const int line_length = c == page.columns ? row_width : column_start[c];
+        line[line_length] = '\n';
+        put_bytes(s, line, line_length + 1);
     }
     return last->next;
 }

@@ -30,6 +30,16 @@ void prepare_letters(const char* letters_arg, TrumoSettings& s, LetterSet& set) 
     ++set.total_letters;
   }
 
+  // Each distinct letter of the set gets its bit.
+  set.distinct_count = 0;
+  for (int c = 0; c < 256; ++c) {
+    set.letter_bit[c] = OUTSIDE_BIT;
+    if (c == WILD || set.inventory[c] == 0) continue;
+    int n = set.distinct_count++;
+    set.distinct[n] = static_cast<unsigned char>(c);
+    set.letter_bit[c] = n < OWN_BITS ? uint64_t{1} << n : SHARED_BIT;
+  }
+
   if (s.lengths_given != 0) {
     int* ascending = set.lengths_ascending;
     std::copy(s.word_lengths, s.word_lengths + s.lengths_given, ascending);
@@ -51,30 +61,25 @@ void prepare_letters(const char* letters_arg, TrumoSettings& s, LetterSet& set) 
   }
 }
 
-bool take_letters(LetterSet& set, const char* letters) {
-  int mark = set.used_count;
-  for (const char* p = letters; *p != 0; ++p) {
-    unsigned char c = static_cast<unsigned char>(*p);
-    if (set.inventory[c] == 0) {
-      if (set.inventory[WILD] == 0) {
-        give_back_letters(set, mark);
-        return false;
-      }
-      c = WILD;
-    }
-    --set.inventory[c];
-    set.used_letters[set.used_count++] = c;
+// The bits of a word's n letters.
+static LetterBits letter_bits(const LetterSet& set, const char* letters, int n) {
+  LetterBits bits{0, 0, true};
+  uint64_t thrice = 0;
+  int outside = 0;
+  for (int i = 0; i < n; ++i) {
+    uint64_t bit = set.letter_bit[static_cast<unsigned char>(letters[i])];
+    thrice |= bits.twice & bit;
+    bits.twice |= bits.once & bit;
+    bits.once |= bit;
+    outside += bit == OUTSIDE_BIT;
   }
-  return true;
-}
-
-void give_back_letters(LetterSet& set, int mark) {
-  while (set.used_count > mark) ++set.inventory[set.used_letters[--set.used_count]];
+  bits.exact = (thrice & ~OUTSIDE_BIT) == 0 && (bits.once & SHARED_BIT) == 0 && outside <= 2;
+  return bits;
 }
 
 // A candidate block: the record, the n letters and their zero, the text and
 // its zero. Running out of memory ends the run.
-static Candidate* new_candidate(int n, const char* letters, const char* text) {
+static Candidate* new_candidate(const LetterSet& set, int n, const char* letters, const char* text) {
   size_t letters_size = static_cast<size_t>(n) + 1;
   size_t text_size = std::strlen(text) + 1;
   void* block = candidate_alloc(sizeof(Candidate) + letters_size + text_size);
@@ -86,6 +91,7 @@ static Candidate* new_candidate(int n, const char* letters, const char* text) {
   c->letter_count = n;
   c->text = place + letters_size;
   std::memcpy(c->text, text, text_size);
+  c->letter_bits = letter_bits(set, letters, n);
   return c;
 }
 
@@ -113,7 +119,7 @@ void collect_candidates(WordList& list, const TrumoSettings& s, LetterSet& set, 
   while ((n = read_word(list, s.min_len, s.max_len, text, letters)) != 0) {
     if (!take_letters(set, letters)) continue;
     give_back_letters(set, 0);  // each word is tested against the whole set
-    Candidate* c = new_candidate(n, letters, text);
+    Candidate* c = new_candidate(set, n, letters, text);
     if (t.first_of_length[n] == nullptr)
       t.first_of_length[n] = c;
     else

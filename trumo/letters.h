@@ -2,7 +2,9 @@
 // taking and giving back of a word's letters, and the candidate words: the
 // words of the list that can be made from the set, chained by length.
 #pragma once
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 
 #include "settings.h"
 #include "word_reader.h"
@@ -17,6 +19,26 @@ struct LetterSet {
   unsigned char used_letters[MAX_LETTERS];    // the codes taken, in order; '?' for wild
   int used_count;                             // entries on used_letters
   int lengths_ascending[MAX_WORD_LENGTHS];    // word_lengths in ascending order
+  // A quick test before taking: each letter of the set has a bit of its own
+  // (the 63rd distinct letter and those after it share one, taken as always
+  // free), and every code outside the set one more, never free.
+  uint64_t letter_bit[256];
+  unsigned char distinct[MAX_LETTERS];        // the set's letters, each once
+  int distinct_count;
+};
+
+constexpr int OWN_BITS = 62;
+constexpr uint64_t OUTSIDE_BIT = uint64_t{1} << 62;  // codes not in the set
+constexpr uint64_t SHARED_BIT = uint64_t{1} << 63;   // distinct letters past OWN_BITS
+
+// Letters as bits of letter_bit: those present once or more, and those
+// present twice or more. For a word with no letter of its own bit three times
+// or more, no letter on the shared bit and at most two outside the set, the
+// bits tell exactly how many wild letters it wants.
+struct LetterBits {
+  uint64_t once;
+  uint64_t twice;
+  bool exact;
 };
 
 // One word of the list that can be made from the letters: the record, then
@@ -25,6 +47,7 @@ struct Candidate {
   Candidate* next;   // next of the same length while reading; next of the chain after
   int letter_count;  // letters of the word, 1 to 98
   char* text;        // the word as printed, inside the same block
+  LetterBits letter_bits;  // the letters it needs, once and twice
 };
 
 inline const char* letters_of(const Candidate* c) { return reinterpret_cast<const char*>(c + 1); }
@@ -36,6 +59,29 @@ struct CandidateTables {
   int shortest;  // letter count of the shortest candidate; 100 while there is none
   int longest;   // letter count of the longest candidate; 0 while there is none
 };
+
+// The letters with one free count or more, and with two or more; wild
+// letters are not in them.
+inline LetterBits free_letter_bits(const LetterSet& set) {
+  LetterBits bits{SHARED_BIT, SHARED_BIT, false};
+  for (int i = 0; i < set.distinct_count; ++i) {
+    unsigned char c = set.distinct[i];
+    if (set.inventory[c] != 0) bits.once |= set.letter_bit[c];
+    if (set.inventory[c] > 1) bits.twice |= set.letter_bit[c];
+  }
+  return bits;
+}
+
+// False when a word that needs `need` surely cannot be taken with `free`
+// free and `wild` free wild letters: each bit it needs that is not free
+// wants a wild letter of its own. True then means the word can be taken
+// when `need` is exact.
+inline bool may_take(LetterBits need, LetterBits free, int wild) {
+  uint64_t short_once = need.once & ~free.once;
+  uint64_t short_twice = need.twice & ~free.twice;
+  if (wild == 0) return (short_once | short_twice) == 0;
+  return std::popcount(short_once) + std::popcount(short_twice) <= wild;
+}
 
 // The first candidate of exactly n letters, or none; any n may be asked.
 inline Candidate* first_of(const CandidateTables& t, int n) {
@@ -50,13 +96,30 @@ extern void* (*candidate_alloc)(size_t size);
 // lengths that do not add up to it, end the run with a message.
 void prepare_letters(const char* letters_arg, TrumoSettings& s, LetterSet& set);
 
+// Returns every letter taken since used_count was `mark`, latest first.
+inline void give_back_letters(LetterSet& set, int mark) {
+  while (set.used_count > mark) ++set.inventory[set.used_letters[--set.used_count]];
+}
+
 // Takes the word's letters out of the inventory, free letters before wild
 // ones; true when the whole word could be taken. When it could not, the
 // inventory is as it was.
-bool take_letters(LetterSet& set, const char* letters);
-
-// Returns every letter taken since used_count was `mark`, latest first.
-void give_back_letters(LetterSet& set, int mark);
+inline bool take_letters(LetterSet& set, const char* letters) {
+  int mark = set.used_count;
+  for (const char* p = letters; *p != 0; ++p) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    if (set.inventory[c] == 0) {
+      if (set.inventory[WILD] == 0) {
+        give_back_letters(set, mark);
+        return false;
+      }
+      c = WILD;
+    }
+    --set.inventory[c];
+    set.used_letters[set.used_count++] = c;
+  }
+  return true;
+}
 
 // Reads the whole list, keeps every word that can be made from the set and
 // chains the candidates by ascending length. Ends the run with status 0 and

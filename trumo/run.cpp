@@ -21,7 +21,8 @@ void trumo_main(int argc, char** argv) {
   open_word_list(run.list, s.list_path, argv[0]);
   prepare_letters(argv[s.letters_index], s, run.letters);
   collect_candidates(run.list, s, run.letters, run.tables);
-  search_sets(run, run.letters.total_letters, 0, run.tables.first_of_length[0]);
+  prepare_search(run);
+  search_sets(run);
   close_word_list(run.list);
   end_run(0);
 }

@@ -10,6 +10,8 @@ struct TrumoRun {
   LetterSet letters;
   CandidateTables tables;
   const Candidate* set_words[MAX_LETTERS];  // the word chosen at each depth of the search
+  struct ListEntry* lists;     // the chain as a list, then the search's list for each depth
+  int chain_size;              // candidates in the chain
   WordList list;
 };
 

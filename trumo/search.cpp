@@ -1,69 +1,166 @@
 #include "search.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "fail.h"
 #include "output.h"
 
-void search_sets(TrumoRun& run, int remaining, int depth, const Candidate* p) {
+// A set is a sequence of candidates in chain order: each word is the one
+// before it or a later one. The word at each depth is chosen from a list of
+// the candidates that fit the letters still free and whose length can still
+// lead to a set; the list for the next depth is cut from the current one,
+// from the chosen word on, so each depth looks only at words that can still
+// be taken. All lists stand one after the other in run.lists, each depth's
+// list right behind its parent's.
+
+namespace {
+
+// A stretch of lengths: lo to hi letters.
+struct Lengths {
+  int lo;
+  int hi;
+};
+
+// The lengths of the words that may stand at `depth` or deeper, with
+// `remaining` letters free there. Nothing shorter than the shortest
+// candidate can fill a rest.
+Lengths subtree_lengths(const TrumoRun& run, int remaining, int depth) {
   const TrumoSettings& s = run.settings;
-  const CandidateTables& t = run.tables;
+  if (s.lengths_given != 0) {
+    const int* ascending = run.letters.lengths_ascending;
+    return {ascending[depth], ascending[s.lengths_given - 1]};
+  }
+  if (s.word_count != 0) return {1, remaining - (s.word_count - depth - 1) * run.tables.shortest};
+  return {1, remaining};
+}
+
+// The lengths a word at `depth` itself may have: the stretch `part`, or
+// exactly `whole` letters (the word then ends the set; 0 when it cannot).
+// Words come in ascending length, so every word after this one is at least
+// as long as it.
+struct DepthLengths {
+  Lengths part;
+  int whole;
+};
+
+DepthLengths depth_lengths(const TrumoRun& run, int remaining, int depth) {
+  const TrumoSettings& s = run.settings;
+  int shortest = run.tables.shortest;
+  if (s.lengths_given != 0) {
+    int length = run.letters.lengths_ascending[depth];
+    return {{length, length}, 0};
+  }
+  if (s.word_count != 0) {
+    int words_left = s.word_count - depth;  // this one included
+    if (words_left <= 1) return {{remaining, remaining}, 0};
+    return {{1, std::min(remaining / words_left, remaining - (words_left - 1) * shortest)}, 0};
+  }
+  return {{1, std::min(remaining / 2, remaining - shortest)}, remaining};
+}
+
+bool by_length(const ListEntry& e, int length) { return e.letter_count < length; }
+
+// The first word of from..end with at least `length` letters.
+const ListEntry* first_with(const ListEntry* from, const ListEntry* end, int length) {
+  return std::lower_bound(from, end, length, by_length);
+}
+
+// True when the word's letters can be taken from those still free.
+bool can_take(LetterSet& set, const Candidate* word) {
+  int mark = set.used_count;
+  if (!take_letters(set, letters_of(word))) return false;
+  give_back_letters(set, mark);
+  return true;
+}
+
+// Writes at `out` the words of from..end with the given lengths that can be
+// taken from the letters still free; returns the end of what it wrote.
+ListEntry* keep_fitting(LetterSet& set, const ListEntry* from, const ListEntry* end, Lengths lengths,
+                        ListEntry* out) {
+  LetterBits free = free_letter_bits(set);
+  int wild = set.inventory[WILD];
+  const ListEntry* q = first_with(from, end, lengths.lo);
+  const ListEntry* stop = first_with(q, end, lengths.hi + 1);
+  for (; q < stop; ++q) {
+    // Each word is written and kept only when it fits, without a branch.
+    *out = *q;
+    bool fits = may_take(LetterBits{q->once, q->twice, q->exact}, free, wild);
+    if (!q->exact && fits) fits = can_take(set, q->word);
+    out += fits;
+  }
+  return out;
+}
+
+void search_from(TrumoRun& run, int remaining, int depth, ListEntry* list, ListEntry* end);
+
+// Tries at `depth` the words of list..end with the given lengths.
+void try_words(TrumoRun& run, int remaining, int depth, ListEntry* list, ListEntry* end, Lengths lengths) {
+  const TrumoSettings& s = run.settings;
   LetterSet& set = run.letters;
-  bool by_lengths = s.lengths_given != 0;
-  bool last_depth = s.word_count != 0 && depth == s.word_count - 1;
-
-  // Where to begin: at the words of the length this depth needs, or, when
-  // only a word of exactly the remaining length can end the set here, at those.
-  int length = 0;
-  if (by_lengths) {
-    length = set.lengths_ascending[depth];
-    if (p != nullptr && p->letter_count < length) p = first_of(t, length);
-  } else if (last_depth || remaining == t.shortest) {
-    if (p != nullptr && p->letter_count < remaining) p = first_of(t, remaining);
-  }
-
-  while (p != nullptr) {
-    if (by_lengths && p->letter_count > length) return;
-    if (p->letter_count != remaining) {
-      // Every later candidate is at least as long as p.
-      if (p->letter_count > remaining) return;
-      // Nothing could fill what p would leave: only a word of exactly the
-      // remaining length can serve.
-      if (remaining - p->letter_count < t.shortest) {
-        p = first_of(t, remaining);
-        if (p == nullptr) return;
-      }
-    }
+  for (const ListEntry* p = first_with(list, end, lengths.lo); p < end && p->letter_count <= lengths.hi; ++p) {
     int mark = set.used_count;
-    if (take_letters(set, letters_of(p))) {
-      run.set_words[depth] = p;
-      int rest = remaining - p->letter_count;
-      if (rest == 0) {
-        if (s.word_count == 0 || last_depth) print_set(run, depth);
-      } else if (rest < p->letter_count) {
-        // No word from p on fits into the rest; only the words of exactly
-        // the remaining length can still end the set at this depth.
-        give_back_letters(set, mark);
-        p = first_of(t, remaining);
-        if (p == nullptr) return;
-        continue;
-      } else {
-        search_sets(run, rest, depth + 1, p);
-      }
-      give_back_letters(set, mark);
+    if (!take_letters(set, letters_of(p->word))) continue;  // every word of the list fits
+    run.set_words[depth] = p->word;
+    int rest = remaining - p->letter_count;
+    if (rest == 0) {
+      if (s.word_count == 0 || depth == s.word_count - 1) print_set(run, depth);
+    } else {
+      // The next word is this one or a later one, and must fit what is left.
+      Lengths next = subtree_lengths(run, rest, depth + 1);
+      ListEntry* next_end = keep_fitting(set, p, end, next, end);
+      if (next_end != end) search_from(run, rest, depth + 1, end, next_end);
     }
-    p = p->next;
+    give_back_letters(set, mark);
   }
+}
+
+// Tries every way to finish the set from `depth`, whose list is list..end,
+// with `remaining` letters free.
+void search_from(TrumoRun& run, int remaining, int depth, ListEntry* list, ListEntry* end) {
+  DepthLengths lengths = depth_lengths(run, remaining, depth);
+  try_words(run, remaining, depth, list, end, lengths.part);
+  if (lengths.whole != 0) try_words(run, remaining, depth, list, end, {lengths.whole, lengths.whole});
+}
+
+}  // namespace
+
+// The most words a printed set can have.
+static int most_words(const TrumoRun& run) {
+  const TrumoSettings& s = run.settings;
+  if (s.lengths_given != 0) return s.lengths_given;
+  if (s.word_count != 0) return s.word_count;
+  return run.letters.total_letters / run.tables.shortest;
+}
+
+void prepare_search(TrumoRun& run) {
+  int candidates = 0;
+  for (int n : run.tables.count_of_length) candidates += n;
+  int depths = std::min(most_words(run), MAX_LETTERS);
+  // The chain itself, then one list per depth.
+  size_t entries = static_cast<size_t>(candidates) * static_cast<size_t>(depths + 1);
+  void* block = candidate_alloc(entries * sizeof(ListEntry));
+  if (block == nullptr) fail("Error: out of memory.\n");
+  run.lists = static_cast<ListEntry*>(block);
+  run.chain_size = candidates;
+  ListEntry* out = run.lists;
+  for (const Candidate* c = run.tables.first_of_length[0]; c != nullptr; c = c->next)
+    *out++ = ListEntry{c->letter_bits.once, c->letter_bits.twice, c, c->letter_count, c->letter_bits.exact};
+}
+
+void search_sets(TrumoRun& run) {
+  ListEntry* chain = run.lists;
+  ListEntry* chain_end = chain + run.chain_size;
+  int total = run.letters.total_letters;
+  ListEntry* end = keep_fitting(run.letters, chain, chain_end, subtree_lengths(run, total, 0), chain_end);
+  search_from(run, total, 0, chain_end, end);
 }
 
 // Orders the words by their folded letters, bytes taken as unsigned.
 static void sort_by_letters(const Candidate** words, int last) {
   for (int e = last; e >= 1; --e)
     for (int j = e - 1; j >= 0; --j)
-      if (std::strcmp(letters_of(words[j]), letters_of(words[e])) > 0) {
-        const Candidate* swap = words[j];
-        words[j] = words[e];
-        words[e] = swap;
-      }
+      if (std::strcmp(letters_of(words[j]), letters_of(words[e])) > 0) std::swap(words[j], words[e]);
 }
 
 // Puts the words into the order of the given lengths; words of equal length

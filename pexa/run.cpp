@@ -11,6 +11,25 @@
 // One run's state; large, so it is not on the stack.
 static PexaRun the_run;
 
+// The item as the letter it requires, or 0 when it is no literal letter.
+static unsigned char literal_letter(unsigned char item) {
+  if (item == '?' || item <= MAX_SETS || (char_class[item] & CLS_DIGIT) || !(char_class[item] & CLS_LETTER)) return 0;
+  return item;
+}
+
+// The letters every word a normal search prints begins and ends with, when
+// the pattern fixes them: literal first and last items of the positional
+// part. 0 for none. The reader may then pass over other lines unread.
+static void set_required_letters(PexaRun& run) {
+  const Pattern& pat = run.pattern;
+  run.list.first_letter = run.list.last_letter = 0;
+  if (run.settings.invert || run.settings.diff_count != 0) return;
+  if (pat.comp_len[0] > 0) run.list.first_letter = literal_letter(pat.comp_start[0][0]);
+  int last = pat.star_count;  // without a star the prefix is the whole word
+  if (pat.comp_len[last] > 0 && (last > 0 || pat.comp_len[0] == pat.positional_len))
+    run.list.last_letter = literal_letter(pat.comp_start[last][pat.comp_len[last] - 1]);
+}
+
 void pexa_main(int argc, char** argv) {
   PexaRun& run = the_run;
   run.settings = PexaSettings{};
@@ -30,6 +49,7 @@ void pexa_main(int argc, char** argv) {
     for (int c = '0'; c <= '9'; ++c) char_class[c] = static_cast<unsigned char>((char_class[c] | CLS_LETTER) & ~CLS_DIGIT);
   }
   if (s.pattern_arg != 0) compile_pattern(argv[s.pattern_arg], s, run.pattern);
+  set_required_letters(run);
   if (s.diff_count != 0) {
     difference_search(s, run.pattern, run.work_counts, run.list);
   } else {

@@ -6,15 +6,15 @@
 #include "output.h"
 #include "platform/platform.h"
 
-size_t program_dir(std::string& list_path, const char* argv0) {
-  list_path = own_program_path(argv0);
+size_t program_dir(std::string& list_path, const std::string& own_path) {
+  list_path = own_path;
   size_t cut = list_path.find_last_of("/\\:");
   return cut == std::string::npos ? 0 : cut + 1;
 }
 
 void set_list_name(std::string& list_path, const char* name, const char* argv0) {
   if (name[0] == '=') {
-    size_t dir = program_dir(list_path, argv0);
+    size_t dir = program_dir(list_path, own_program_path(argv0));
     list_path.replace(dir, std::string::npos, name + 1);
   } else {
     list_path = name;
@@ -34,7 +34,7 @@ void open_word_list(WordList& list, std::string& list_path, const char* argv0) {
     return;
   }
   if (list_path.empty()) {
-    size_t dir = program_dir(list_path, argv0);
+    size_t dir = program_dir(list_path, own_program_path(argv0));
     list_path.replace(dir, std::string::npos, "word.lst");
   }
   FILE* stream = std::fopen(list_path.c_str(), "r");

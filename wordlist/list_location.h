@@ -6,7 +6,7 @@
 
 // Puts the program's own path into list_path and returns the position just
 // after its last slash, backslash or colon (0 when it has none).
-size_t program_dir(std::string& list_path, const char* argv0);
+size_t program_dir(std::string& list_path, const std::string& own_path);
 
 // Stores the name given with -f: a leading '=' stands for the program's
 // directory; any other name is taken as it is.

@@ -16,11 +16,24 @@ std::string own_dir() {
   return path.substr(0, path.find_last_of('/') + 1);
 }
 
-TEST(ProgramDir, IsTheRunningProgramsDirectory) {
-  std::string list_path;
-  size_t dir = program_dir(list_path, "ignored");
-  EXPECT_EQ(list_path.substr(0, dir), own_dir());
-  EXPECT_TRUE(std::filesystem::exists(list_path));
+TEST(ProgramDir, EndsAfterTheLastSlashBackslashOrColon) {
+  struct Case {
+    const char* path;
+    const char* dir;
+  } cases[] = {{"C:\\GAMES\\PEXA.EXE", "C:\\GAMES\\"}, {"/usr/lib/wordgames/pexa", "/usr/lib/wordgames/"},
+               {"pexa", ""}, {"A:pexa", "A:"}, {"a/b\\c", "a/b\\"}};
+  for (const Case& c : cases) {
+    std::string list_path;
+    size_t dir = program_dir(list_path, c.path);
+    EXPECT_EQ(list_path, c.path);
+    EXPECT_EQ(list_path.substr(0, dir), c.dir) << c.path;
+  }
+}
+
+TEST(ProgramDir, TheRunningProgramIsFound) {
+  std::string path = own_program_path("ignored");
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(path.front(), '/');
 }
 
 TEST(SetListName, EqualsStandsForTheProgramsDirectory) {

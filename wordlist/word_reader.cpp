@@ -1,5 +1,7 @@
 #include "word_reader.h"
 
+#include <cstring>
+
 #include "char_class.h"
 #include "fail.h"
 
@@ -7,6 +9,10 @@ void attach_word_list(WordList& list, FILE* stream) {
   list.stream = stream;
   list.pos = list.end = list.block;
   list.at_end = false;
+  list.tables_read = false;
+  list.cursor = LineCursor{};
+  list.first_letter = list.last_letter = 0;
+  std::memset(list.block, 0, SCAN_PAD);
   // The list is read a block at a time into our own buffer; the stream's
   // buffer would only copy the bytes once more.
   std::setvbuf(stream, nullptr, _IONBF, 0);
@@ -21,14 +27,242 @@ static bool refill(WordList& list) {
     list.at_end = true;
     return false;
   }
+  std::memset(list.block + n, 0, SCAN_PAD);
   list.pos = list.block;
   list.end = list.block + n;
+  list.cursor = LineCursor{};
   return true;
 }
 
-int read_word(WordList& list, int min_len, int max_len, char* text, char* letters) {
+// Which letters lines may be taken whole as, by the tables as they stand.
+static PlainLetters find_plain_letters() {
+  PlainLetters plain;
+  plain.lower = plain.upper = true;
+  for (int c = 'a'; c <= 'z'; ++c)
+    if (char_class[c] != CLS_LETTER || fold_map[c] != c) plain.lower = false;
+  int step = fold_map['A'] - 'A';
+  if (step != 0 && step != 'a' - 'A') plain.upper = false;
+  for (int c = 'A'; c <= 'Z'; ++c)
+    if (char_class[c] != CLS_LETTER || fold_map[c] != c + step) plain.upper = false;
+  plain.upper = plain.upper && plain.lower;
+  plain.upper_step = static_cast<unsigned char>(step);
+  return plain;
+}
+
+// Copies a line of at most MAX_LINE_CHARS bytes into a 100-byte buffer, in
+// 16-byte pieces where they fit; the block's padding makes the reads safe.
+static inline void copy_line(char* to, const unsigned char* from, size_t n) {
+  if (n > 96) {
+    std::memcpy(to, from, n);
+    return;
+  }
+  for (size_t i = 0; i < n; i += 16) std::memcpy(to + i, from + i, 16);
+}
+
+// The plain bytes that fold to `letter`; none when it is no plain letter.
+static LetterForms letter_forms(const PlainLetters& plain, unsigned char letter) {
+  LetterForms first;
+  if (letter == 0 || !plain.lower) return first;
+  int found = 0;
+  for (int c = 'A'; c <= 'z' && found < 2; ++c) {
+    bool is_plain = (c >= 'a' && c <= 'z') || (plain.upper && c >= 'A' && c <= 'Z');
+    if (is_plain && fold_map[c] == letter) first.forms[found++] = static_cast<unsigned char>(c);
+  }
+  if (found == 0) return first;
+  if (found == 1) first.forms[1] = first.forms[0];
+  first.on = true;
+  return first;
+}
+
+// The outcome of looking at a whole line in the block.
+enum class Quick { skip, word, general };
+
+// Decides the line [s, s+n) without reading it character by character where
+// it can: a line too short for min_len letters, or one made of plain letters
+// (a carriage return at its end aside).
+static inline Quick quick_line(const PlainLetters& plain_letters, const unsigned char* s, size_t n, bool plain,
+                               bool upper, int min_len, int max_len, char* text, char* letters, int& count) {
+  // A line has no more letters than characters.
+  if (n <= static_cast<size_t>(MAX_LINE_CHARS) && static_cast<long>(n) < min_len) return Quick::skip;
+  if (!plain || n > static_cast<size_t>(MAX_LINE_CHARS)) return Quick::general;
+  size_t kept = n;
+  if (kept > 0 && s[kept - 1] == '\r') {
+    if (char_class['\r'] != (CLS_SKIP | CLS_TRIM)) return Quick::general;
+    --kept;
+  }
+  if (kept == 0) return Quick::general;
+  count = static_cast<int>(kept);
+  if (count < min_len || count > max_len) return Quick::skip;
+  copy_line(text, s, kept);
+  copy_line(letters, s, kept);
+  if (upper && plain_letters.upper_step != 0)
+    for (size_t i = 0; i < kept; ++i)
+      if (s[i] < 'a') letters[i] = static_cast<char>(s[i] + plain_letters.upper_step);
+  text[kept] = 0;
+  letters[kept] = 0;
+  return Quick::word;
+}
+
+// Bits from the byte at `from` on, of the stretch at `base`.
+static inline uint64_t bits_from(const unsigned char* base, const unsigned char* from) {
+  if (from <= base) return ~uint64_t{0};
+  if (from >= base + 64) return 0;
+  return ~uint64_t{0} << (from - base);
+}
+
+// scan_block when words must end with a letter: only the lines that end
+// with one of its forms, or with anything but a plain letter, are looked at.
+static bool scan_by_ends(WordList& list, const unsigned char* start, int min_len, int max_len, char* text,
+                         char* letters, int& count) {
+  LineCursor& cur = list.cursor;
   for (;;) {
-    // Pass over skipped characters: blanks, punctuation and line feeds.
+    // `start` begins a line; other and upper cover its bytes in the
+    // stretches before the cursor's.
+    bool other = false, upper = false;
+    while (cur.ends == 0) {
+      if (cur.newlines != 0) {
+        start = cur.base + 64 - __builtin_clzll(cur.newlines);
+        other = upper = false;
+      }
+      uint64_t part = bits_from(cur.base, start);
+      other = other || (cur.other & part) != 0;
+      upper = upper || (cur.upper & part) != 0;
+      if (cur.base + 64 >= list.end) {
+        list.pos = start < list.end ? start : list.end;
+        return false;
+      }
+      load_stretch(cur, list.plain, list.first, list.last, cur.base + 64, false);
+    }
+    int i = __builtin_ctzll(cur.ends);
+    const unsigned char* nl = cur.base + i;
+    if (nl >= list.end) {
+      list.pos = start;
+      return false;
+    }
+    uint64_t before = (uint64_t{1} << i) - 1;
+    if (uint64_t inside = cur.newlines & before) {
+      start = cur.base + 64 - __builtin_clzll(inside);
+      other = upper = false;
+    }
+    uint64_t line = bits_from(cur.base, start) & before;
+    bool plain = !other && (cur.other & line) == 0;
+    bool has_upper = upper || (cur.upper & line) != 0;
+    uint64_t upto = ~(before << 1 | 1) ;  // the bits after the line feed
+    cur.newlines &= upto;
+    cur.other &= upto;
+    cur.upper &= upto;
+    cur.starts &= upto;
+    cur.ends &= upto;
+    if (!list.first_ok[*start]) {
+      start = nl + 1;
+      continue;
+    }
+    Quick q = quick_line(list.plain, start, static_cast<size_t>(nl - start), plain, has_upper, min_len, max_len, text,
+                         letters, count);
+    if (q == Quick::general) {
+      cur.base = nullptr;  // the reader below moves on by itself
+      list.pos = start;
+      return false;
+    }
+    start = nl + 1;
+    if (q == Quick::word) {
+      list.pos = start;
+      return true;
+    }
+  }
+}
+
+// Reads the whole lines of the block that quick_line can decide, from
+// list.pos (a line's beginning). True with a word found; false when the rest
+// must be read character by character, from list.pos.
+static bool scan_block(WordList& list, int min_len, int max_len, char* text, char* letters, int& count) {
+  LineCursor& cur = list.cursor;
+  const unsigned char* start = list.pos;
+  if (start >= list.end) return false;
+  if (cur.base == nullptr || start < cur.base || start >= cur.base + 64)
+    load_stretch(cur, list.plain, list.first, list.last, start, true);
+  else
+    drop_below(cur, start);
+  // Few words share a first letter, many a last one: the first, when it
+  // is known, passes over more lines.
+  if (list.last.on && !list.first.on) return scan_by_ends(list, start, min_len, max_len, text, letters, count);
+  for (;;) {
+    if (list.first.on) {
+      // Pass over the lines that begin with another plain letter.
+      const unsigned char* line_start = start;  // where the last line begun so far begins
+      while (cur.starts == 0) {
+        if (cur.newlines != 0) line_start = cur.base + 64 - __builtin_clzll(cur.newlines);
+        if (cur.base + 64 >= list.end) {
+          list.pos = line_start < list.end ? line_start : list.end;
+          return false;
+        }
+        load_stretch(cur, list.plain, list.first, list.last, cur.base + 64, cur.ends_line);
+      }
+      start = cur.base + __builtin_ctzll(cur.starts);
+      if (start >= list.end) {
+        list.pos = list.end;
+        return false;
+      }
+      drop_below(cur, start);
+    }
+
+    // The line's end, and what it holds.
+    bool other = false;  // a byte that is not a plain letter
+    bool upper = false;  // a letter in A to Z
+    while (cur.newlines == 0) {
+      other = other || cur.other != 0;
+      upper = upper || cur.upper != 0;
+      if (cur.base + 64 >= list.end) {
+        list.pos = start;  // no whole line left in the block
+        return false;
+      }
+      load_stretch(cur, list.plain, list.first, list.last, cur.base + 64, false);
+    }
+    const unsigned char* nl = cur.base + __builtin_ctzll(cur.newlines);
+    if (nl >= list.end) {
+      list.pos = start;
+      return false;
+    }
+    uint64_t upto = cur.newlines ^ (cur.newlines - 1);  // bits up to the line feed
+    bool plain = !other && (cur.other & upto) == 0;
+    bool has_upper = upper || (cur.upper & upto) != 0;
+    cur.newlines &= ~upto;
+    cur.other &= ~upto;
+    cur.upper &= ~upto;
+    cur.starts &= ~upto;
+    Quick q = quick_line(list.plain, start, static_cast<size_t>(nl - start), plain, has_upper, min_len, max_len, text,
+                         letters, count);
+    if (q == Quick::general) {
+      cur.base = nullptr;  // the reader below moves on by itself
+      list.pos = start;
+      return false;
+    }
+    start = nl + 1;
+    if (q == Quick::word) {
+      list.pos = start;
+      return true;
+    }
+  }
+}
+
+int read_word(WordList& list, int min_len, int max_len, char* text, char* letters) {
+  if (!list.tables_read) {
+    list.plain = find_plain_letters();
+    list.first = letter_forms(list.plain, list.first_letter);
+    list.last = letter_forms(list.plain, list.last_letter);
+    for (int c = 0; c < 256; ++c) {
+      bool plain = (c >= 'a' && c <= 'z') || (list.plain.upper && c >= 'A' && c <= 'Z');
+      list.first_ok[c] = !list.first.on || !plain || c == list.first.forms[0] || c == list.first.forms[1];
+    }
+    list.tables_read = true;
+  }
+  for (;;) {
+    // Whole lines in the block first, found through the cursor's masks.
+    int found;
+    if (scan_block(list, min_len, max_len, text, letters, found)) return found;
+
+    // Any other line, character by character. Pass over skipped
+    // characters: blanks, punctuation and line feeds.
     for (;;) {
       const unsigned char* p = list.pos;
       const unsigned char* end = list.end;

@@ -4,20 +4,34 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "line_scan.h"
+
 constexpr int MAX_LINE_CHARS = 98;  // characters kept from one line, before trimming
 constexpr int WORD_BUFFER = 100;    // size of the text and letters buffers
-constexpr size_t READ_BLOCK = 1 << 16;
+constexpr size_t READ_BLOCK = 1 << 17;
 
 // An open word list, read a block at a time.
 struct WordList {
-  FILE* stream = nullptr;       // the list, or standard input
+  FILE* stream = nullptr;              // the list, or standard input
   const unsigned char* pos = nullptr;  // next unread byte of block
   const unsigned char* end = nullptr;  // end of the bytes in block
-  bool at_end = false;          // the stream has no more blocks
-  unsigned char block[READ_BLOCK];
+  bool at_end = false;                 // the stream has no more blocks
+  bool tables_read = false;            // `plain` reflects the character tables
+  PlainLetters plain;                  // the letters whole lines can be taken as
+  unsigned char first_letter = 0;      // set by the caller: words must begin with this
+                                       // folded letter, 0 for any
+  unsigned char last_letter = 0;       // and end with this one
+  LetterForms first, last;             // their forms as plain bytes
+  bool first_ok[256];                  // bytes a line may begin with under first_letter
+  LineCursor cursor;                   // line feeds and plain letters of the block, found ahead
+  unsigned char block[READ_BLOCK + SCAN_PAD];
 };
 
-// Makes `list` read from `stream` (already open) from its start.
+// Makes `list` read from `stream` (already open) from its start. The
+// character tables, and first_letter, may still change until the first word
+// is read. With first_letter (last_letter) set, lines whose first (last)
+// byte is a plain letter of another fold are passed over; the words
+// returned must still be tested.
 void attach_word_list(WordList& list, FILE* stream);
 
 // Returns the letter count of the next word whose count lies within

@@ -132,3 +132,106 @@ TEST(ReadWordLimit, LongLineEndsTheRunEvenOutsideTheRange) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reader's rules, one character at a time, for comparison.
+std::vector<Word> reference_read(const std::string& input, int min_len, int max_len) {
+  std::vector<Word> words;
+  size_t i = 0;
+  while (i < input.size()) {
+    while (i < input.size() && (char_class[static_cast<unsigned char>(input[i])] & CLS_SKIP)) ++i;
+    if (i == input.size()) break;
+    std::string text, letters;
+    for (; i < input.size() && input[i] != '\n'; ++i) {
+      unsigned char c = static_cast<unsigned char>(input[i]);
+      text += static_cast<char>(c);
+      if (char_class[c] & CLS_LETTER) letters += static_cast<char>(fold_map[c]);
+    }
+    while (char_class[static_cast<unsigned char>(text.back())] & CLS_TRIM) {
+      if (char_class[static_cast<unsigned char>(text.back())] & CLS_LETTER) letters.pop_back();
+      text.pop_back();
+    }
+    int n = static_cast<int>(letters.size());
+    if (n > 0 && n >= min_len && n <= max_len) words.push_back({text, letters, n});
+  }
+  return words;
+}
+
+// A list of mostly plain words with the odd line of anything else, long
+// enough to cross many blocks.
+std::string random_list(unsigned seed, size_t size) {
+  const std::string odd = "aZ -'.!\r\t,9\xe9#";
+  std::string out;
+  unsigned x = seed;
+  auto next = [&x] { return x = x * 1103515245u + 12345u, (x >> 16) & 0x7fff; };
+  while (out.size() < size) {
+    size_t n = next() % 40 == 0 ? next() % 90 : 1 + next() % 14;
+    bool plain = next() % 4 != 0;
+    for (size_t k = 0; k < n; ++k) {
+      unsigned r = next();
+      if (plain)
+        out += static_cast<char>((r % 7 == 0 ? 'A' : 'a') + r % 26);
+      else
+        out += odd[r % odd.size()];
+    }
+    out += next() % 9 == 0 ? "\r\n" : "\n";
+  }
+  return out;
+}
+
+TEST(ReadWordFastPaths, AgreeWithTheRulesCharacterByCharacter) {
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    std::string input = random_list(seed, 3 * READ_BLOCK / 2);
+    for (auto [lo, hi] : {std::pair{1, 100}, std::pair{5, 5}, std::pair{3, 8}, std::pair{0, 2}}) {
+      init_char_tables(seed % 2 ? ClassTable::pexa : ClassTable::trumo);
+      EXPECT_EQ(read_all(input, lo, hi), reference_read(input, lo, hi)) << seed << ' ' << lo << '-' << hi;
+    }
+  }
+}
+
+TEST(ReadWordFastPaths, FoldingOffAndPunctuationAsLetters) {
+  std::string input = random_list(7, READ_BLOCK + 1000);
+  init_char_tables(ClassTable::pexa);
+  for (int c = 0; c < 256; ++c) fold_map[c] = static_cast<unsigned char>(c);
+  EXPECT_EQ(read_all(input), reference_read(input, 1, 100));
+  init_char_tables(ClassTable::pexa);
+  char_class[static_cast<unsigned char>('-')] |= CLS_LETTER;
+  char_class[static_cast<unsigned char>('\'')] |= CLS_LETTER;
+  EXPECT_EQ(read_all(input), reference_read(input, 1, 100));
+}
+
+TEST(ReadWordFastPaths, RequiredLettersOnlyPassOverOtherWords) {
+  std::string input = random_list(11, 2 * READ_BLOCK);
+  init_char_tables(ClassTable::pexa);
+  std::vector<Word> all = reference_read(input, 1, 100);
+  struct Required {
+    char first, last;
+  } cases[] = {{'a', 0}, {'q', 0}, {0, 'e'}, {0, 'z'}, {'s', 'e'}, {'b', 'b'}};
+  for (Required c : cases) {
+    FILE* f = fmemopen(input.data(), input.size(), "r");
+    attach_word_list(list, f);
+    list.first_letter = static_cast<unsigned char>(c.first);
+    list.last_letter = static_cast<unsigned char>(c.last);
+    std::vector<Word> got;
+    char text[WORD_BUFFER], letters[WORD_BUFFER];
+    while (int n = read_word(list, 1, 100, text, letters)) got.push_back({text, letters, n});
+    std::fclose(f);
+    // What comes back is a part of the list, in order, holding every word
+    // that begins and ends as asked.
+    size_t j = 0, wanted = 0;
+    for (const Word& w : all) {
+      bool match = (c.first == 0 || w.letters.front() == c.first) && (c.last == 0 || w.letters.back() == c.last);
+      wanted += match;
+      if (j < got.size() && got[j] == w)
+        ++j;
+      else
+        EXPECT_FALSE(match) << "missed " << w << " for " << c.first << c.last;
+    }
+    EXPECT_EQ(j, got.size()) << "returned a word not in the list";
+    EXPECT_GT(wanted, 20u);
+    EXPECT_LT(got.size(), all.size() / 2);
+  }
+}
+
+}  // namespace

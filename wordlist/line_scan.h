@@ -1,0 +1,51 @@
+// Fast scans over a block of a word list: line feeds, and whether a line is
+// made of plain letters only, 64 bytes at a time.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+constexpr size_t SCAN_PAD = 64;  // readable bytes a block keeps after its data, all zero
+
+// Which bytes count as plain letters: letters that are nothing else, not
+// trimmed or skipped, and fold to themselves or, for A to Z, by a fixed step.
+struct PlainLetters {
+  bool lower = false;            // a to z are plain and fold to themselves
+  bool upper = false;            // A to Z are plain too
+  unsigned char upper_step = 0;  // what folding adds to A to Z: 32 or 0
+};
+
+// A letter a line must begin or end with to be worth reading, in its forms
+// as plain bytes. Lines that begin (or end) with another plain letter are
+// passed over; any other byte there keeps the line.
+struct LetterForms {
+  bool on = false;
+  unsigned char forms[2] = {0, 0};  // the bytes that fold to the letter
+};
+
+// What one 64-byte stretch of a block holds, as bit masks (bit i: the byte
+// at base + i).
+struct LineCursor {
+  const unsigned char* base = nullptr;  // start of the stretch; null: none yet
+  uint64_t newlines = 0;                // line feeds
+  uint64_t other = 0;                   // bytes that are not plain letters; a carriage
+                                        // return just before a line feed is not counted
+  uint64_t upper = 0;                   // A to Z, when they are plain
+  uint64_t starts = 0;                  // lines beginning here with a wanted first byte
+  uint64_t ends = 0;                    // line feeds after a wanted last byte
+  bool ends_line = false;               // the stretch's last byte is a line feed
+};
+
+// Fills the cursor with the stretch at `base`; `line_at_base` tells whether a
+// line begins at its first byte.
+void load_stretch(LineCursor& cursor, const PlainLetters& letters, const LetterForms& first,
+                  const LetterForms& last, const unsigned char* base, bool line_at_base);
+
+// Clears the bits of the cursor's masks below `from`.
+inline void drop_below(LineCursor& cursor, const unsigned char* from) {
+  uint64_t keep = ~uint64_t{0} << (from - cursor.base);
+  cursor.newlines &= keep;
+  cursor.other &= keep;
+  cursor.upper &= keep;
+  cursor.starts &= keep;
+  cursor.ends &= keep;
+}

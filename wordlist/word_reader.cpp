@@ -103,6 +103,23 @@ static inline Quick quick_line(const PlainLetters& plain_letters, const unsigned
   return Quick::word;
 }
 
+// Decides the line [start, nl) through quick_line. On a word, and when the
+// line must go to the reader below, list.pos is where reading goes on;
+// otherwise start moves to the next line.
+static inline Quick take_line(WordList& list, const unsigned char*& start, const unsigned char* nl, bool plain,
+                              bool upper, int min_len, int max_len, char* text, char* letters, int& count) {
+  Quick q = quick_line(list.plain, start, static_cast<size_t>(nl - start), plain, upper, min_len, max_len, text,
+                       letters, count);
+  if (q == Quick::general) {
+    list.cursor.base = nullptr;  // the reader below moves on by itself
+    list.pos = start;
+    return q;
+  }
+  start = nl + 1;
+  if (q == Quick::word) list.pos = start;
+  return q;
+}
+
 // Bits from the byte at `from` on, of the stretch at `base`.
 static inline uint64_t bits_from(const unsigned char* base, const unsigned char* from) {
   if (from <= base) return ~uint64_t{0};
@@ -157,18 +174,8 @@ static bool scan_by_ends(WordList& list, const unsigned char* start, int min_len
       start = nl + 1;
       continue;
     }
-    Quick q = quick_line(list.plain, start, static_cast<size_t>(nl - start), plain, has_upper, min_len, max_len, text,
-                         letters, count);
-    if (q == Quick::general) {
-      cur.base = nullptr;  // the reader below moves on by itself
-      list.pos = start;
-      return false;
-    }
-    start = nl + 1;
-    if (q == Quick::word) {
-      list.pos = start;
-      return true;
-    }
+    Quick q = take_line(list, start, nl, plain, has_upper, min_len, max_len, text, letters, count);
+    if (q != Quick::skip) return q == Quick::word;
   }
 }
 
@@ -230,18 +237,8 @@ static bool scan_block(WordList& list, int min_len, int max_len, char* text, cha
     cur.other &= ~upto;
     cur.upper &= ~upto;
     cur.starts &= ~upto;
-    Quick q = quick_line(list.plain, start, static_cast<size_t>(nl - start), plain, has_upper, min_len, max_len, text,
-                         letters, count);
-    if (q == Quick::general) {
-      cur.base = nullptr;  // the reader below moves on by itself
-      list.pos = start;
-      return false;
-    }
-    start = nl + 1;
-    if (q == Quick::word) {
-      list.pos = start;
-      return true;
-    }
+    Quick q = take_line(list, start, nl, plain, has_upper, min_len, max_len, text, letters, count);
+    if (q != Quick::skip) return q == Quick::word;
   }
 }
 

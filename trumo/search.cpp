@@ -12,7 +12,8 @@
 // lead to a set; the list for the next depth is cut from the current one,
 // from the chosen word on, so each depth looks only at words that can still
 // be taken. All lists stand one after the other in run.lists, each depth's
-// list right behind its parent's.
+// list right behind its parent's; they hold places in run.words, the chain
+// as a table.
 
 namespace {
 
@@ -59,11 +60,13 @@ DepthLengths depth_lengths(const TrumoRun& run, int remaining, int depth) {
   return {{1, std::min(remaining / 2, remaining - shortest)}, remaining};
 }
 
-bool by_length(const ListEntry& e, int length) { return e.letter_count < length; }
+// The words of a search list, as places in run.words.
+using Place = int;
 
-// The first word of from..end with at least `length` letters.
-const ListEntry* first_with(const ListEntry* from, const ListEntry* end, int length) {
-  return std::lower_bound(from, end, length, by_length);
+// The first place of from..end whose word has at least `length` letters.
+const Place* first_with(const ListEntry* words, const Place* from, const Place* end, int length) {
+  return std::lower_bound(from, end, length,
+                          [words](Place place, int n) { return words[place].letter_count < n; });
 }
 
 // True when the word's letters can be taken from those still free.
@@ -74,41 +77,47 @@ bool can_take(LetterSet& set, const Candidate* word) {
   return true;
 }
 
-// Writes at `out` the words of from..end with the given lengths that can be
-// taken from the letters still free; returns the end of what it wrote.
-ListEntry* keep_fitting(LetterSet& set, const ListEntry* from, const ListEntry* end, Lengths lengths,
-                        ListEntry* out) {
+// Writes at `out` the places of from..end whose words have the given
+// lengths and can be taken from the letters still free; returns the end of
+// what it wrote.
+Place* keep_fitting(TrumoRun& run, const Place* from, const Place* end, Lengths lengths, Place* out) {
+  LetterSet& set = run.letters;
+  const ListEntry* words = run.words;
   LetterBits free = free_letter_bits(set);
   int wild = set.inventory[WILD];
-  const ListEntry* q = first_with(from, end, lengths.lo);
-  const ListEntry* stop = first_with(q, end, lengths.hi + 1);
+  const Place* q = first_with(words, from, end, lengths.lo);
+  const Place* stop = first_with(words, q, end, lengths.hi + 1);
   for (; q < stop; ++q) {
-    // Each word is written and kept only when it fits, without a branch.
+    // Each place is written, and kept only when its word fits, without a branch.
+    const ListEntry& w = words[*q];
     *out = *q;
-    bool fits = may_take(LetterBits{q->once, q->twice, q->exact}, free, wild);
-    if (!q->exact && fits) fits = can_take(set, q->word);
+    bool fits = may_take(LetterBits{w.once, w.twice, w.exact}, free, wild);
+    if (!w.exact && fits) fits = can_take(set, w.word);
     out += fits;
   }
   return out;
 }
 
-void search_from(TrumoRun& run, int remaining, int depth, ListEntry* list, ListEntry* end);
+void search_from(TrumoRun& run, int remaining, int depth, Place* list, Place* end);
 
 // Tries at `depth` the words of list..end with the given lengths.
-void try_words(TrumoRun& run, int remaining, int depth, ListEntry* list, ListEntry* end, Lengths lengths) {
+void try_words(TrumoRun& run, int remaining, int depth, Place* list, Place* end, Lengths lengths) {
   const TrumoSettings& s = run.settings;
   LetterSet& set = run.letters;
-  for (const ListEntry* p = first_with(list, end, lengths.lo); p < end && p->letter_count <= lengths.hi; ++p) {
+  const ListEntry* words = run.words;
+  const Place* stop = first_with(words, list, end, lengths.hi + 1);
+  for (const Place* p = first_with(words, list, stop, lengths.lo); p < stop; ++p) {
+    const ListEntry& w = words[*p];
     int mark = set.used_count;
-    if (!take_letters(set, letters_of(p->word))) continue;  // every word of the list fits
-    run.set_words[depth] = p->word;
-    int rest = remaining - p->letter_count;
+    if (!take_letters(set, letters_of(w.word))) continue;  // every word of the list fits
+    run.set_words[depth] = w.word;
+    int rest = remaining - w.letter_count;
     if (rest == 0) {
       if (s.word_count == 0 || depth == s.word_count - 1) print_set(run, depth);
     } else {
       // The next word is this one or a later one, and must fit what is left.
       Lengths next = subtree_lengths(run, rest, depth + 1);
-      ListEntry* next_end = keep_fitting(set, p, end, next, end);
+      Place* next_end = keep_fitting(run, p, end, next, end);
       if (next_end != end) search_from(run, rest, depth + 1, end, next_end);
     }
     give_back_letters(set, mark);
@@ -117,7 +126,7 @@ void try_words(TrumoRun& run, int remaining, int depth, ListEntry* list, ListEnt
 
 // Tries every way to finish the set from `depth`, whose list is list..end,
 // with `remaining` letters free.
-void search_from(TrumoRun& run, int remaining, int depth, ListEntry* list, ListEntry* end) {
+void search_from(TrumoRun& run, int remaining, int depth, Place* list, Place* end) {
   DepthLengths lengths = depth_lengths(run, remaining, depth);
   try_words(run, remaining, depth, list, end, lengths.part);
   if (lengths.whole != 0) try_words(run, remaining, depth, list, end, {lengths.whole, lengths.whole});
@@ -137,22 +146,29 @@ void prepare_search(TrumoRun& run) {
   int candidates = 0;
   for (int n : run.tables.count_of_length) candidates += n;
   int depths = std::min(most_words(run), MAX_LETTERS);
-  // The chain itself, then one list per depth.
-  size_t entries = static_cast<size_t>(candidates) * static_cast<size_t>(depths + 1);
-  void* block = candidate_alloc(entries * sizeof(ListEntry));
+  // The table of the chain; then the chain as a list of places, and a list
+  // for each depth.
+  size_t words_size = static_cast<size_t>(candidates) * sizeof(ListEntry);
+  size_t lists_size = static_cast<size_t>(candidates) * static_cast<size_t>(depths + 1) * sizeof(Place);
+  void* block = candidate_alloc(words_size + lists_size);
   if (block == nullptr) fail("Error: out of memory.\n");
-  run.lists = static_cast<ListEntry*>(block);
+  ListEntry* words = static_cast<ListEntry*>(block);
+  Place* lists = reinterpret_cast<Place*>(words + candidates);
+  int place = 0;
+  for (const Candidate* c = run.tables.first_of_length[0]; c != nullptr; c = c->next, ++place) {
+    words[place] = ListEntry{c->letter_bits.once, c->letter_bits.twice, c, c->letter_count, c->letter_bits.exact};
+    lists[place] = place;
+  }
+  run.words = words;
+  run.lists = lists;
   run.chain_size = candidates;
-  ListEntry* out = run.lists;
-  for (const Candidate* c = run.tables.first_of_length[0]; c != nullptr; c = c->next)
-    *out++ = ListEntry{c->letter_bits.once, c->letter_bits.twice, c, c->letter_count, c->letter_bits.exact};
 }
 
 void search_sets(TrumoRun& run) {
-  ListEntry* chain = run.lists;
-  ListEntry* chain_end = chain + run.chain_size;
+  Place* chain = run.lists;
+  Place* chain_end = chain + run.chain_size;
   int total = run.letters.total_letters;
-  ListEntry* end = keep_fitting(run.letters, chain, chain_end, subtree_lengths(run, total, 0), chain_end);
+  Place* end = keep_fitting(run, chain, chain_end, subtree_lengths(run, total, 0), chain_end);
   search_from(run, total, 0, chain_end, end);
 }
 

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # zubo against pr -6 -t -w 80 (coreutils) and column -c 80 (bsdextrautils)
 # on a list of a million lines. Output goes into a pipe, not to /dev/null.
-# Prints a Markdown table of the medians; RUNS sets the number of runs.
+# The commands take turns, round after round, so that changes in the load
+# of the machine fall on all of them alike. Prints a Markdown table;
+# ROUNDS sets the number of rounds (column, being slow, runs in 3 of them).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
-need_packages hyperfine:hyperfine column:bsdextrautils pr:coreutils
-runs=${RUNS:-20}
+need_packages column:bsdextrautils pr:coreutils
+rounds=${ROUNDS:-30}
 
 # Only zubo is built, so a half-finished other program does not stop the bench.
 cmake -S "$bench_root" -B "$bench_root/build-bench" -DCMAKE_BUILD_TYPE=Release -DWORDGAMES_TESTS=OFF >/dev/null
@@ -22,23 +24,28 @@ if [ "$(wc -l < "$list" 2>/dev/null || echo 0)" -ne 1000000 ]; then
   rm -f "$list.tmp"
 fi
 
-hyperfine -N --runs "$runs" --warmup 2 --export-json zubo_bench.json \
-  -n zubo "sh -c '$zubo -c -w 80 -h 24 $list | cat > /dev/null'" \
-  -n pr "sh -c 'pr -6 -t -w 80 $list | cat > /dev/null'" >/dev/null
-hyperfine -N --runs 3 --warmup 1 --export-json zubo_bench_column.json \
-  -n column "sh -c 'column -c 80 $list | cat > /dev/null'" >/dev/null
-
-python3 - zubo_bench.json zubo_bench_column.json "$(nproc)" <<'PY'
-import json, sys
-r = {}
-for name in sys.argv[1:3]:
-    for x in json.load(open(name))["results"]:
-        r[x["command"]] = x
-pr = r["pr"]["median"]
-print(f"1,000,000 lines ({sys.argv[3]} cores), medians, output into a pipe:\n")
-print("| command | median ms | min ms | max ms | time / pr's |")
+python3 - "$rounds" "$(nproc)" "$zubo" "$list" <<'PY'
+import statistics, subprocess, sys, time
+rounds, cores, zubo, lst = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
+commands = [
+    ("zubo -c -w 80 -h 24", f"{zubo} -c -w 80 -h 24 {lst} | cat > /dev/null", rounds),
+    ("pr -6 -t -w 80", f"pr -6 -t -w 80 {lst} | cat > /dev/null", rounds),
+    ("column -c 80", f"column -c 80 {lst} | cat > /dev/null", 3),
+]
+times = {label: [] for label, _, _ in commands}
+for label, command, _ in commands:  # warm-up: file cache, binaries
+    subprocess.run(command, shell=True, check=True)
+for n in range(rounds):
+    for label, command, count in commands:
+        if n < count:
+            start = time.perf_counter()
+            subprocess.run(command, shell=True, check=True)
+            times[label].append(time.perf_counter() - start)
+pr = statistics.median(times["pr -6 -t -w 80"])
+print(f"1,000,000 lines, {rounds} rounds taken in turn, {cores} cores, output into a pipe:\n")
+print("| command | median ms | min ms | max ms | median / pr's |")
 print("|---|---|---|---|---|")
-for label, key in (("zubo -c -w 80 -h 24", "zubo"), ("pr -6 -t -w 80", "pr"), ("column -c 80", "column")):
-    x = r[key]
-    print(f"| {label} | {x['median']*1000:.1f} | {x['min']*1000:.1f} | {x['max']*1000:.1f} | {x['median']/pr:.2f} |")
+for label, _, _ in commands:
+    t = times[label]
+    print(f"| {label} | {statistics.median(t)*1000:.1f} | {min(t)*1000:.1f} | {max(t)*1000:.1f} | {statistics.median(t)/pr:.2f} |")
 PY

@@ -41,9 +41,9 @@ void prepare_parent()
     signal(SIGPIPE, SIG_IGN);
 }
 
-[[noreturn]] void exec_zubo(const std::vector<std::string>& arguments)
+[[noreturn]] void exec_zubo(const std::vector<std::string>& arguments, bool ignore_sigpipe = false)
 {
-    signal(SIGPIPE, SIG_DFL);
+    signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL);
     std::vector<char*> argv;
     std::string program = ZUBO_PROGRAM;
     argv.push_back(program.data());
@@ -108,7 +108,7 @@ ChildResult run_zubo(const std::vector<std::string>& arguments, const ChildOptio
                                   static_cast<rlim_t>(options.data_limit)};
             setrlimit(RLIMIT_DATA, &limit);
         }
-        exec_zubo(arguments);
+        exec_zubo(arguments, options.ignore_sigpipe);
     }
     close(in_pipe[0]);
     close(out_pipe[1]);

@@ -15,6 +15,7 @@ struct ChildOptions {
     const char* output_file = nullptr;        // standard output to this file instead of a pipe
     std::size_t close_output_after = 0;       // if not 0: stop reading standard output then
     long data_limit = 0;                      // if not 0: RLIMIT_DATA of the child, in bytes
+    bool ignore_sigpipe = false;              // start the child with SIGPIPE ignored
 };
 
 struct ChildResult {

@@ -132,19 +132,28 @@ TEST(Program, WriteFailureEndsWithStatus1)
     }
 }
 
+// zubo file | head -1: the program dies of SIGPIPE as usual, or, when it was
+// started with SIGPIPE ignored, ends with status 1; in both cases quietly.
 TEST(Program, ClosedPipeEndsQuietly)
 {
     std::string many;
     for (int n = 0; n < 200000; ++n) {
         many += "line" + std::to_string(n) + "\n";
     }
-    ChildOptions options;
-    options.input = many;
-    options.close_output_after = 1;
-    const ChildResult result = run_zubo({"-w", "80", "-h", "24"}, options);
-    EXPECT_TRUE(WIFSIGNALED(result.wait_status) && WTERMSIG(result.wait_status) == SIGPIPE)
-        << "wait status " << result.wait_status;
-    EXPECT_EQ(result.err, "");
+    for (bool ignored : {false, true}) {
+        ChildOptions options;
+        options.input = many;
+        options.close_output_after = 1;
+        options.ignore_sigpipe = ignored;
+        const ChildResult result = run_zubo({"-w", "80", "-h", "24"}, options);
+        if (ignored) {
+            EXPECT_EQ(exit_status(result.wait_status), 1);
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(result.wait_status) && WTERMSIG(result.wait_status) == SIGPIPE)
+                << "wait status " << result.wait_status;
+        }
+        EXPECT_EQ(result.err, "") << (ignored ? "SIGPIPE ignored" : "SIGPIPE by default");
+    }
 }
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -8,12 +8,13 @@ build_programs
 list=$(big_list)
 runs=${RUNS:-5}
 
-compare() {  # name, pexa arguments, the other command
-  local name=$1 pexa_args=$2 other=$3
-  hyperfine -N --runs "$runs" --warmup 1 --export-json "$bench_data/$name.json" \
+compare() {  # name, pexa arguments, the other command[, runs]
+  local name=$1 pexa_args=$2 other=$3 n=${4:-$runs}
+  local json=$bench_data/$(echo "$name" | tr -c 'A-Za-z0-9\n' _).json
+  hyperfine -N --runs "$n" --warmup "$((n > 1 ? 1 : 0))" --export-json "$json" \
     -n pexa "sh -c \"$bin/pexa -f $list $pexa_args | cat >/dev/null\"" \
     -n other "sh -c \"$other | cat >/dev/null\"" >/dev/null
-  python3 - "$bench_data/$name.json" "$name" <<'PY'
+  python3 - "$json" "$name" <<'PY'
 import json, sys
 r = {x["command"]: x["median"] for x in json.load(open(sys.argv[1]))["results"]}
 print(f'| {sys.argv[2]:<34} | {r["pexa"]*1000:8.1f} | {r["other"]*1000:8.1f} | {r["pexa"]/r["other"]:5.2f} |')
@@ -27,6 +28,7 @@ compare "w..d..s" "'w..d..s'" "grep -xE 'w..d..s' $list"
 compare "*ing" "'*ing'" "grep -xE '.*ing' $list"
 compare "[a-e]*[st]" "'[a-e]*[st]'" "grep -xE '[a-e].*[st]' $list"
 compare "*[!aeiou]x4*" "'*[!aeiou][!aeiou][!aeiou][!aeiou]*'" "grep -xE '.*[^aeiou][^aeiou][^aeiou][^aeiou].*' $list"
-compare "*112233* vs back-references" "'*112233*'" "grep -xE '.*(.)\\1(.)\\2(.)\\3.*' $list"
+# grep's back-references take minutes on this list: one run.
+compare "*112233* vs back-references" "'*112233*'" "grep -xE '.*(.)\\1(.)\\2(.)\\3.*' $list" 1
 compare "7 vs wc -l" "7" "wc -l $list"
 compare ";/retinas vs an -w retinas" "';/retinas'" "an -w -d $list retinas"

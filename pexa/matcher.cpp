@@ -36,6 +36,50 @@ bool match_component(const Pattern& pat, DigitBindings& b, bool distinct_digits,
   return true;
 }
 
+// Whether the items would match at `at`, changing nothing: the digits
+// this try binds are kept in a list of its own.
+static bool component_fits(const Pattern& pat, const DigitBindings& b, bool distinct_digits,
+                           const unsigned char* items, const unsigned char* at) {
+  unsigned char new_digit[10], new_letter[10];
+  int new_count = 0;
+  for (; *items != 0; ++items, ++at) {
+    unsigned char item = *items;
+    unsigned char letter = *at;
+    if (item == '?') continue;
+    if (item <= MAX_SETS) {
+      if (!map_has(pat.set_maps[item], letter)) return false;
+    } else if (char_class[item] & CLS_DIGIT) {
+      int d = item - '0';
+      unsigned char bound = b.digit_letter[d];
+      for (int i = 0; bound == 0 && i < new_count; ++i)
+        if (new_digit[i] == d) bound = new_letter[i];
+      if (bound == 0) {
+        if (distinct_digits) {
+          if (map_has(b.bound_letters, letter)) return false;
+          for (int i = 0; i < new_count; ++i)
+            if (new_letter[i] == letter) return false;
+        }
+        new_digit[new_count] = static_cast<unsigned char>(d);
+        new_letter[new_count++] = letter;
+      } else if (letter != bound) {
+        return false;
+      }
+    } else if (letter != item) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The offset of the first later item that repeats a digit first item, so
+// that places where the two letters differ are passed over; 0 for none.
+static int first_repeat(const unsigned char* items) {
+  if (!(char_class[items[0]] & CLS_DIGIT) || items[0] <= MAX_SETS) return 0;
+  for (int j = 1; items[j] != 0; ++j)
+    if (items[j] == items[0]) return j;
+  return 0;
+}
+
 bool find_middle(const Pattern& pat, DigitBindings& b, bool distinct_digits, unsigned char* letters,
                  int len) {
   if (pat.star_count <= 1) return true;
@@ -48,30 +92,21 @@ bool find_middle(const Pattern& pat, DigitBindings& b, bool distinct_digits, uns
     rest -= n;
     if (n == 0) continue;  // an empty component fits at once where it is
 
-    DigitBindings saved;
-    if (pat.comp_has_digit[k]) saved = b;
+    // Each place is tried without changing anything, so a failed try needs
+    // no undoing; a literal first item passes most places over at one
+    // comparison. The leftmost place that fits takes the component.
     unsigned char first = items[0];
-    // A literal first item lets most places be passed over at one comparison.
     bool quick = first != '?' && first > MAX_SETS && !(char_class[first] & CLS_DIGIT) &&
                  (char_class[first] & CLS_LETTER);
-    unsigned char window[128];
+    int repeat = quick || !pat.comp_has_digit[k] ? 0 : first_repeat(items);
     int q = p;
     for (;; ++q) {
       if (q > last) return false;
-      if (quick) {
-        if (letters[q] != first) continue;
-        std::memcpy(window, letters + q, static_cast<size_t>(n));
-        if (match_component(pat, b, distinct_digits, items + 1, letters + q + 1)) {
-          letters[q] = 0;
-          break;
-        }
-      } else {
-        std::memcpy(window, letters + q, static_cast<size_t>(n));
-        if (match_component(pat, b, distinct_digits, items, letters + q)) break;
-      }
-      std::memcpy(letters + q, window, static_cast<size_t>(n));
-      if (pat.comp_has_digit[k]) b = saved;
+      if (quick && letters[q] != first) continue;
+      if (repeat != 0 && letters[q] != letters[q + repeat]) continue;
+      if (component_fits(pat, b, distinct_digits, items, letters + q)) break;
     }
+    match_component(pat, b, distinct_digits, items, letters + q);  // consumes and binds
     p = q + n;
   }
   return true;

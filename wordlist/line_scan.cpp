@@ -7,42 +7,52 @@
 namespace {
 
 #if defined(__SSE2__)
-// Bit masks of 16 bytes: line feeds, carriage returns and plain letters.
-inline uint64_t forms_mask(__m128i bytes, const LetterForms& forms) {
-  if (!forms.on) return 0;
-  __m128i eq = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(forms.forms[0]))),
-                            _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(forms.forms[1]))));
-  return static_cast<uint32_t>(_mm_movemask_epi8(eq));
-}
+// The constants of one stretch's classification.
+struct Classify {
+  __m128i fold;   // 0x20 when A to Z are plain, so that one range test finds both cases
+  __m128i first;  // first letter's form with 0x20 set
+  __m128i last;   // last letter's form with 0x20 set
+  Classify(const PlainLetters& letters, const LetterForms& f, const LetterForms& l)
+      : fold(_mm_set1_epi8(letters.upper ? 0x20 : 0)),
+        first(_mm_set1_epi8(static_cast<char>(f.forms[0] | 0x20))),
+        last(_mm_set1_epi8(static_cast<char>(l.forms[0] | 0x20))) {}
+};
 
-inline void classify16(const unsigned char* p, const PlainLetters& letters, const LetterForms& first,
-                       const LetterForms& last, uint64_t& nl, uint64_t& cr, uint64_t& plain, uint64_t& upper,
-                       uint64_t& wanted_first, uint64_t& wanted_last) {
+// Bit masks of 16 bytes: line feeds, carriage returns, plain letters, the
+// upper-case ones among them, and the bytes that may be the first and the
+// last letter (both cases of each, which may be more than the forms: lines
+// read for nothing are only slower).
+inline void classify16(const unsigned char* p, const Classify& k, uint64_t& nl, uint64_t& cr, uint64_t& plain,
+                       uint64_t& upper, uint64_t& wanted_first, uint64_t& wanted_last) {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  wanted_first = forms_mask(bytes, first);
-  wanted_last = forms_mask(bytes, last);
-  const __m128i top = _mm_set1_epi8(25);
-  __m128i from_a = _mm_sub_epi8(bytes, _mm_set1_epi8('a'));
-  __m128i ok = _mm_cmpeq_epi8(_mm_min_epu8(from_a, top), from_a);
-  upper = 0;
-  if (letters.upper) {
-    __m128i from_upper = _mm_sub_epi8(bytes, _mm_set1_epi8('A'));
-    __m128i is_upper = _mm_cmpeq_epi8(_mm_min_epu8(from_upper, top), from_upper);
-    ok = _mm_or_si128(ok, is_upper);
-    upper = static_cast<uint32_t>(_mm_movemask_epi8(is_upper));
-  }
+  const __m128i lowered = _mm_or_si128(bytes, k.fold);
+  const __m128i from_a = _mm_sub_epi8(lowered, _mm_set1_epi8('a'));
+  plain = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(from_a, _mm_set1_epi8(25)), from_a)));
+  // Bit 0x20 of each byte moved up to its top bit: clear for A to Z.
+  upper = plain & ~static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_slli_epi16(bytes, 2))));
   nl = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
   cr = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
-  plain = static_cast<uint32_t>(_mm_movemask_epi8(ok));
+  const __m128i any_case = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+  wanted_first = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(any_case, k.first)));
+  wanted_last = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(any_case, k.last)));
 }
 #else
 inline bool is_form(unsigned char c, const LetterForms& forms) {
   return forms.on && (c == forms.forms[0] || c == forms.forms[1]);
 }
 
-inline void classify16(const unsigned char* p, const PlainLetters& letters, const LetterForms& first,
-                       const LetterForms& last, uint64_t& nl, uint64_t& cr, uint64_t& plain, uint64_t& upper,
-                       uint64_t& wanted_first, uint64_t& wanted_last) {
+struct Classify {
+  const PlainLetters& letters;
+  const LetterForms& first;
+  const LetterForms& last;
+  Classify(const PlainLetters& p, const LetterForms& f, const LetterForms& l) : letters(p), first(f), last(l) {}
+};
+
+inline void classify16(const unsigned char* p, const Classify& k, uint64_t& nl, uint64_t& cr, uint64_t& plain,
+                       uint64_t& upper, uint64_t& wanted_first, uint64_t& wanted_last) {
+  const PlainLetters& letters = k.letters;
+  const LetterForms& first = k.first;
+  const LetterForms& last = k.last;
   nl = cr = plain = upper = wanted_first = wanted_last = 0;
   for (int i = 0; i < 16; ++i) {
     unsigned char c = p[i];
@@ -62,9 +72,10 @@ inline void classify16(const unsigned char* p, const PlainLetters& letters, cons
 void load_stretch(LineCursor& cursor, const PlainLetters& letters, const LetterForms& first,
                   const LetterForms& last, const unsigned char* base, bool line_at_base) {
   uint64_t nl = 0, cr = 0, plain = 0, upper = 0, wanted_first = 0, wanted_last = 0;
+  const Classify constants(letters, first, last);
   for (int k = 0; k < 4; ++k) {
     uint64_t n, c, p, u, f, l;
-    classify16(base + 16 * k, letters, first, last, n, c, p, u, f, l);
+    classify16(base + 16 * k, constants, n, c, p, u, f, l);
     nl |= n << (16 * k);
     cr |= c << (16 * k);
     plain |= p << (16 * k);
@@ -83,4 +94,32 @@ void load_stretch(LineCursor& cursor, const PlainLetters& letters, const LetterF
   uint64_t begins = (nl << 1) | uint64_t{line_at_base};
   cursor.starts = first.on ? begins & (wanted_first | (~plain & ~nl)) : begins;
   cursor.ends = last.on ? nl & (((wanted_last | ~plain) << 1) | 1) : nl;
+}
+
+uint64_t skim_stretch(const PlainLetters& letters, const LetterForms& first, const unsigned char* base,
+                      bool line_at_base, uint64_t& newlines) {
+#if defined(__SSE2__)
+  uint64_t nl = 0, plain = 0, wanted = 0;
+  const __m128i fold = _mm_set1_epi8(letters.upper ? 0x20 : 0);
+  const __m128i form = _mm_set1_epi8(static_cast<char>(first.forms[0] | 0x20));
+  for (int k = 0; k < 4; ++k) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + 16 * k));
+    const __m128i from_a = _mm_sub_epi8(_mm_or_si128(bytes, fold), _mm_set1_epi8('a'));
+    uint64_t p = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(from_a, _mm_set1_epi8(25)), from_a)));
+    uint64_t n = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+    uint64_t w = static_cast<uint32_t>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), form)));
+    nl |= n << (16 * k);
+    plain |= p << (16 * k);
+    wanted |= w << (16 * k);
+  }
+  newlines = nl;
+  uint64_t begins = (nl << 1) | uint64_t{line_at_base};
+  return begins & (wanted | (~plain & ~nl));
+#else
+  LineCursor cursor;
+  load_stretch(cursor, letters, first, LetterForms{}, base, line_at_base);
+  newlines = cursor.newlines;
+  return cursor.starts;
+#endif
 }

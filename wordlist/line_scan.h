@@ -40,6 +40,11 @@ struct LineCursor {
 void load_stretch(LineCursor& cursor, const PlainLetters& letters, const LetterForms& first,
                   const LetterForms& last, const unsigned char* base, bool line_at_base);
 
+// The starts mask alone of the stretch at `base`, with its line feeds in
+// `newlines`: a quicker look for lines worth reading.
+uint64_t skim_stretch(const PlainLetters& letters, const LetterForms& first, const unsigned char* base,
+                      bool line_at_base, uint64_t& newlines);
+
 // Clears the bits of the cursor's masks below `from`.
 inline void drop_below(LineCursor& cursor, const unsigned char* from) {
   uint64_t keep = ~uint64_t{0} << (from - cursor.base);

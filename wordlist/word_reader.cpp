@@ -196,14 +196,30 @@ static bool scan_block(WordList& list, int min_len, int max_len, char* text, cha
   for (;;) {
     if (list.first.on) {
       // Pass over the lines that begin with another plain letter.
-      const unsigned char* line_start = start;  // where the last line begun so far begins
-      while (cur.starts == 0) {
+      if (cur.starts == 0) {
+        // Skim the stretches after this one for the next wanted line.
+        const unsigned char* line_start = start;  // where the last line begun so far begins
         if (cur.newlines != 0) line_start = cur.base + 64 - __builtin_clzll(cur.newlines);
-        if (cur.base + 64 >= list.end) {
-          list.pos = line_start < list.end ? line_start : list.end;
+        const unsigned char* base = cur.base;
+        bool line_at_base = cur.ends_line;
+        uint64_t starts = 0;
+        while (starts == 0) {
+          base += 64;
+          if (base >= list.end) {
+            list.pos = line_start < list.end ? line_start : list.end;
+            return false;
+          }
+          uint64_t newlines;
+          starts = skim_stretch(list.plain, list.first, base, line_at_base, newlines);
+          if (newlines != 0) line_start = base + 64 - __builtin_clzll(newlines);
+          line_at_base = (newlines >> 63) != 0;
+        }
+        start = base + __builtin_ctzll(starts);
+        if (start >= list.end) {
+          list.pos = list.end;
           return false;
         }
-        load_stretch(cur, list.plain, list.first, list.last, cur.base + 64, cur.ends_line);
+        load_stretch(cur, list.plain, list.first, list.last, start, true);
       }
       start = cur.base + __builtin_ctzll(cur.starts);
       if (start >= list.end) {

@@ -56,7 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Punctuation in a pattern is a letter in every word.
         Case{{"don't"}, "don't\ndont\ndon-t\n", L{"don't"}},
         Case{{"ice-*"}, "ice-cream\nicecream\nice-\n", L{"ice-cream"}},
-        Case{{"4", "-"}, "a-b-\nab-cd\nabcd\n", L{"ab-cd", "abcd"}}));
+        Case{{"4", "-"}, "a-b-\nab-cd\nabcd\n", L{"ab-cd", "abcd"}},
+        Case{{"1231234"}, "abcabcd\nabcabca\nabcabcx\naaaaaaa\nabcabdx\n", L{"abcabcd", "abcabcx"}},
+        Case{{"super*"}, "super\nsupper\nsuperb\nsupe\n", L{"super", "superb"}},
+        Case{{"*work*"}, "work\nhomework\nworkshop\nwrok\n", L{"work", "homework", "workshop"}},
+        Case{{"w?ee?"}, "wheel\nweeds\nwheat\nwee\n", L{"wheel"}},
+        Case{{"7"}, "abcdefg\nabcdef\nabc'defg\n", L{"abcdefg", "abc'defg"}}));
 
 INSTANTIATE_TEST_SUITE_P(
     LetterSet, Selects,
@@ -76,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{";aqt=z*[!er]"}, "aqtx\naqtz\naaqt\nqtz\nqtze\n", L{"aqtx", "qtz"}},
         Case{{";[!xyz]"}, "abc\naxc\n", L{"abc"}},
         Case{{";/retin??"}, "tire\nretinas\nretain\nx\n", L{"tire", "retinas", "retain", "x"}},
+        Case{{";abcde??"}, "abcdexy\nbadcexx\nabcdxyz\nabcde\n", L{"abcdexy", "badcexx"}},
+        Case{{";3/abcd*"}, "abxc\nabxx\nabcd\n", L{"abxc", "abcd"}},
         Case{{"......r;owkni."}, "wonkier\nwonkies\nwinkor\n", L{"wonkier"}},
         Case{{"7", "*r;owkni"}, "wonkier\nwinkerr\n", L{"wonkier"}},
         Case{{"*band*;adeinos"}, "band\nbandies\nbanded\nbandx\n", L{"bandies", "banded"}},
@@ -106,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
     Difference, Selects,
     ::testing::Values(
         Case{{"-1", "bear"}, "bear\nbeat\nbead\nbeer\ntear\nyear\nbare\nbears\n", L{"beat", "bead", "beer", "tear", "year"}},
+        Case{{"-2", "bear"}, "bear\nbeat\nboot\nyeah\nbare\n", L{"yeah"}},
         Case{{"-1", "bear;yt"}, "bear\nbeat\nbead\ntear\nyear\n", L{"beat", "tear", "year"}},
         Case{{"-2", "bear;y"}, "yeah\nbeat\nyeat\nbyte\n", L{"yeah", "yeat"}},
         Case{{"-1", "bear;."}, "beat\nbead\n", L{"beat", "bead"}},

@@ -3,7 +3,7 @@
 # Output goes into a pipe: grep skips its work when it writes to /dev/null.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
-need_packages hyperfine:hyperfine an:an
+need_packages hyperfine:hyperfine /usr/games/an:an
 build_programs
 list=$(big_list)
 runs=${RUNS:-5}
@@ -31,4 +31,4 @@ compare "*[!aeiou]x4*" "'*[!aeiou][!aeiou][!aeiou][!aeiou]*'" "grep -xE '.*[^aei
 # grep's back-references take minutes on this list: one run.
 compare "*112233* vs back-references" "'*112233*'" "grep -xE '.*(.)\\1(.)\\2(.)\\3.*' $list" 1
 compare "7 vs wc -l" "7" "wc -l $list"
-compare ";/retinas vs an -w retinas" "';/retinas'" "an -w -d $list retinas"
+compare ";/retinas vs an -w retinas" "';/retinas'" "/usr/games/an -w -d $list retinas"

@@ -77,14 +77,22 @@ bool can_take(LetterSet& set, const Candidate* word) {
   return true;
 }
 
+// A list cut for the next depth.
+struct Cut {
+  Place* end;
+  bool covers;  // every letter still free is in one of its words
+};
+
 // Writes at `out` the places of from..end whose words have the given
-// lengths and can be taken from the letters still free; returns the end of
-// what it wrote.
-Place* keep_fitting(TrumoRun& run, const Place* from, const Place* end, Lengths lengths, Place* out) {
+// lengths and can be taken from the letters still free. A free letter can
+// only be used by a word that has it, so a list without some free letter
+// cannot finish a set.
+Cut keep_fitting(TrumoRun& run, const Place* from, const Place* end, Lengths lengths, Place* out) {
   LetterSet& set = run.letters;
   const ListEntry* words = run.words;
   LetterBits free = free_letter_bits(set);
   int wild = set.inventory[WILD];
+  uint64_t present = 0;
   const Place* q = first_with(words, from, end, lengths.lo);
   const Place* stop = first_with(words, q, end, lengths.hi + 1);
   for (; q < stop; ++q) {
@@ -94,8 +102,9 @@ Place* keep_fitting(TrumoRun& run, const Place* from, const Place* end, Lengths 
     bool fits = may_take(LetterBits{w.once, w.twice, w.exact}, free, wild);
     if (!w.exact && fits) fits = can_take(set, w.word);
     out += fits;
+    present |= w.once & (uint64_t{0} - fits);
   }
-  return out;
+  return {out, (free.once & ~SHARED_BIT & ~present) == 0};
 }
 
 void search_from(TrumoRun& run, int remaining, int depth, Place* list, Place* end);
@@ -117,8 +126,8 @@ void try_words(TrumoRun& run, int remaining, int depth, Place* list, Place* end,
     } else {
       // The next word is this one or a later one, and must fit what is left.
       Lengths next = subtree_lengths(run, rest, depth + 1);
-      Place* next_end = keep_fitting(run, p, end, next, end);
-      if (next_end != end) search_from(run, rest, depth + 1, end, next_end);
+      Cut cut = keep_fitting(run, p, end, next, end);
+      if (cut.covers && cut.end != end) search_from(run, rest, depth + 1, end, cut.end);
     }
     give_back_letters(set, mark);
   }
@@ -168,8 +177,8 @@ void search_sets(TrumoRun& run) {
   Place* chain = run.lists;
   Place* chain_end = chain + run.chain_size;
   int total = run.letters.total_letters;
-  Place* end = keep_fitting(run, chain, chain_end, subtree_lengths(run, total, 0), chain_end);
-  search_from(run, total, 0, chain_end, end);
+  Cut cut = keep_fitting(run, chain, chain_end, subtree_lengths(run, total, 0), chain_end);
+  if (cut.covers) search_from(run, total, 0, chain_end, cut.end);
 }
 
 // Orders the words by their folded letters, bytes taken as unsigned.

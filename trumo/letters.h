@@ -2,7 +2,6 @@
 // taking and giving back of a word's letters, and the candidate words: the
 // words of the list that can be made from the set, chained by length.
 #pragma once
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -72,6 +71,14 @@ inline LetterBits free_letter_bits(const LetterSet& set) {
   return bits;
 }
 
+// The number of bits set, without a call into the compiler's library.
+inline int count_bits(uint64_t x) {
+  x = x - ((x >> 1) & 0x5555555555555555u);
+  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+  x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+  return static_cast<int>((x * 0x0101010101010101u) >> 56);
+}
+
 // False when a word that needs `need` surely cannot be taken with `free`
 // free and `wild` free wild letters: each bit it needs that is not free
 // wants a wild letter of its own. True then means the word can be taken
@@ -80,7 +87,7 @@ inline bool may_take(LetterBits need, LetterBits free, int wild) {
   uint64_t short_once = need.once & ~free.once;
   uint64_t short_twice = need.twice & ~free.twice;
   if (wild == 0) return (short_once | short_twice) == 0;
-  return std::popcount(short_once) + std::popcount(short_twice) <= wild;
+  return count_bits(short_once) + count_bits(short_twice) <= wild;
 }
 
 // The first candidate of exactly n letters, or none; any n may be asked.

@@ -92,19 +92,26 @@ Cut keep_fitting(TrumoRun& run, const Place* from, const Place* end, Lengths len
   const ListEntry* words = run.words;
   LetterBits free = free_letter_bits(set);
   int wild = set.inventory[WILD];
-  uint64_t present = 0;
+  // First by the letter bits alone: each place is written, and kept when
+  // the bits allow its word, without a branch.
+  Place* start = out;
   const Place* q = first_with(words, from, end, lengths.lo);
   const Place* stop = first_with(words, q, end, lengths.hi + 1);
   for (; q < stop; ++q) {
-    // Each place is written, and kept only when its word fits, without a branch.
     const ListEntry& w = words[*q];
     *out = *q;
-    bool fits = may_take(LetterBits{w.once, w.twice, w.exact}, free, wild);
-    if (!w.exact && fits) fits = can_take(set, w.word);
-    out += fits;
-    present |= w.once & (uint64_t{0} - fits);
+    out += may_take(LetterBits{w.once, w.twice, w.exact}, free, wild);
   }
-  return {out, (free.once & ~SHARED_BIT & ~present) == 0};
+  // Then the words whose bits do not tell it all are taken for a test.
+  Place* kept = start;
+  uint64_t present = 0;
+  for (const Place* k = start; k < out; ++k) {
+    const ListEntry& w = words[*k];
+    if (!w.exact && !can_take(set, w.word)) continue;
+    *kept++ = *k;
+    present |= w.once;
+  }
+  return {kept, (free.once & ~SHARED_BIT & ~present) == 0};
 }
 
 void search_from(TrumoRun& run, int remaining, int depth, Place* list, Place* end);

@@ -1,0 +1,394 @@
+// End-to-end runs of the built trumo: the sets it prints and their order,
+// the command-line forms, help texts, messages, statuses and output failures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "banner_config.h"
+#include "run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string trumo_path() { return build_dir() + "/trumo"; }
+
+const std::string banner = "Trumolon " BANNER_CREDIT "\nVersion 1.00, " BANNER_DATE "\n" BANNER_HOME "\n";
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+const std::string usage = read_file(std::string(TRUMO_FIXTURES) + "/usage.txt");
+
+// The list of the worked examples, in this order.
+const std::string example_list = "listen\nen\nis\nit\nlit\nsit\nlist\nsilt\ntin\nlie\nnest\nlens\ni\n";
+// Every word that can be made of a, b, c and d in one simple chain:
+// a b c d (1 letter), ab cd (2), abc bcd (3), abcd (4).
+const std::string abcd_list = "a\nb\nc\nd\nab\ncd\nabc\nbcd\nabcd\n";
+const std::string lensto_list = "to\nlens\nne\nlost\non\nlest\n";
+
+ProgramResult trumo(std::vector<std::string> args, const std::string& input = "") {
+  return run_program(trumo_path(), ProgramRun{std::move(args), input});
+}
+
+// A run on a list given as text, through -f.
+ProgramResult trumo_on(const std::string& list, std::vector<std::string> args) {
+  std::string path = write_temp_file("list.lst", list);
+  args.insert(args.begin(), {"-f", path});
+  return trumo(args);
+}
+
+struct Case {
+  std::vector<std::string> args;
+  std::string out;
+};
+
+// Runs each case on the list and expects its output, status 0 and nothing
+// on standard error.
+void expect_sets(const std::string& list, const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    ProgramResult r = trumo_on(list, c.args);
+    EXPECT_EQ(r.out, c.out) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(r.status, 0) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(r.err, "") << ::testing::PrintToString(c.args);
+  }
+}
+
+TEST(Sets, TheWorkedExamples) {
+  const std::string three = "en list\nen silt\nit lens\n";
+  expect_sets(example_list, {
+                                {{"listen", "2"}, three},
+                                {{"listen"}, three},
+                                {{"listen", "1"}, "listen\n"},
+                                {{"listen", "3"}, ""},
+                                {{"listen", "1-2-3"}, ""},
+                                {{"listen", "7"}, ""},
+                                {{"listen", "4-2"}, "list en\nsilt en\nlens it\n"},
+                                {{"listen", "2-4"}, three},
+                                {{"-t", "listen", "2"}, "en\tlist\nen\tsilt\nit\tlens\n"},
+                                {{"-s", "listen", "2"}, three},
+                                {{"LiStEn", "2"}, three},
+                                {{"l-i-s-t-e-n", "2"}, three},
+                                // A wild letter may stand for one that another word has used.
+                                {{"li?ten", "2"}, three + "tin lie\n"},
+                                {{"li.ten", "2"}, three + "tin lie\n"},
+                                {{"liste?", "2-4"}, three},
+                            });
+  expect_sets(lensto_list, {
+                               {{"lensto", "2"}, "to lens\nne lost\non lest\n"},
+                               {{"-s", "lensto", "2"}, "lens to\nlost ne\nlest on\n"},
+                           });
+  // A word may be used twice when the letters allow, but a length asked for
+  // twice needs two candidates of that length.
+  expect_sets("tar\n", {
+                           {{"tartar", "2"}, "tar tar\n"},
+                           {{"tartar"}, "tar tar\n"},
+                           {{"tartar", "3-3"}, ""},
+                       });
+}
+
+TEST(Sets, OrderCountsAndLengthsOnOneChain) {
+  // Chain order: a b c d ab cd abc bcd; abcd alone uses every letter.
+  expect_sets(abcd_list, {
+                             {{"abcd"}, "a b c d\na b cd\na bcd\nc d ab\nd abc\nab cd\n"},
+                             {{"abcd", "1"}, "abcd\n"},
+                             {{"abcd", "2"}, "a bcd\nd abc\nab cd\n"},
+                             {{"abcd", "3"}, "a b cd\nc d ab\n"},
+                             {{"abcd", "4"}, "a b c d\n"},
+                             {{"abcd", "5"}, ""},
+                             {{"abcd", "1-3"}, "a bcd\nd abc\n"},
+                             {{"abcd", "3-1"}, "bcd a\nabc d\n"},
+                             {{"abcd", "1-1-2"}, "a b cd\nc d ab\n"},
+                             {{"abcd", "2-1-1"}, "cd a b\nab c d\n"},
+                             {{"abcd", "1-2-1"}, "a cd b\nc ab d\n"},
+                             {{"abcd", "2+2"}, "ab cd\n"},
+                             {{"abcd", "2=2"}, "ab cd\n"},
+                             {{"-s", "abcd", "2-1-1"}, "cd a b\nab c d\n"},
+                             {{"-s", "abcd", "3"}, "a b cd\nab c d\n"},
+                             {{"-s", "abcd"}, "a b c d\na b cd\na bcd\nab c d\nabc d\nab cd\n"},
+                         });
+}
+
+TEST(Sets, WordsAsTheListWritesThem) {
+  expect_sets("Don't\ngo\n", {{{"dontgo", "2"}, "go Don't\n"}});
+  // Equal letters, two candidates; a repeated line is two candidates too.
+  expect_sets("Polish\nit\npolish\nit\n", {
+                                             {{"polishit", "2"}, "it Polish\nit polish\nit Polish\nit polish\n"},
+                                             {{"-s", "polishit", "2"}, "it Polish\nit polish\nit Polish\nit polish\n"},
+                                         });
+  // Wild letters stand for letters the set has once already.
+  expect_sets("sees\ntat\n", {
+                                 {{"se??", "1"}, "sees\n"},
+                                 {{"ta?", "1"}, "tat\n"},
+                                 {{"ta", "1"}, ""},
+                             });
+  // Digits and codes above 127 are letters; upper case counts as lower case.
+  expect_sets("r2d2\nR2\nd2\n\xe9t\xe9\n", {
+                                               {{"r2d2"}, "R2 d2\n"},
+                                               {{"R2D2", "1"}, "r2d2\n"},
+                                               {{"\xe9t\xe9", "1"}, "\xe9t\xe9\n"},
+                                               {{"\xc9T\xc9", "1"}, ""},
+                                           });
+}
+
+TEST(Sets, NothingToSearchIsQuiet) {
+  expect_sets(example_list, {
+                                {{"xyz"}, ""},
+                                {{"xyz", "1"}, ""},
+                                {{"listen", "3-3"}, ""},  // no three-letter pair
+                                {{"listen", "1-5"}, ""},  // no five-letter word
+                            });
+  expect_sets("", {{{"listen"}, ""}});
+}
+
+TEST(CommandLine, NumbersBeforeAndAfterTheLetters) {
+  const std::string all = "a b c d\na b cd\na bcd\nc d ab\nd abc\nab cd\n";
+  const std::string up_to_two = "a b c d\na b cd\nc d ab\nab cd\n";
+  expect_sets(abcd_list, {
+                             {{"2", "abcd"}, "ab cd\n"},         // min_len 2
+                             {{"2+", "abcd"}, "ab cd\n"},
+                             {{"2=", "abcd"}, "ab cd\n"},
+                             {{"2-", "abcd"}, up_to_two},        // max_len 2
+                             {{"abcd", "2-"}, up_to_two},        // a trailing sign is a range after the letters too
+                             {{"abcd", "2+"}, "ab cd\n"},
+                             {{"abcd", "1="}, "a b c d\n"},
+                             {{"1-2", "abcd"}, up_to_two},       // a range before the letters ...
+                             {{"1+2", "abcd"}, up_to_two},
+                             {{"1=2", "abcd"}, up_to_two},
+                             {{"2-1", "abcd"}, ""},              // a range whose lower end is above its upper
+                             {{"3-", "abcd"}, all},
+                             {{"abcd", "0"}, all},
+                             {{"0", "abcd"}, all + "abcd\n"},  // min_len 0 leaves room for a word of every letter
+                             {{"100", "abcd"}, all},             // 100 is the letters, then abcd replaces it
+                             {{"1-2-3", "abcd"}, all},           // no range, so the letters, then replaced
+                             {{"1-x", "abcd"}, all},
+                             {{"1-100", "abcd"}, all},
+                             {{"abcd", "3", "1-3"}, "a bcd\nd abc\n"},  // a list replaces a count
+                             {{"2", "abcd", "2"}, "ab cd\n"},
+                             {{"abcd", "2-1", "3-1"}, "bcd a\nabc d\n"},  // a list replaces a list
+                             // Numbers too large for an int are the largest int.
+                             {{"4294967298", "abcd"}, all},
+                         });
+  // A number of more than two digits after the letters is a letters set of
+  // digits; the letters of the list's example replace a leading one.
+  expect_sets(example_list + "0\n10\n", {
+                                            {{"listen", "100"}, "0 10\n"},
+                                            {{"100", "listen"}, "en list\nen silt\nit lens\n"},
+                                        });
+}
+
+TEST(CommandLine, ListsOfWordLengths) {
+  // After the first entry any sign may join; an entry may carry a sign of
+  // its own, and an entry without digits is 0.
+  expect_sets(abcd_list, {
+                             {{"abcd", "1+3"}, "a bcd\nd abc\n"},
+                             {{"abcd", "1=3"}, "a bcd\nd abc\n"},
+                             {{"abcd", "1-1+2"}, "a b cd\nc d ab\n"},
+                             {{"abcd", "1-2-+1"}, "a cd b\nc ab d\n"},
+                             {{"abcd", "5-1--2"}, ""},  // entries 5, 1 and -2: no word of -2 letters
+                             {{"abcd", "5-+-1"}, ""},   // no list: the letters 5 and 1
+                             {{"abcd", "4-0"}, ""},    // entries 4 and 0
+                             {{"abcd", "1-3x-9"}, "a bcd\nd abc\n"},  // the list ends at the x
+                             {{"abcd", "4-x"}, ""},    // 4 and an empty entry, 0
+                         });
+  ProgramResult r = trumo_on(abcd_list, {"abcd", "3-x"});
+  EXPECT_EQ(r.out, "Error: word lengths (3) don't agree with letters (4).\n");
+  EXPECT_EQ(r.status, 1);
+}
+
+TEST(CommandLine, OptionGroupsAndListNames) {
+  fs::path dir = fs::path(write_temp_file("s", lensto_list)).parent_path();
+  for (const char* name : {"words", "-s"}) std::ofstream(dir / name) << lensto_list;
+  const std::string plain = "to lens\nne lost\non lest\n";
+  const std::string sorted = "lens to\nlost ne\nlest on\n";
+  const std::string sorted_tabs = "lens\tto\nlost\tne\nlest\ton\n";
+  struct Group {
+    std::vector<std::string> args;
+    std::string out;
+  } groups[] = {
+      {{"-fs", "lensto", "2"}, plain},          // the list named s
+      {{"-sf", "words", "lensto", "2"}, sorted},
+      {{"-f", "-s", "lensto", "2"}, plain},     // the list named -s
+      {{"-f", "s", "-s", "lensto", "2"}, sorted},
+      {{"-fs", "-fwords", "-s", "lensto", "2"}, sorted},  // the later list counts
+      {{"-st", "-f", "s", "lensto", "2"}, sorted_tabs},
+      {{"/s/t", "-fs", "lensto", "2"}, sorted_tabs},
+      {{"-s/t", "-fs", "lensto", "2"}, sorted_tabs},
+      {{"-fs", "-t", "-s", "lensto", "2"}, sorted_tabs},
+      {{"-", "/fs", "lensto", "/", "2"}, plain},  // a lone - or / is passed over
+  };
+  for (const Group& g : groups) {
+    ProgramRun run{g.args};
+    run.cwd = dir.string();
+    ProgramResult r = run_program(trumo_path(), run);
+    EXPECT_EQ(r.out, g.out) << ::testing::PrintToString(g.args);
+    EXPECT_EQ(r.status, 0) << ::testing::PrintToString(g.args);
+  }
+}
+
+TEST(CommandLine, WhereTheListComesFrom) {
+  // Standard input when it is redirected, or named "-"; an empty name is no name.
+  EXPECT_EQ(trumo({"lensto", "2"}, lensto_list).out, "to lens\nne lost\non lest\n");
+  EXPECT_EQ(trumo({"-f", "-", "lensto", "2"}, lensto_list).out, "to lens\nne lost\non lest\n");
+  EXPECT_EQ(trumo({"-f", "", "lensto", "2"}, lensto_list).out, "to lens\nne lost\non lest\n");
+
+  // word.lst beside the program when standard input is a terminal, also
+  // through a leading '='.
+  ProgramRun at_terminal{{"documentation", "1"}};
+  at_terminal.stdin_terminal = true;
+  ProgramResult r = run_program(trumo_path(), at_terminal);
+  EXPECT_EQ(r.out, "documentation\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(trumo({"-f", "=word.lst", "documentation", "1"}).out, "documentation\n");
+  r = trumo({"-f=nosuch.lst", "documentation"});
+  EXPECT_EQ(r.out, "Error: unable to open \"" + build_dir() + "/nosuch.lst\".\n");
+  EXPECT_EQ(r.status, 1);
+}
+
+TEST(Help, TextsAsTheyStand) {
+  struct Text {
+    std::vector<std::string> args;
+    std::string out;
+  } texts[] = {
+      {{}, banner + usage},
+      {{"--help"}, banner + usage},
+      {{"--help", "x"}, banner + usage},
+      {{"--help", "-x"}, banner + usage},
+      {{"-?"}, banner + usage},
+      {{"listen", "-s?"}, banner + usage},
+      {{"listen", "2", "-?", "-x"}, banner + usage},
+      {{"--version"}, banner},
+      {{"--version", "-x"}, banner},
+  };
+  for (const Text& t : texts) {
+    ProgramResult r = trumo(t.args);
+    EXPECT_EQ(r.out, t.out) << ::testing::PrintToString(t.args);
+    EXPECT_EQ(r.status, 0) << ::testing::PrintToString(t.args);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST(Errors, MessagesAndStatuses) {
+  std::string list = write_temp_file("list.lst", example_list);
+  struct Failure {
+    std::vector<std::string> args;
+    std::string out;
+  } failures[] = {
+      {{"-f"}, "Error: missing filename.\n"},
+      {{"listen", "-f"}, "Error: missing filename.\n"},
+      {{"-sf"}, "Error: missing filename.\n"},
+      {{"-x"}, "Error: unknown option 'x'.\n"},
+      {{"-s", "-tx", "listen"}, "Error: unknown option 'x'.\n"},
+      {{"-S"}, "Error: unknown option 'S'.\n"},
+      {{"-3", "listen"}, "Error: unknown option '3'.\n"},
+      {{"x", "--help"}, "Error: unknown option '-'.\n"},
+      {{"x", "--version"}, "Error: unknown option '-'.\n"},
+      {{"--helpx"}, "Error: unknown option '-'.\n"},
+      {{"-s"}, "Error: missing letters.\n"},
+      {{"-f", list, "2", "3-"}, "Error: missing letters.\n"},
+      {{"-f", list}, "Error: missing letters.\n"},
+      {{"-f", list, "listen", "2-3"}, "Error: word lengths (5) don't agree with letters (6).\n"},
+      {{"-f", list, "listen", "3-3-3"}, "Error: word lengths (9) don't agree with letters (6).\n"},
+      {{"-f", list, "abcd", "1-2"}, "Error: word lengths (3) don't agree with letters (4).\n"},
+      // An entry too large for an int is the largest int, and the sum is not cut.
+      {{"-f", list, "abcd", "1-4294967299"}, "Error: word lengths (2147483648) don't agree with letters (4).\n"},
+      {{"-f", list, "abcd", "1-4294967299-4294967299"},
+       "Error: word lengths (4294967295) don't agree with letters (4).\n"},
+      // The list is opened before the letters are looked at.
+      {{"-f", "/nonexistent/list.lst", "listen", "2-3"}, "Error: unable to open \"/nonexistent/list.lst\".\n"},
+      {{"-f", "/nonexistent/list.lst"}, "Error: missing letters.\n"},
+  };
+  for (const Failure& f : failures) {
+    ProgramResult r = trumo(f.args);
+    EXPECT_EQ(r.out, f.out) << ::testing::PrintToString(f.args);
+    EXPECT_EQ(r.status, 1) << ::testing::PrintToString(f.args);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST(Errors, ALineTooLongForTheReader) {
+  ProgramResult r = trumo_on("en\n" + std::string(99, 'x') + "\nlist\n", {"listen"});
+  EXPECT_EQ(r.out, "Error: word too long (buffer overflow).\n");
+  EXPECT_EQ(r.status, 1);
+  r = trumo_on("en\n" + std::string(98, 'x') + "\nlist\n", {"listen"});
+  EXPECT_EQ(r.out, "en list\n");
+  EXPECT_EQ(r.status, 0);
+}
+
+// A letters set has room for 100 letters and wild letters, and a list of
+// word lengths for 100 entries.
+TEST(Limits, OneHundredLettersAndLengths) {
+  std::string hundred(100, 'a');
+  std::string ones = "1";
+  for (int i = 1; i < 100; ++i) ones += "-1";
+  std::string a_hundred_times = "a";
+  for (int i = 1; i < 100; ++i) a_hundred_times += " a";
+  expect_sets("a\n", {
+                         {{hundred}, a_hundred_times + "\n"},
+                         {{std::string(99, 'a') + "?"}, a_hundred_times + "\n"},
+                         {{hundred, ones}, ""},  // a single candidate of one letter
+                     });
+  expect_sets(std::string(50, 'a') + "\n", {{{hundred, "2"}, std::string(50, 'a') + " " + std::string(50, 'a') + "\n"}});
+
+  std::string list = write_temp_file("list.lst", "a\n");
+  struct Refused {
+    std::vector<std::string> args;
+    std::string out;
+  } refused[] = {
+      {{std::string(101, 'a')}, "Error: too many letters (at most 100).\n"},
+      {{std::string(101, '?')}, "Error: too many letters (at most 100).\n"},
+      {{std::string(60, 'a') + std::string(41, '.')}, "Error: too many letters (at most 100).\n"},
+      // 300 of one letter would wrap an 8-bit count round to 44.
+      {{std::string(300, 'a'), "1"}, "Error: too many letters (at most 100).\n"},
+      {{hundred, ones + "-1"}, "Error: too many word lengths (at most 100).\n"},
+      {{hundred, ones + "-0-0-0"}, "Error: too many word lengths (at most 100).\n"},
+  };
+  for (const Refused& f : refused) {
+    std::vector<std::string> args = f.args;
+    args.insert(args.begin(), {"-f", list});
+    ProgramResult r = trumo(args);
+    EXPECT_EQ(r.out, f.out) << f.args[0].size();
+    EXPECT_EQ(r.status, 1);
+  }
+}
+
+// A plain number after a list of word lengths replaces the list, as a later
+// list replaces a number.
+TEST(Limits, TheLaterWordsArgumentWins) {
+  expect_sets(example_list, {
+                                {{"listen", "4-2", "2"}, "en list\nen silt\nit lens\n"},
+                                {{"listen", "4-2", "0"}, "en list\nen silt\nit lens\n"},
+                                {{"listen", "4-2", "1"}, "listen\n"},
+                                {{"listen", "1-2-3", "3"}, ""},
+                                {{"listen", "1", "4-2"}, "list en\nsilt en\nlens it\n"},
+                            });
+}
+
+TEST(Output, FailuresAreErrorsAndAClosedPipeIsQuiet) {
+  // 100000 candidates ab, and every pair of them a set.
+  std::string many;
+  for (int i = 0; i < 100000; ++i) many += "ab\n";
+  std::string list = write_temp_file("many.lst", many);
+  ProgramRun full{{"-f", list, "abab"}};
+  full.stdout_path = "/dev/full";
+  ProgramResult r = run_program(trumo_path(), full);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("trumo: write error"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+
+  // Far more output than a pipe holds, to a reader that stops after one line.
+  r = run_program("/bin/sh", ProgramRun{{"-c", "'" + trumo_path() + "' -f '" + list + "' abab | head -1"}});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "ab ab\n");
+  EXPECT_EQ(r.err, "");
+}
+
+}  // namespace

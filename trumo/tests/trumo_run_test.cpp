@@ -1,0 +1,127 @@
+// Whole trumo runs in the test's own process, where the memory for the
+// candidates can be made to run out; and the taking of letters.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "capture.h"
+#include "char_class.h"
+#include "letters.h"
+#include "run.h"
+
+namespace {
+
+// Hands out blocks until `allowed` is used up, then fails; frees every block
+// it gave once the run is over, since a run never frees its candidates.
+struct CountedMemory {
+  static inline int allowed;
+  static inline std::vector<void*> given;
+
+  static void* alloc(size_t size) {
+    if (allowed == 0) return nullptr;
+    --allowed;
+    void* block = std::malloc(size);
+    given.push_back(block);
+    return block;
+  }
+
+  explicit CountedMemory(int blocks) {
+    allowed = blocks;
+    given.clear();
+    candidate_alloc = alloc;
+  }
+  ~CountedMemory() {
+    candidate_alloc = std::malloc;
+    for (void* block : given) std::free(block);
+    given.clear();
+  }
+};
+
+Captured run_trumo(std::vector<std::string> args, const std::string& list) {
+  char path[] = "/tmp/trumo-list-XXXXXX";
+  int fd = mkstemp(path);
+  if (fd >= 0) close(fd);
+  std::ofstream(path, std::ios::binary) << list;
+  std::vector<std::string> words = {"trumo", "-f", path};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  Captured result = capture_run([&] { trumo_main(static_cast<int>(words.size()), argv.data()); });
+  std::remove(path);
+  return result;
+}
+
+// Three candidates (en, list, silt; the other words do not fit), then the
+// search's lists: four blocks in all.
+const std::string list = "en\nlist\nxyz\nsilt\n";
+
+TEST(OutOfMemory, EveryBlockThatFailsEndsTheRunBeforeAnySet) {
+  for (int blocks = 0; blocks < 4; ++blocks) {
+    CountedMemory memory(blocks);
+    Captured run = run_trumo({"listen"}, list);
+    EXPECT_EQ(run.out, "Error: out of memory.\n") << blocks;
+    EXPECT_EQ(run.status, 1) << blocks;
+    EXPECT_EQ(CountedMemory::given.size(), static_cast<size_t>(blocks));
+  }
+}
+
+TEST(OutOfMemory, EnoughBlocksForTheCandidatesAndTheLists) {
+  CountedMemory memory(4);
+  Captured run = run_trumo({"listen"}, list);
+  EXPECT_EQ(run.out, "en list\nen silt\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(CountedMemory::given.size(), 4u);
+}
+
+struct Letters {
+  TrumoSettings settings;
+  LetterSet set;
+  explicit Letters(const char* letters) {
+    init_char_tables(ClassTable::trumo);
+    settings.word_count = 1;
+    prepare_letters(letters, settings, set);
+  }
+  int free(char c) const { return set.inventory[static_cast<unsigned char>(c)]; }
+};
+
+// A free letter is taken before a wild one, so that the wild letters left
+// are as many as can be.
+TEST(TakeLetters, FreeLettersBeforeWildOnes) {
+  Letters l("ta?");
+  ASSERT_TRUE(take_letters(l.set, "at"));
+  EXPECT_EQ(l.free('t'), 0);
+  EXPECT_EQ(l.free('a'), 0);
+  EXPECT_EQ(l.free('?'), 1);
+  ASSERT_TRUE(take_letters(l.set, "t"));  // the wild letter stands for a second t
+  EXPECT_EQ(l.free('?'), 0);
+  EXPECT_EQ(l.set.used_count, 3);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(l.set.used_letters), 3), "at?");
+  give_back_letters(l.set, 2);
+  EXPECT_EQ(l.free('?'), 1);
+  give_back_letters(l.set, 0);
+  EXPECT_EQ(l.free('t'), 1);
+  EXPECT_EQ(l.free('a'), 1);
+  EXPECT_EQ(l.set.used_count, 0);
+}
+
+// A word that cannot be taken whole leaves the letters as they were, also
+// when part of it was taken before the test failed.
+TEST(TakeLetters, AWordThatDoesNotFitTakesNothing) {
+  Letters l("sse?");
+  ASSERT_TRUE(take_letters(l.set, "e"));
+  EXPECT_FALSE(take_letters(l.set, "sssse"));
+  EXPECT_EQ(l.set.used_count, 1);
+  EXPECT_EQ(l.free('s'), 2);
+  EXPECT_EQ(l.free('?'), 1);
+  EXPECT_EQ(l.free('e'), 0);
+  EXPECT_TRUE(take_letters(l.set, "sss"));
+  EXPECT_EQ(l.free('?'), 0);
+}
+
+}  // namespace

@@ -51,15 +51,25 @@ struct Case {
   std::string out;
 };
 
-// Runs each case on the list and expects its output, status 0 and nothing
-// on standard error.
-void expect_sets(const std::string& list, const std::vector<Case>& cases) {
+// Runs each case, in the folder `cwd` when one is given, and expects its
+// output, the status and nothing on standard error.
+void expect_runs(const std::vector<Case>& cases, int status, const std::string& cwd = "") {
   for (const Case& c : cases) {
-    ProgramResult r = trumo_on(list, c.args);
-    EXPECT_EQ(r.out, c.out) << ::testing::PrintToString(c.args);
-    EXPECT_EQ(r.status, 0) << ::testing::PrintToString(c.args);
-    EXPECT_EQ(r.err, "") << ::testing::PrintToString(c.args);
+    ProgramRun run{c.args};
+    run.cwd = cwd;
+    ProgramResult r = run_program(trumo_path(), run);
+    std::string shown = ::testing::PrintToString(c.args).substr(0, 200);
+    EXPECT_EQ(r.out, c.out) << shown;
+    EXPECT_EQ(r.status, status) << shown;
+    EXPECT_EQ(r.err, "") << shown;
   }
+}
+
+// Runs each case on the list, given with -f, and expects its sets and status 0.
+void expect_sets(const std::string& list, std::vector<Case> cases) {
+  std::string path = write_temp_file("list.lst", list);
+  for (Case& c : cases) c.args.insert(c.args.begin(), {"-f", path});
+  expect_runs(cases, 0);
 }
 
 TEST(Sets, TheWorkedExamples) {
@@ -199,9 +209,6 @@ TEST(CommandLine, ListsOfWordLengths) {
                              {{"abcd", "1-3x-9"}, "a bcd\nd abc\n"},  // the list ends at the x
                              {{"abcd", "4-x"}, ""},    // 4 and an empty entry, 0
                          });
-  ProgramResult r = trumo_on(abcd_list, {"abcd", "3-x"});
-  EXPECT_EQ(r.out, "Error: word lengths (3) don't agree with letters (4).\n");
-  EXPECT_EQ(r.status, 1);
 }
 
 TEST(CommandLine, OptionGroupsAndListNames) {
@@ -210,10 +217,8 @@ TEST(CommandLine, OptionGroupsAndListNames) {
   const std::string plain = "to lens\nne lost\non lest\n";
   const std::string sorted = "lens to\nlost ne\nlest on\n";
   const std::string sorted_tabs = "lens\tto\nlost\tne\nlest\ton\n";
-  struct Group {
-    std::vector<std::string> args;
-    std::string out;
-  } groups[] = {
+  expect_runs(
+      {
       {{"-fs", "lensto", "2"}, plain},          // the list named s
       {{"-sf", "words", "lensto", "2"}, sorted},
       {{"-f", "-s", "lensto", "2"}, plain},     // the list named -s
@@ -224,14 +229,8 @@ TEST(CommandLine, OptionGroupsAndListNames) {
       {{"-s/t", "-fs", "lensto", "2"}, sorted_tabs},
       {{"-fs", "-t", "-s", "lensto", "2"}, sorted_tabs},
       {{"-", "/fs", "lensto", "/", "2"}, plain},  // a lone - or / is passed over
-  };
-  for (const Group& g : groups) {
-    ProgramRun run{g.args};
-    run.cwd = dir.string();
-    ProgramResult r = run_program(trumo_path(), run);
-    EXPECT_EQ(r.out, g.out) << ::testing::PrintToString(g.args);
-    EXPECT_EQ(r.status, 0) << ::testing::PrintToString(g.args);
-  }
+      },
+      0, dir.string());
 }
 
 TEST(CommandLine, WhereTheListComesFrom) {
@@ -254,10 +253,8 @@ TEST(CommandLine, WhereTheListComesFrom) {
 }
 
 TEST(Help, TextsAsTheyStand) {
-  struct Text {
-    std::vector<std::string> args;
-    std::string out;
-  } texts[] = {
+  expect_runs(
+      {
       {{}, banner + usage},
       {{"--help"}, banner + usage},
       {{"--help", "x"}, banner + usage},
@@ -267,21 +264,14 @@ TEST(Help, TextsAsTheyStand) {
       {{"listen", "2", "-?", "-x"}, banner + usage},
       {{"--version"}, banner},
       {{"--version", "-x"}, banner},
-  };
-  for (const Text& t : texts) {
-    ProgramResult r = trumo(t.args);
-    EXPECT_EQ(r.out, t.out) << ::testing::PrintToString(t.args);
-    EXPECT_EQ(r.status, 0) << ::testing::PrintToString(t.args);
-    EXPECT_EQ(r.err, "");
-  }
+      },
+      0);
 }
 
 TEST(Errors, MessagesAndStatuses) {
   std::string list = write_temp_file("list.lst", example_list);
-  struct Failure {
-    std::vector<std::string> args;
-    std::string out;
-  } failures[] = {
+  expect_runs(
+      {
       {{"-f"}, "Error: missing filename.\n"},
       {{"listen", "-f"}, "Error: missing filename.\n"},
       {{"-sf"}, "Error: missing filename.\n"},
@@ -298,6 +288,7 @@ TEST(Errors, MessagesAndStatuses) {
       {{"-f", list, "listen", "2-3"}, "Error: word lengths (5) don't agree with letters (6).\n"},
       {{"-f", list, "listen", "3-3-3"}, "Error: word lengths (9) don't agree with letters (6).\n"},
       {{"-f", list, "abcd", "1-2"}, "Error: word lengths (3) don't agree with letters (4).\n"},
+      {{"-f", list, "abcd", "3-x"}, "Error: word lengths (3) don't agree with letters (4).\n"},
       // An entry too large for an int is the largest int, and the sum is not cut.
       {{"-f", list, "abcd", "1-4294967299"}, "Error: word lengths (2147483648) don't agree with letters (4).\n"},
       {{"-f", list, "abcd", "1-4294967299-4294967299"},
@@ -305,13 +296,8 @@ TEST(Errors, MessagesAndStatuses) {
       // The list is opened before the letters are looked at.
       {{"-f", "/nonexistent/list.lst", "listen", "2-3"}, "Error: unable to open \"/nonexistent/list.lst\".\n"},
       {{"-f", "/nonexistent/list.lst"}, "Error: missing letters.\n"},
-  };
-  for (const Failure& f : failures) {
-    ProgramResult r = trumo(f.args);
-    EXPECT_EQ(r.out, f.out) << ::testing::PrintToString(f.args);
-    EXPECT_EQ(r.status, 1) << ::testing::PrintToString(f.args);
-    EXPECT_EQ(r.err, "");
-  }
+      },
+      1);
 }
 
 TEST(Errors, ALineTooLongForTheReader) {
@@ -339,25 +325,17 @@ TEST(Limits, OneHundredLettersAndLengths) {
   expect_sets(std::string(50, 'a') + "\n", {{{hundred, "2"}, std::string(50, 'a') + " " + std::string(50, 'a') + "\n"}});
 
   std::string list = write_temp_file("list.lst", "a\n");
-  struct Refused {
-    std::vector<std::string> args;
-    std::string out;
-  } refused[] = {
-      {{std::string(101, 'a')}, "Error: too many letters (at most 100).\n"},
-      {{std::string(101, '?')}, "Error: too many letters (at most 100).\n"},
-      {{std::string(60, 'a') + std::string(41, '.')}, "Error: too many letters (at most 100).\n"},
-      // 300 of one letter would wrap an 8-bit count round to 44.
-      {{std::string(300, 'a'), "1"}, "Error: too many letters (at most 100).\n"},
-      {{hundred, ones + "-1"}, "Error: too many word lengths (at most 100).\n"},
-      {{hundred, ones + "-0-0-0"}, "Error: too many word lengths (at most 100).\n"},
-  };
-  for (const Refused& f : refused) {
-    std::vector<std::string> args = f.args;
-    args.insert(args.begin(), {"-f", list});
-    ProgramResult r = trumo(args);
-    EXPECT_EQ(r.out, f.out) << f.args[0].size();
-    EXPECT_EQ(r.status, 1);
-  }
+  expect_runs(
+      {
+          {{"-f", list, std::string(101, 'a')}, "Error: too many letters (at most 100).\n"},
+          {{"-f", list, std::string(101, '?')}, "Error: too many letters (at most 100).\n"},
+          {{"-f", list, std::string(60, 'a') + std::string(41, '.')}, "Error: too many letters (at most 100).\n"},
+          // 300 of one letter would wrap an 8-bit count round to 44.
+          {{"-f", list, std::string(300, 'a'), "1"}, "Error: too many letters (at most 100).\n"},
+          {{"-f", list, hundred, ones + "-1"}, "Error: too many word lengths (at most 100).\n"},
+          {{"-f", list, hundred, ones + "-0-0-0"}, "Error: too many word lengths (at most 100).\n"},
+      },
+      1);
 }
 
 // A plain number after a list of word lengths replaces the list, as a later

@@ -2,17 +2,15 @@
 // candidates can be made to run out; and the taking of letters.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "capture.h"
 #include "char_class.h"
 #include "letters.h"
 #include "run.h"
+#include "run_program.h"
 
 namespace {
 
@@ -42,19 +40,11 @@ struct CountedMemory {
   }
 };
 
-Captured run_trumo(std::vector<std::string> args, const std::string& list) {
-  char path[] = "/tmp/trumo-list-XXXXXX";
-  int fd = mkstemp(path);
-  if (fd >= 0) close(fd);
-  std::ofstream(path, std::ios::binary) << list;
-  std::vector<std::string> words = {"trumo", "-f", path};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  Captured result = capture_run([&] { trumo_main(static_cast<int>(words.size()), argv.data()); });
-  std::remove(path);
-  return result;
+Captured run_trumo(const std::string& letters, const std::string& list) {
+  std::string path = write_temp_file("list.lst", list);
+  std::string words[] = {"trumo", "-f", path, letters};
+  char* argv[] = {words[0].data(), words[1].data(), words[2].data(), words[3].data(), nullptr};
+  return capture_run([&] { trumo_main(4, argv); });
 }
 
 // Three candidates (en, list, silt; the other words do not fit), then the
@@ -64,7 +54,7 @@ const std::string list = "en\nlist\nxyz\nsilt\n";
 TEST(OutOfMemory, EveryBlockThatFailsEndsTheRunBeforeAnySet) {
   for (int blocks = 0; blocks < 4; ++blocks) {
     CountedMemory memory(blocks);
-    Captured run = run_trumo({"listen"}, list);
+    Captured run = run_trumo("listen", list);
     EXPECT_EQ(run.out, "Error: out of memory.\n") << blocks;
     EXPECT_EQ(run.status, 1) << blocks;
     EXPECT_EQ(CountedMemory::given.size(), static_cast<size_t>(blocks));
@@ -73,7 +63,7 @@ TEST(OutOfMemory, EveryBlockThatFailsEndsTheRunBeforeAnySet) {
 
 TEST(OutOfMemory, EnoughBlocksForTheCandidatesAndTheLists) {
   CountedMemory memory(4);
-  Captured run = run_trumo({"listen"}, list);
+  Captured run = run_trumo("listen", list);
   EXPECT_EQ(run.out, "en list\nen silt\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(CountedMemory::given.size(), 4u);

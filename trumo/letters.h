@@ -90,11 +90,6 @@ inline bool may_take(LetterBits need, LetterBits free, int wild) {
   return count_bits(short_once) + count_bits(short_twice) <= wild;
 }
 
-// The first candidate of exactly n letters, or none; any n may be asked.
-inline Candidate* first_of(const CandidateTables& t, int n) {
-  return n > 0 && n < LENGTH_TABLE ? t.first_of_length[n] : nullptr;
-}
-
 // Where candidate blocks come from; a test may make it fail on demand.
 extern void* (*candidate_alloc)(size_t size);
 

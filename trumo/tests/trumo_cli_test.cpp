@@ -186,6 +186,7 @@ TEST(CommandLine, NumbersBeforeAndAfterTheLetters) {
                              {{"abcd", "2-1", "3-1"}, "bcd a\nabc d\n"},  // a list replaces a list
                              // Numbers too large for an int are the largest int.
                              {{"4294967298", "abcd"}, all},
+                             {{"abcd", "4294967298"}, ""},  // the letters 4294967298, not 2 words
                          });
   // A number of more than two digits after the letters is a letters set of
   // digits; the letters of the list's example replace a leading one.

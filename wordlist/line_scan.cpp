@@ -1,5 +1,7 @@
 #include "line_scan.h"
 
+#include <initializer_list>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -69,10 +71,44 @@ inline void classify16(const unsigned char* p, const Classify& k, uint64_t& nl, 
 
 }  // namespace
 
-void load_stretch(LineCursor& cursor, const PlainLetters& letters, const LetterForms& first,
-                  const LetterForms& last, const unsigned char* base, bool line_at_base) {
+// Bits e set where a line feed lies less than lo (hi) bytes before the byte
+// e of the stretch whose line feeds are `newlines`, `before` being those of
+// the stretch before it; 0 < lo <= hi <= 64.
+static void feeds_within(uint64_t newlines, uint64_t before, int lo, int hi, uint64_t& within_lo,
+                         uint64_t& within_hi) {
+  // The two stretches as one 128-bit mask (high, low), shifted up by one,
+  // then smeared upwards place by place in doubling steps.
+  uint64_t high = (newlines << 1) | (before >> 63);
+  uint64_t low = before << 1;
+  int covered = 1;
+  for (int target : {lo, hi}) {
+    while (covered < target) {
+      int step = covered < target - covered ? covered : target - covered;
+      high |= (high << step) | (low >> (64 - step));
+      low |= low << step;
+      covered += step;
+    }
+    (target == lo ? within_lo : within_hi) = high;
+    if (lo == hi) within_hi = high;
+  }
+}
+
+// Bit e set where some line feed lies in the 64 bytes before the byte e.
+static uint64_t feed_in_64(uint64_t newlines, uint64_t before) {
+  uint64_t after_feed = newlines << 1;  // bits just after a line feed of this stretch
+  uint64_t from_here = after_feed != 0 ? ~((after_feed & (~after_feed + 1)) - 1) : 0;
+  if (before == 0) return from_here;
+  int top = 63 - __builtin_clzll(before);  // the last line feed before: within 64 of bits 0..top
+  uint64_t from_before = top == 63 ? ~uint64_t{0} : (uint64_t{1} << (top + 1)) - 1;
+  return from_here | from_before;
+}
+
+void load_stretch(LineCursor& cursor, const ScanSettings& scan, const unsigned char* base, bool follows) {
+  const PlainLetters& letters = scan.letters;
+  uint64_t before_nl = follows ? cursor.all_newlines : uint64_t{1} << 63;
+  uint64_t before_other = follows ? cursor.all_other : 0;
   uint64_t nl = 0, cr = 0, plain = 0, upper = 0, wanted_first = 0, wanted_last = 0;
-  const Classify constants(letters, first, last);
+  const Classify constants(letters, scan.first, scan.last);
   for (int k = 0; k < 4; ++k) {
     uint64_t n, c, p, u, f, l;
     classify16(base + 16 * k, constants, n, c, p, u, f, l);
@@ -83,21 +119,37 @@ void load_stretch(LineCursor& cursor, const PlainLetters& letters, const LetterF
     wanted_first |= f << (16 * k);
     wanted_last |= l << (16 * k);
   }
+  uint64_t crlf = cr & (nl >> 1);
   cursor.base = base;
-  cursor.newlines = nl;
-  cursor.other = letters.lower ? ~(plain | nl | (cr & (nl >> 1))) : ~nl;
+  cursor.newlines = cursor.all_newlines = nl;
+  cursor.other = cursor.all_other = letters.lower ? ~(plain | nl | crlf) : ~nl;
   cursor.upper = upper;
   cursor.ends_line = (nl >> 63) != 0;
   // A line is worth reading when its first (last) byte is a form of the
   // letter, or anything but a plain letter; the byte before the first line
   // feed may lie in the stretch before, so that line feed always counts.
-  uint64_t begins = (nl << 1) | uint64_t{line_at_base};
-  cursor.starts = first.on ? begins & (wanted_first | (~plain & ~nl)) : begins;
-  cursor.ends = last.on ? nl & (((wanted_last | ~plain) << 1) | 1) : nl;
+  uint64_t begins = (nl << 1) | (before_nl >> 63);
+  cursor.starts = scan.first.on ? begins & (wanted_first | (~plain & ~nl)) : begins;
+  uint64_t ends = scan.last.on ? nl & (((wanted_last | ~plain) << 1) | 1) : nl;
+  // No line has more letters than bytes. A line of plain letters (the only
+  // kind where both stretches hold nothing else) has as many; one of 64
+  // bytes or more may be too long for the list, so it is kept.
+  const LengthWindow& w = scan.window;
+  bool upper_bound = w.max_len < 63 && cursor.other == 0 && before_other == 0;
+  if (w.min_len > 1 || upper_bound) {
+    int shortest = w.min_len < 1 ? 1 : w.min_len < 64 ? w.min_len : 64;
+    int longest = upper_bound ? (w.max_len + 1 > shortest ? w.max_len + 1 : shortest) : shortest;
+    uint64_t too_short = 0, not_too_long = 0;
+    feeds_within(nl, before_nl, shortest, longest, too_short, not_too_long);
+    if (w.min_len > 1) ends &= ~too_short;
+    if (upper_bound) ends &= not_too_long | ~feed_in_64(nl, before_nl) | (crlf << 1);
+  }
+  cursor.ends = ends;
 }
 
-uint64_t skim_stretch(const PlainLetters& letters, const LetterForms& first, const unsigned char* base,
-                      bool line_at_base, uint64_t& newlines) {
+uint64_t skim_stretch(const ScanSettings& scan, const unsigned char* base, bool line_at_base, uint64_t& newlines) {
+  const PlainLetters& letters = scan.letters;
+  const LetterForms& first = scan.first;
 #if defined(__SSE2__)
   uint64_t nl = 0, plain = 0, wanted = 0;
   const __m128i fold = _mm_set1_epi8(letters.upper ? 0x20 : 0);
@@ -118,7 +170,10 @@ uint64_t skim_stretch(const PlainLetters& letters, const LetterForms& first, con
   return begins & (wanted | (~plain & ~nl));
 #else
   LineCursor cursor;
-  load_stretch(cursor, letters, first, LetterForms{}, base, line_at_base);
+  cursor.all_newlines = uint64_t{line_at_base} << 63;
+  ScanSettings starts_only = scan;
+  starts_only.window = LengthWindow{};
+  load_stretch(cursor, starts_only, base, true);
   newlines = cursor.newlines;
   return cursor.starts;
 #endif

@@ -22,6 +22,21 @@ struct LetterForms {
   unsigned char forms[2] = {0, 0};  // the bytes that fold to the letter
 };
 
+// The letter counts a word must have, as bounds on the length in bytes of
+// a line of plain letters: shorter lines are passed over, and so are longer
+// ones when nothing but plain letters surround them.
+struct LengthWindow {
+  int min_len = 1;
+  int max_len = 100;
+};
+
+// What a scan looks for.
+struct ScanSettings {
+  PlainLetters letters;
+  LetterForms first, last;
+  LengthWindow window;
+};
+
 // What one 64-byte stretch of a block holds, as bit masks (bit i: the byte
 // at base + i).
 struct LineCursor {
@@ -31,19 +46,20 @@ struct LineCursor {
                                         // return just before a line feed is not counted
   uint64_t upper = 0;                   // A to Z, when they are plain
   uint64_t starts = 0;                  // lines beginning here with a wanted first byte
-  uint64_t ends = 0;                    // line feeds after a wanted last byte
+  uint64_t ends = 0;                    // line feeds that may end a line worth reading:
+                                        // after a wanted last byte, in the length window
   bool ends_line = false;               // the stretch's last byte is a line feed
+  uint64_t all_newlines = 0;            // the stretch's line feeds, none cleared
+  uint64_t all_other = 0;               // its bytes that are not plain letters, none cleared
 };
 
-// Fills the cursor with the stretch at `base`; `line_at_base` tells whether a
-// line begins at its first byte.
-void load_stretch(LineCursor& cursor, const PlainLetters& letters, const LetterForms& first,
-                  const LetterForms& last, const unsigned char* base, bool line_at_base);
+// Fills the cursor with the stretch at `base`: the one after the cursor's
+// when `follows` is set, else one that begins a line.
+void load_stretch(LineCursor& cursor, const ScanSettings& scan, const unsigned char* base, bool follows);
 
 // The starts mask alone of the stretch at `base`, with its line feeds in
 // `newlines`: a quicker look for lines worth reading.
-uint64_t skim_stretch(const PlainLetters& letters, const LetterForms& first, const unsigned char* base,
-                      bool line_at_base, uint64_t& newlines);
+uint64_t skim_stretch(const ScanSettings& scan, const unsigned char* base, bool line_at_base, uint64_t& newlines);
 
 // Clears the bits of the cursor's masks below `from`.
 inline void drop_below(LineCursor& cursor, const unsigned char* from) {

@@ -108,7 +108,7 @@ static inline Quick quick_line(const PlainLetters& plain_letters, const unsigned
 // otherwise start moves to the next line.
 static inline Quick take_line(WordList& list, const unsigned char*& start, const unsigned char* nl, bool plain,
                               bool upper, int min_len, int max_len, char* text, char* letters, int& count) {
-  Quick q = quick_line(list.plain, start, static_cast<size_t>(nl - start), plain, upper, min_len, max_len, text,
+  Quick q = quick_line(list.scan.letters, start, static_cast<size_t>(nl - start), plain, upper, min_len, max_len, text,
                        letters, count);
   if (q == Quick::general) {
     list.cursor.base = nullptr;  // the reader below moves on by itself
@@ -148,7 +148,7 @@ static bool scan_by_ends(WordList& list, const unsigned char* start, int min_len
         list.pos = start < list.end ? start : list.end;
         return false;
       }
-      load_stretch(cur, list.plain, list.first, list.last, cur.base + 64, false);
+      load_stretch(cur, list.scan, cur.base + 64, true);
     }
     int i = __builtin_ctzll(cur.ends);
     const unsigned char* nl = cur.base + i;
@@ -187,14 +187,17 @@ static bool scan_block(WordList& list, int min_len, int max_len, char* text, cha
   const unsigned char* start = list.pos;
   if (start >= list.end) return false;
   if (cur.base == nullptr || start < cur.base || start >= cur.base + 64)
-    load_stretch(cur, list.plain, list.first, list.last, start, true);
+    load_stretch(cur, list.scan, start, false);
   else
     drop_below(cur, start);
   // Few words share a first letter, many a last one: the first, when it
   // is known, passes over more lines.
-  if (list.last.on && !list.first.on) return scan_by_ends(list, start, min_len, max_len, text, letters, count);
+  // The length window passes over lines too, by the same line feeds.
+  bool window = list.scan.window.min_len > 1 || list.scan.window.max_len < 63;
+  if ((list.scan.last.on || window) && !list.scan.first.on)
+    return scan_by_ends(list, start, min_len, max_len, text, letters, count);
   for (;;) {
-    if (list.first.on) {
+    if (list.scan.first.on) {
       // Pass over the lines that begin with another plain letter.
       if (cur.starts == 0) {
         // Skim the stretches after this one for the next wanted line.
@@ -210,7 +213,7 @@ static bool scan_block(WordList& list, int min_len, int max_len, char* text, cha
             return false;
           }
           uint64_t newlines;
-          starts = skim_stretch(list.plain, list.first, base, line_at_base, newlines);
+          starts = skim_stretch(list.scan, base, line_at_base, newlines);
           if (newlines != 0) line_start = base + 64 - __builtin_clzll(newlines);
           line_at_base = (newlines >> 63) != 0;
         }
@@ -219,7 +222,7 @@ static bool scan_block(WordList& list, int min_len, int max_len, char* text, cha
           list.pos = list.end;
           return false;
         }
-        load_stretch(cur, list.plain, list.first, list.last, start, true);
+        load_stretch(cur, list.scan, start, false);
       }
       start = cur.base + __builtin_ctzll(cur.starts);
       if (start >= list.end) {
@@ -239,7 +242,7 @@ static bool scan_block(WordList& list, int min_len, int max_len, char* text, cha
         list.pos = start;  // no whole line left in the block
         return false;
       }
-      load_stretch(cur, list.plain, list.first, list.last, cur.base + 64, false);
+      load_stretch(cur, list.scan, cur.base + 64, true);
     }
     const unsigned char* nl = cur.base + __builtin_ctzll(cur.newlines);
     if (nl >= list.end) {
@@ -260,14 +263,18 @@ static bool scan_block(WordList& list, int min_len, int max_len, char* text, cha
 
 int read_word(WordList& list, int min_len, int max_len, char* text, char* letters) {
   if (!list.tables_read) {
-    list.plain = find_plain_letters();
-    list.first = letter_forms(list.plain, list.first_letter);
-    list.last = letter_forms(list.plain, list.last_letter);
+    list.scan.letters = find_plain_letters();
+    list.scan.first = letter_forms(list.scan.letters, list.first_letter);
+    list.scan.last = letter_forms(list.scan.letters, list.last_letter);
     for (int c = 0; c < 256; ++c) {
-      bool plain = (c >= 'a' && c <= 'z') || (list.plain.upper && c >= 'A' && c <= 'Z');
-      list.first_ok[c] = !list.first.on || !plain || c == list.first.forms[0] || c == list.first.forms[1];
+      bool plain = (c >= 'a' && c <= 'z') || (list.scan.letters.upper && c >= 'A' && c <= 'Z');
+      list.first_ok[c] = !list.scan.first.on || !plain || c == list.scan.first.forms[0] || c == list.scan.first.forms[1];
     }
     list.tables_read = true;
+  }
+  if (list.scan.window.min_len != min_len || list.scan.window.max_len != max_len) {
+    list.scan.window = LengthWindow{min_len, max_len};
+    list.cursor.base = nullptr;  // its masks were made for other lengths
   }
   for (;;) {
     // Whole lines in the block first, found through the cursor's masks.

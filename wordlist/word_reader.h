@@ -17,11 +17,11 @@ struct WordList {
   const unsigned char* end = nullptr;  // end of the bytes in block
   bool at_end = false;                 // the stream has no more blocks
   bool tables_read = false;            // `plain` reflects the character tables
-  PlainLetters plain;                  // the letters whole lines can be taken as
+  ScanSettings scan;                   // plain letters, wanted first and last letters,
+                                       // length window
   unsigned char first_letter = 0;      // set by the caller: words must begin with this
                                        // folded letter, 0 for any
   unsigned char last_letter = 0;       // and end with this one
-  LetterForms first, last;             // their forms as plain bytes
   bool first_ok[256];                  // bytes a line may begin with under first_letter
   LineCursor cursor;                   // line feeds and plain letters of the block, found ahead
   unsigned char block[READ_BLOCK + SCAN_PAD];

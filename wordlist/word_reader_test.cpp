@@ -129,6 +129,13 @@ TEST(ReadWordLimit, LongLineEndsTheRunEvenOutsideTheRange) {
   Captured run = read_until_end("ok\n" + std::string(200, 'y'));
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "Error: word too long (buffer overflow).\n");
+  // Lines longer than every length asked for are still read far enough.
+  for (size_t n : {99, 150, 300}) {
+    std::string input = "abc\n" + std::string(n, 'y') + "\nabcd\n";
+    run = capture_run([&] { read_all(input, 3, 5); });
+    EXPECT_EQ(run.status, 1) << n;
+    EXPECT_EQ(run.out, "Error: word too long (buffer overflow).\n");
+  }
 }
 
 }  // namespace

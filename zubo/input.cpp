@@ -5,6 +5,7 @@
 #include <new>
 
 #include "fail.h"
+#include "item_chunks.h"
 #include "layout.h"
 
 namespace {
@@ -25,12 +26,11 @@ void add_item(Settings& s, LineReader& r, const char* text, std::size_t length)
         lay_out_batch(s, r.count);
         r.count = 0;
     }
-    const std::size_t size = item_block_size(length);
-    void* block = s.allocate(size);
+    void* block = take_item_block(s, length);
     if (block == nullptr) {
         lay_out_batch(s, r.count);
         r.count = 0;
-        block = s.allocate(size);
+        block = take_item_block(s, length);
         if (block == nullptr) {
             fail(s.err, "Error: out of memory.\n");
         }

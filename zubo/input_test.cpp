@@ -117,26 +117,25 @@ TEST(ReadItems, LongestItemOfTheRun)
     EXPECT_EQ(s.longest_item, 7);
 }
 
-// An allocator that fails at the given calls (counted from 1).
-std::vector<int> failing_calls;
-int allocation_calls = 0;
-void* failing_allocate(std::size_t size)
-{
-    ++allocation_calls;
-    for (int call : failing_calls) {
-        if (call == allocation_calls) {
-            return nullptr;
-        }
-    }
-    return std::malloc(size);
-}
+// Chunks that hold one item of the test's input each ("aaaaaaaaaa" gets a
+// chunk of its own size), so that each item asks for a chunk; and chunks
+// that hold two items of one character.
+const std::size_t ONE_ITEM_CHUNK = sizeof(ItemChunk) + item_block_size(1);
+const std::size_t TWO_ITEM_CHUNK = sizeof(ItemChunk) + 2 * item_block_size(1);
+
+const std::string TEN_AND_THREE = "aaaaaaaaaa\nb\nc\nd\n";
+const std::string FIVE_LETTERS = "a\nb\nc\nd\ne\n";
 
 struct MemoryCase {
     const char* name;
-    std::vector<int> failing;
+    std::size_t chunk_size;
+    std::string input;
+    std::vector<int> failing;  // the allocation calls that fail, counted from 1
     std::string out;
     std::string err;
     int status;
+    int longest;  // the longest item of the run
+    int calls;    // allocation calls made, the failed ones too
 };
 
 class OutOfMemoryTest : public testing::TestWithParam<MemoryCase> {};
@@ -145,12 +144,13 @@ PRINT_CASE_BY_NAME(MemoryCase)
 TEST_P(OutOfMemoryTest, LaysOutTheBatchAndTriesAgain)
 {
     const MemoryCase& c = GetParam();
-    failing_calls = c.failing;
-    allocation_calls = 0;
+    fake_allocator = {};
+    fake_allocator.failing = c.failing;
     Settings s = layout_settings(40, 0, false, true);
-    s.allocate = failing_allocate;
+    s.allocate = fake_allocate;
+    s.chunk_size = c.chunk_size;
     int longest_at_end = -1;
-    std::FILE* in = stream_with("aaaaaaaaaa\nb\nc\nd\n");
+    std::FILE* in = stream_with(c.input);
     const Outcome outcome = run_in_process(s, [&] {
         const std::int32_t count = read_items(s, in);
         longest_at_end = s.longest_item;
@@ -160,9 +160,10 @@ TEST_P(OutOfMemoryTest, LaysOutTheBatchAndTriesAgain)
     EXPECT_EQ(outcome.out, c.out);
     EXPECT_EQ(outcome.err, c.err);
     EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(fake_allocator.sizes.size(), static_cast<std::size_t>(c.calls));
     if (c.status == -1) {
         // The longest item of the run stays, though it is in an earlier batch.
-        EXPECT_EQ(longest_at_end, 10);
+        EXPECT_EQ(longest_at_end, c.longest);
         EXPECT_EQ(outcome.items_held, 0);
     }
 }
@@ -170,12 +171,30 @@ TEST_P(OutOfMemoryTest, LaysOutTheBatchAndTriesAgain)
 INSTANTIATE_TEST_SUITE_P(
     Batches, OutOfMemoryTest,
     testing::Values(
-        MemoryCase{"never", {}, "aaaaaaaaaa   b   c   d   \n", "", -1},
-        MemoryCase{"once_at_the_third_item", {3}, "aaaaaaaaaa   b   \nc   d   \n", "", -1},
-        MemoryCase{"at_the_first_item", {1}, "aaaaaaaaaa   b   c   d   \n", "", -1},
-        MemoryCase{"twice_in_two_batches", {2, 5}, "aaaaaaaaaa   \nb   c   \nd   \n", "", -1},
-        MemoryCase{"twice_in_a_row", {3, 4}, "aaaaaaaaaa   b   \n", "Error: out of memory.\n",
-                   1}),
+        MemoryCase{"never", ONE_ITEM_CHUNK, TEN_AND_THREE, {}, "aaaaaaaaaa   b   c   d   \n", "",
+                   -1, 10, 4},
+        MemoryCase{"once_at_the_third_item", ONE_ITEM_CHUNK, TEN_AND_THREE, {3},
+                   "aaaaaaaaaa   b   \nc   d   \n", "", -1, 10, 5},
+        MemoryCase{"at_the_first_item", ONE_ITEM_CHUNK, TEN_AND_THREE, {1},
+                   "aaaaaaaaaa   b   c   d   \n", "", -1, 10, 5},
+        MemoryCase{"twice_in_two_batches", ONE_ITEM_CHUNK, TEN_AND_THREE, {2, 5},
+                   "aaaaaaaaaa   \nb   c   \nd   \n", "", -1, 10, 6},
+        MemoryCase{"twice_in_a_row", ONE_ITEM_CHUNK, TEN_AND_THREE, {3, 4},
+                   "aaaaaaaaaa   b   \n", "Error: out of memory.\n", 1, 10, 4},
+        MemoryCase{"two_items_a_chunk_never", TWO_ITEM_CHUNK, FIVE_LETTERS, {},
+                   "a   b   c   d   e   \n", "", -1, 1, 3},
+        MemoryCase{"two_items_a_chunk_second_chunk", TWO_ITEM_CHUNK, FIVE_LETTERS, {2},
+                   "a   b   \nc   d   e   \n", "", -1, 1, 4},
+        MemoryCase{"two_items_a_chunk_third_chunk", TWO_ITEM_CHUNK, FIVE_LETTERS, {3},
+                   "a   b   c   d   \ne   \n", "", -1, 1, 4},
+        MemoryCase{"two_items_a_chunk_first_chunk", TWO_ITEM_CHUNK, FIVE_LETTERS, {1},
+                   "a   b   c   d   e   \n", "", -1, 1, 4},
+        MemoryCase{"two_items_a_chunk_twice_in_a_row", TWO_ITEM_CHUNK, FIVE_LETTERS, {2, 3},
+                   "a   b   \n", "Error: out of memory.\n", 1, 1, 3},
+        MemoryCase{"default_chunk_holds_the_whole_input", ITEM_CHUNK_SIZE, TEN_AND_THREE, {1},
+                   "aaaaaaaaaa   b   c   d   \n", "", -1, 10, 2},
+        MemoryCase{"default_chunk_twice_at_the_first_item", ITEM_CHUNK_SIZE, TEN_AND_THREE,
+                   {1, 2}, "", "Error: out of memory.\n", 1, 10, 2}),
     case_name<MemoryCase>);
 
 }  // namespace

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "fail.h"
+#include "item_chunks.h"
 #include "output.h"
 
 namespace {
@@ -199,18 +199,6 @@ void pause_for_key(Settings& s, std::int32_t shown, std::int32_t batch_size)
     }
 }
 
-void release_batch(Settings& s)
-{
-    Item* item = s.item_list;
-    while (item != nullptr) {
-        Item* next = item->next;
-        std::free(item);
-        item = next;
-    }
-    s.item_list = nullptr;
-    s.last_item = nullptr;
-}
-
 }  // namespace
 
 void lay_out_batch(Settings& s, std::int32_t batch_size)
@@ -236,5 +224,5 @@ void lay_out_batch(Settings& s, std::int32_t batch_size)
             pause_for_key(s, batch_size, batch_size);
         }
     }
-    release_batch(s);
+    release_items(s);
 }

@@ -1,10 +1,15 @@
 #include "run_fixture.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "fail.h"
 #include "input.h"
+#include "item_chunks.h"
 #include "layout.h"
 
 FakeConsole fake_console;
+FakeAllocator fake_allocator;
 
 namespace {
 
@@ -55,6 +60,19 @@ std::string contents(std::FILE* stream)
 
 }  // namespace
 
+void* fake_allocate(std::size_t size)
+{
+    fake_allocator.sizes.push_back(size);
+    const int call = static_cast<int>(fake_allocator.sizes.size());
+    void* block = nullptr;
+    if (std::find(fake_allocator.failing.begin(), fake_allocator.failing.end(), call) ==
+        fake_allocator.failing.end()) {
+        block = std::malloc(size);
+    }
+    fake_allocator.blocks.push_back(block);
+    return block;
+}
+
 std::FILE* stream_with(const std::string& bytes)
 {
     std::FILE* stream = std::tmpfile();
@@ -76,12 +94,10 @@ Outcome run_in_process(Settings& s, const std::function<void()>& body)
         outcome.status = ended.status;
     }
     end_run = std::exit;
-    for (Item* item = s.item_list; item != nullptr;) {
-        Item* next = item->next;
-        std::free(item);
+    for (Item* item = s.item_list; item != nullptr; item = item->next) {
         ++outcome.items_held;
-        item = next;
     }
+    release_items(s);
     outcome.out = contents(s.out);
     outcome.err = contents(s.err);
     return outcome;

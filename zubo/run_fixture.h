@@ -19,6 +19,17 @@ struct FakeConsole {
 };
 extern FakeConsole fake_console;
 
+// A stand-in for s.allocate: it fails at the calls listed (counted from 1)
+// and keeps the size asked at each call and the block it gave (null for a
+// failed call).
+struct FakeAllocator {
+    std::vector<int> failing;
+    std::vector<std::size_t> sizes;
+    std::vector<void*> blocks;
+};
+extern FakeAllocator fake_allocator;
+void* fake_allocate(std::size_t size);
+
 // A stream holding these bytes, to read from (closed by the caller).
 std::FILE* stream_with(const std::string& bytes);
 

@@ -34,8 +34,14 @@ struct Settings {
     Item* item_list = nullptr;  // first item of the batch being read
     Item* last_item = nullptr;  // where the reader appends
 
+    // The batch's items lie in chunks taken from `allocate` (item_chunks.h).
+    ItemChunk* chunks = nullptr;  // the newest chunk, or null
+    char* chunk_room = nullptr;   // the first unused byte of the newest chunk
+    char* chunk_end = nullptr;    // the end of the newest chunk
+    std::size_t chunk_size = ITEM_CHUNK_SIZE;  // the tests make it small
+
     std::FILE* out = stdout;
     std::FILE* err = stderr;
     Console console = TERMINAL_CONSOLE;
-    void* (*allocate)(std::size_t) = std::malloc;  // blocks are released with std::free
+    void* (*allocate)(std::size_t) = std::malloc;  // chunks are released with std::free
 };

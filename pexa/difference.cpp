@@ -10,7 +10,7 @@ void difference_search(const PexaSettings& settings, const Pattern& pat, unsigne
   char letters_buffer[WORD_BUFFER];
   const unsigned char* letters = reinterpret_cast<unsigned char*>(letters_buffer);
   const unsigned char* word = reinterpret_cast<unsigned char*>(pat.text);
-  unsigned char& wild = work_counts['?'];
+  unsigned char& wild = work_counts[static_cast<unsigned char>('?')];
   while (int len = read_word(list, settings.min_len, settings.max_len, text, letters_buffer)) {
     if (pat.need != 0)
       std::memcpy(work_counts + pat.span_lo, pat.letter_counts + pat.span_lo,

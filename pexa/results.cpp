@@ -43,6 +43,17 @@ void emit_word(const PexaSettings& settings, HeldLines& held, const char* text, 
   held.length_tail[n] = node;
 }
 
+void release_held(HeldLines& held) {
+  for (int n = 0; n < LENGTH_LISTS; ++n) {
+    for (LengthNode* node = held.length_head[n]; node != nullptr;) {
+      LengthNode* next = node->next;
+      std::free(node);
+      node = next;
+    }
+    held.length_head[n] = held.length_tail[n] = nullptr;
+  }
+}
+
 static void flush_length(HeldLines& held, int n) {
   if (n < 0 || n >= LENGTH_LISTS) return;
   LengthNode* node = held.length_head[n];

@@ -29,6 +29,9 @@ void emit_word(const PexaSettings& settings, HeldLines& held, const char* text, 
 // Prints and releases every held line in the order of sort_mode.
 void flush_sorted(const PexaSettings& settings, HeldLines& held);
 
+// Releases every held line unprinted: what a run that ended early left.
+void release_held(HeldLines& held);
+
 // Appends to text what the letter-set test left: the unused letters of the
 // set after a hyphen, the word's letters it did not account for after a plus
 // sign. Empties the positive entries of work_counts and sorts letters.

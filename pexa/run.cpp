@@ -34,7 +34,9 @@ void pexa_main(int argc, char** argv) {
   PexaRun& run = the_run;
   run.settings = PexaSettings{};
   run.pattern = Pattern{};
-  run.held = HeldLines{};
+  // What a run in this process that ended early left behind.
+  release_held(run.held);
+  if (run.list.stream != nullptr && run.list.stream != stdin) close_word_list(run.list);
   program_name = "pexa";
   init_char_tables(ClassTable::pexa);
 

@@ -4,9 +4,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 #include "fail.h"
+#include "platform/platform.h"
 
 const char* program_name = "pexa";
 int out_fd = 1;
@@ -24,7 +24,7 @@ size_t out_used;                   // how many of them
     char message[200];
     int n = std::snprintf(message, sizeof message, "%s: write error: %s\n", program_name,
                           std::strerror(error));
-    if (n > 0 && write(2, message, static_cast<size_t>(n)) < 0) {
+    if (n > 0 && write_some(2, message, static_cast<size_t>(n)) < 0) {
       // Nowhere left to report to.
     }
   }
@@ -33,7 +33,7 @@ size_t out_used;                   // how many of them
 
 void write_all(const char* data, size_t length) {
   while (length > 0) {
-    ssize_t n = write(out_fd, data, length);
+    std::ptrdiff_t n = write_some(out_fd, data, length);
     if (n < 0) {
       if (errno == EINTR) continue;
       write_failed(errno);

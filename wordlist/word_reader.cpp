@@ -40,7 +40,7 @@ static PlainLetters find_plain_letters() {
   plain.lower = plain.upper = true;
   for (int c = 'a'; c <= 'z'; ++c)
     if (char_class[c] != CLS_LETTER || fold_map[c] != c) plain.lower = false;
-  int step = fold_map['A'] - 'A';
+  int step = fold_map[static_cast<unsigned char>('A')] - 'A';
   if (step != 0 && step != 'a' - 'A') plain.upper = false;
   for (int c = 'A'; c <= 'Z'; ++c)
     if (char_class[c] != CLS_LETTER || fold_map[c] != c + step) plain.upper = false;
@@ -87,7 +87,7 @@ static inline Quick quick_line(const PlainLetters& plain_letters, const unsigned
   if (!plain || n > static_cast<size_t>(MAX_LINE_CHARS)) return Quick::general;
   size_t kept = n;
   if (kept > 0 && s[kept - 1] == '\r') {
-    if (char_class['\r'] != (CLS_SKIP | CLS_TRIM)) return Quick::general;
+    if (char_class[static_cast<unsigned char>('\r')] != (CLS_SKIP | CLS_TRIM)) return Quick::general;
     --kept;
   }
   if (kept == 0) return Quick::general;

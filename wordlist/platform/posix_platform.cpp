@@ -6,6 +6,8 @@
 
 bool stdin_is_terminal() { return isatty(0) != 0; }
 
+std::ptrdiff_t write_some(int fd, const char* data, size_t length) { return write(fd, data, length); }
+
 std::string own_program_path(const char* argv0) {
   // The kernel names the executable itself, with every link resolved.
   std::string path(PATH_MAX, '\0');

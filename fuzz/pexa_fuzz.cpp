@@ -1,0 +1,72 @@
+// Whole pexa runs from fuzzer input: the first byte picks options, the
+// second a difference count and a range, the rest is the pattern; the list
+// is a small built-in one with the awkward lines a real list may hold.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fail.h"
+#include "output.h"
+#include "run.h"
+
+namespace {
+
+struct RunEnded {
+  int status;
+};
+
+const char list_text[] =
+    "a\nab\nabc\nbear\nbeat\nyear\ntear\nbead\nboar\nretinas\nretain\ntire\nwaddles\nwindows\n"
+    "bookkeeper\naabbcc\nprerinsend\npreinend\nfacetious\nabstemious\ncabin\nband\nbandies\n"
+    "don't\nice-cream\nIce Cream\nR2D2\nr2d2\n.net\na.b.\n'tis\nwell!\nwell,\n  -lead\n"
+    "Polish\npolish\nquit\nqt\n\xe9t\xe9\n\xff\xfe\nx\ty\ncr\r\nmississippi\nsupercalifragilistic\n"
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\n"
+    "[]^*?.;:/=\n1234\n\n---\nzyzzyva\nwonkier\n";
+
+std::string list_path;
+
+void set_up() {
+  char path[] = "/tmp/pexa-fuzz-list-XXXXXX";
+  int fd = mkstemp(path);
+  if (fd < 0 || write(fd, list_text, sizeof list_text - 1) < 0) std::abort();
+  close(fd);
+  list_path = path;
+  out_fd = open("/dev/null", O_WRONLY);
+  run_exit = [](int status) { throw RunEnded{status}; };
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool ready = (set_up(), true);
+  (void)ready;
+  if (size < 2) return 0;
+  unsigned flags = data[0];
+  unsigned numbers = data[1];
+  std::string pattern(reinterpret_cast<const char*>(data + 2), size - 2);
+  pattern = pattern.substr(0, pattern.find('\0'));  // an argument ends at its first NUL
+
+  std::vector<std::string> args = {"pexa", "-f", list_path};
+  const char* options[] = {"-c", "-d", "-p", "-s", "-S", "-b", "!"};
+  for (int bit = 0; bit < 7; ++bit)
+    if (flags & (1u << bit)) args.push_back(options[bit]);
+  if (numbers & 15) args.push_back("-" + std::to_string(numbers & 15));
+  const char* ranges[] = {"3", "2-", "4+", "2-5", "5-2", "0", "99", "1+3"};
+  if (flags & 128) args.push_back(ranges[(numbers >> 4) & 7]);
+  if (!(numbers & 128)) args.push_back(pattern);
+
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  try {
+    pexa_main(static_cast<int>(args.size()), argv.data());
+  } catch (const RunEnded&) {
+  }
+  out_discard();
+  return 0;
+}

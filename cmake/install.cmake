@@ -1,0 +1,110 @@
+# Installation, the Debian package, and the tests that check both and the
+# manual pages.
+#
+# Layout under the prefix:
+#   lib/wordgames/   the programs, word.lst and word.lst.COPYRIGHT side by
+#                    side, since each program finds its default list in its
+#                    own folder
+#   bin/             symbolic links to the programs (the programs resolve
+#                    their own path, links included, to find that folder)
+#   share/man/man1/  the manual pages
+#   share/doc/wordgames/copyright   the list's notice again, where Debian
+#                    looks for a package's copyright
+
+include(GNUInstallDirs)
+
+set(WORDGAMES_INSTALL_DIR "lib/wordgames" CACHE STRING
+    "Folder under the prefix that holds the programs and the word list")
+
+set(_wordgames_programs "")
+foreach(_program pexa trumo zubo)
+  if(TARGET ${_program})
+    list(APPEND _wordgames_programs ${_program})
+  endif()
+endforeach()
+
+install(TARGETS ${_wordgames_programs} RUNTIME DESTINATION ${WORDGAMES_INSTALL_DIR})
+install(FILES
+    ${CMAKE_CURRENT_SOURCE_DIR}/data/word.lst
+    ${CMAKE_CURRENT_SOURCE_DIR}/data/word.lst.COPYRIGHT
+  DESTINATION ${WORDGAMES_INSTALL_DIR})
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/data/word.lst.COPYRIGHT
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/wordgames RENAME copyright)
+
+# The links are made in the build folder and installed as links. Their
+# target is relative, so they hold under any prefix and in a package's
+# staging folder alike.
+file(RELATIVE_PATH _wordgames_link_target
+     /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${WORDGAMES_INSTALL_DIR})
+set(_wordgames_link_dir ${CMAKE_BINARY_DIR}/install-links)
+file(MAKE_DIRECTORY ${_wordgames_link_dir})
+foreach(_program IN LISTS _wordgames_programs)
+  file(CREATE_LINK ${_wordgames_link_target}/${_program}
+       ${_wordgames_link_dir}/${_program} SYMBOLIC)
+  install(FILES ${_wordgames_link_dir}/${_program} DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/man/${_program}.1
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+
+# The Debian package: cpack -G DEB in the build folder.
+set(CPACK_PACKAGE_NAME wordgames)
+set(CPACK_PACKAGE_VENDOR "the wordgames developers")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "word-list search, multi-word anagrams and a column lister")
+set(CPACK_PACKAGE_CONTACT "wordgames developers <wordgames@example.org>")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+string(REGEX REPLACE "^.*(https?://[^ ]*).*$" "\\1" _wordgames_home "${BANNER_HOME}")
+if(_wordgames_home MATCHES "^https?://")
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${_wordgames_home})
+endif()
+# The summary above is the first line of the description; CPack indents
+# these paragraphs and marks the empty lines between them.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+"pexa searches a word list for the words that match a pattern: wildcards,
+stars, digits for repeated letters, letter sets, and conditions on the
+letters a word consists of or contains.
+
+trumo prints every set of words from the list that together use exactly
+a given set of letters.
+
+zubo lays any list of lines out in as many columns as fit the screen,
+page by page.
+
+An English word list of about 64,000 words is included as the default.")
+# The dependencies come from the libraries the programs link, where the
+# tool that reads them is at hand.
+find_program(WORDGAMES_DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(WORDGAMES_DPKG_SHLIBDEPS)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
+endif()
+include(CPack)
+
+if(WORDGAMES_TESTS)
+  set(_wordgames_checks ${CMAKE_CURRENT_SOURCE_DIR}/tests/install)
+  foreach(_program IN LISTS _wordgames_programs)
+    add_test(NAME man.${_program}
+      COMMAND bash ${_wordgames_checks}/check_man_page.sh
+              ${CMAKE_CURRENT_SOURCE_DIR}/man/${_program}.1)
+    set_tests_properties(man.${_program} PROPERTIES SKIP_RETURN_CODE 77)
+  endforeach()
+
+  add_test(NAME install.prefix
+    COMMAND bash ${_wordgames_checks}/check_install.sh
+            ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR}
+            ${WORDGAMES_INSTALL_DIR} ${_wordgames_link_target} ${_wordgames_programs})
+  add_test(NAME package.deb
+    COMMAND bash ${_wordgames_checks}/check_package.sh
+            ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR}
+            ${WORDGAMES_INSTALL_DIR} ${_wordgames_link_target} ${CPACK_PACKAGE_VERSION}
+            ${_wordgames_programs})
+  # Both write the build folder's install manifest.
+  set_tests_properties(install.prefix package.deb PROPERTIES
+    RESOURCE_LOCK wordgames_install)
+endif()

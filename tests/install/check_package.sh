@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Builds the Debian package into a temporary folder, checks its contents and
+# control fields, and runs the programs from the unpacked tree.
+# check_package.sh CPACK BUILD_DIR SOURCE_DIR LIBDIR LINK_TARGET VERSION PROGRAM...
+set -u
+cpack_command=$1
+build_dir=$(cd "$2" && pwd)
+source_dir=$(cd "$3" && pwd)
+libdir=$4
+link_target=$5
+version=$6
+shift 6
+programs=("$@")
+. "$(dirname "$0")/common.sh"
+
+for tool in dpkg-deb script cmp readlink; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir "$scratch/out" "$scratch/root" "$scratch/elsewhere"
+
+if ! "$cpack_command" -G DEB --config "$build_dir/CPackConfig.cmake" -B "$scratch/out" \
+     > "$scratch/cpack.log" 2>&1; then
+  cat "$scratch/cpack.log"
+  echo "FAIL: cpack -G DEB"
+  exit 1
+fi
+debs=("$scratch"/out/*.deb)
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+  ls -l "$scratch/out"
+  echo "FAIL: expected one .deb in the output folder"
+  exit 1
+fi
+deb=${debs[0]}
+
+# The control fields.
+dpkg-deb -I "$deb" > "$scratch/info"
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = wordgames ] || fail "Package is '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
+[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] ||
+  fail "Architecture is '$(field Architecture)'"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+[ "$(field Section)" = games ] || fail "Section is '$(field Section)'"
+case ", $(field Depends)," in
+  *", libc6"*) ;;
+  *) fail "Depends ('$(field Depends)') names no libc6" ;;
+esac
+grep -q '^ Description: ' "$scratch/info" || fail "no Description"
+
+# The listing: every path with its type, and the links with their targets.
+dpkg-deb -c "$deb" > "$scratch/listing"
+has_path() {
+  grep -qE "^$1 .* \./${2//./\\.}( -> .*)?$" "$scratch/listing" || fail "package lacks $2 ($1...)"
+}
+for program in "${programs[@]}"; do
+  has_path -rwxr-xr-x "usr/$libdir/$program"
+  grep -qF "./usr/bin/$program -> $link_target/$program" "$scratch/listing" ||
+    fail "package lacks the link usr/bin/$program -> $link_target/$program"
+  has_path -rw-r--r-- "usr/share/man/man1/$program.1"
+done
+has_path -rw-r--r-- "usr/$libdir/word.lst"
+has_path -rw-r--r-- "usr/$libdir/word.lst.COPYRIGHT"
+has_path -rw-r--r-- "usr/share/doc/wordgames/copyright"
+if grep -vE '^[-dl][rwx-]{9} root/root ' "$scratch/listing" | grep -q .; then
+  fail "package has entries not owned by root/root:"
+  grep -vE '^[-dl][rwx-]{9} root/root ' "$scratch/listing" | head
+fi
+
+# The unpacked tree is the same layout as an installation under /usr, and
+# its programs find their list through the links.
+dpkg-deb -x "$deb" "$scratch/root"
+check_layout "$scratch/root/usr" "$libdir" "$link_target" "${programs[@]}"
+check_default_list "$scratch/root/usr/bin" "$scratch/elsewhere"
+
+if [ "$failures" -ne 0 ]; then
+  cat "$scratch/info" "$scratch/listing"
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "package $(basename "$deb") is as expected"

@@ -1,0 +1,131 @@
+# Helpers for the installation and package checks; sourced, not run.
+
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# expect_file PATH: PATH is a regular file (not a link).
+expect_file() {
+  if [ -L "$1" ] || [ ! -f "$1" ]; then fail "missing file $1"; fi
+}
+
+# expect_link PATH TARGET: PATH is a symbolic link whose text is TARGET.
+expect_link() {
+  if [ ! -L "$1" ]; then
+    fail "missing link $1"
+  elif [ "$(readlink "$1")" != "$2" ]; then
+    fail "$1 points to $(readlink "$1"), not $2"
+  fi
+}
+
+# expect_same NAME EXPECTED_FILE ACTUAL_FILE
+expect_same() {
+  if ! cmp -s "$2" "$3"; then
+    fail "$1: output differs from what was expected"
+    diff "$2" "$3" | head -20
+  fi
+}
+
+# on_terminal OUT COMMAND...: runs COMMAND with a pseudo-terminal as its
+# standard input and its standard output and error in the file OUT, and
+# gives COMMAND's status. The programs read the word list from standard
+# input unless it is a terminal, so this is how a user at a terminal runs
+# them.
+on_terminal() {
+  local out=$1
+  shift
+  local command
+  printf -v command '%q ' "$@"
+  script -qec "$command>$(printf %q "$out") 2>&1" /dev/null </dev/null >/dev/null
+}
+
+# The words of data/word.lst that have exactly N letters; every line of
+# that list is made of the letters a to z only.
+words_of_length() {
+  grep -xE "[a-z]{$2}" "$1"
+}
+
+# check_layout ROOT LIBDIR LINKTARGET PROGRAM...: the installed tree under
+# ROOT holds the programs and the list in LIBDIR, links to them in bin/,
+# the manual pages and the copyright notice.
+check_layout() {
+  local root=$1 libdir=$2 link=$3
+  shift 3
+  local program
+  for program in "$@"; do
+    expect_file "$root/$libdir/$program"
+    [ -x "$root/$libdir/$program" ] || fail "$root/$libdir/$program is not executable"
+    expect_link "$root/bin/$program" "$link/$program"
+    expect_file "$root/share/man/man1/$program.1"
+  done
+  expect_file "$root/$libdir/word.lst"
+  expect_file "$root/$libdir/word.lst.COPYRIGHT"
+  expect_file "$root/share/doc/wordgames/copyright"
+  cmp -s "$source_dir/data/word.lst" "$root/$libdir/word.lst" ||
+    fail "installed word.lst differs from data/word.lst"
+  cmp -s "$source_dir/data/word.lst.COPYRIGHT" "$root/$libdir/word.lst.COPYRIGHT" ||
+    fail "installed word.lst.COPYRIGHT differs from data/word.lst.COPYRIGHT"
+  cmp -s "$source_dir/data/word.lst.COPYRIGHT" "$root/share/doc/wordgames/copyright" ||
+    fail "share/doc/wordgames/copyright differs from data/word.lst.COPYRIGHT"
+}
+
+# check_default_list BIN SCRATCH: runs the programs linked from BIN on their
+# default list, from the empty folder SCRATCH, at a terminal and with -f =.
+check_default_list() {
+  local bin=$1 scratch=$2
+  local expected=$scratch/expected actual=$scratch/actual
+  local here=$PWD
+  if ! cd "$scratch"; then
+    fail "cannot enter $scratch"
+    return
+  fi
+
+  # The harness itself: the command's standard input is a terminal.
+  on_terminal "$actual" bash -c '[ -t 0 ] && echo terminal'
+  echo terminal > "$expected"
+  expect_same "standard input under on_terminal" "$expected" "$actual"
+
+  words_of_length "$source_dir/data/word.lst" 5 > "$expected"
+  [ -s "$expected" ] || fail "data/word.lst has no five-letter words"
+
+  if ! on_terminal "$actual" "$bin/pexa" 5; then fail "pexa 5 at a terminal: nonzero status"; fi
+  expect_same "pexa 5 at a terminal" "$expected" "$actual"
+
+  : | "$bin/pexa" -f =word.lst 5 > "$actual" 2>&1 || fail "pexa -f =word.lst 5: nonzero status"
+  expect_same "pexa -f =word.lst 5" "$expected" "$actual"
+
+  # With the letters d, o and g once each the list offers d, do, dog, g,
+  # go, god and o; the sets of two or more words that use all three are
+  # d+g+o, d+go and g+do, shorter words first and in list order.
+  grep -xE '[dog]{1,3}' "$source_dir/data/word.lst" | grep -v '\(.\).*\1' > "$expected"
+  printf '%s\n' d do dog g go god o > "$scratch/subwords"
+  expect_same "one-each words of d, o, g in data/word.lst" "$scratch/subwords" "$expected"
+  printf '%s\n' 'd g o' 'd go' 'g do' > "$expected"
+
+  if [ -e "$bin/trumo" ]; then
+    if ! on_terminal "$actual" "$bin/trumo" dog; then fail "trumo dog at a terminal: nonzero status"; fi
+    expect_same "trumo dog at a terminal" "$expected" "$actual"
+
+    : | "$bin/trumo" -f =word.lst dog > "$actual" 2>&1 || fail "trumo -f =word.lst dog: nonzero status"
+    expect_same "trumo -f =word.lst dog" "$expected" "$actual"
+  fi
+
+  # Redirected standard input is the list when no -f is given.
+  printf '%s\n' cat dog bird mouse > "$scratch/small.lst"
+  printf '%s\n' bird > "$expected"
+  "$bin/pexa" 4 < "$scratch/small.lst" > "$actual" 2>&1 || fail "pexa 4 < small.lst: nonzero status"
+  expect_same "pexa 4 reading standard input" "$expected" "$actual"
+
+  if [ -e "$bin/zubo" ]; then
+    # Width 20: three columns fit (a bb | ccc dddd | eeeee, 17 wide), four
+    # would be 23; every column but the last is followed by three spaces.
+    printf '%s\n' 'a    ccc    eeeee' 'bb   dddd   ' > "$expected"
+    printf '%s\n' a bb ccc dddd eeeee | "$bin/zubo" -w 20 -h 24 > "$actual" 2>&1 ||
+      fail "zubo -w 20 -h 24: nonzero status"
+    expect_same "zubo -w 20 -h 24" "$expected" "$actual"
+  fi
+  cd "$here" || fail "cannot go back to $here"
+}

@@ -106,7 +106,10 @@ check_default_list() {
   printf '%s\n' 'd g o' 'd go' 'g do' > "$expected"
 
   if [ -e "$bin/trumo" ]; then
-    if ! on_terminal "$actual" "$bin/trumo" dog; then fail "trumo dog at a terminal: nonzero status"; fi
+    # Found through PATH, as a user starts it.
+    if ! on_terminal "$actual" env PATH="$bin:$PATH" trumo dog; then
+      fail "trumo dog at a terminal: nonzero status"
+    fi
     expect_same "trumo dog at a terminal" "$expected" "$actual"
 
     : | "$bin/trumo" -f =word.lst dog > "$actual" 2>&1 || fail "trumo -f =word.lst dog: nonzero status"

@@ -8,7 +8,7 @@
 void output_failed(Settings& s)
 {
     // A reader that went away (zubo file | head -1) is no error worth a word.
-    if (errno == EPIPE) {
+    if (reader_went_away(errno)) {
         end_program(1);
     }
     fail(s.err, "Error: cannot write the output.\n");

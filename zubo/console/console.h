@@ -1,6 +1,7 @@
 // Terminal services of zubo: the screen size, the terminal test, the flush
 // of standard output and the raw key read. This is the only code that
-// touches the terminal.
+// touches the terminal; posix_console.cpp serves Linux and other POSIX
+// systems, windows_console.cpp the Windows console.
 #pragma once
 
 // The size of the text screen in character columns and lines.
@@ -10,18 +11,21 @@ struct ScreenSize {
 };
 
 // Key codes beyond the single bytes. KEY_NONE: no terminal could be read.
-// KEY_EXTENDED: a key that sends a multi-byte escape sequence (arrows,
-// function keys, Alt combinations); its low eight bits are 0, so it never
-// matches Escape or "q".
+// KEY_EXTENDED: on a POSIX terminal, a key that sends a multi-byte escape
+// sequence (arrows, function keys, Alt combinations); its low eight bits
+// are 0, so it never matches Escape or "q". On the Windows console a key
+// without a character, or Alt with a key, gives KEY_EXTENDED plus the key's
+// scan code, so the keys whose scan code is 27 or 113 (Alt+]) end the
+// output as Escape and "q" do.
 inline constexpr int KEY_NONE = -1;
 inline constexpr int KEY_ESCAPE = 27;
 inline constexpr int KEY_EXTENDED = 256;
 
 // The size of the terminal on standard output, else of the controlling
-// terminal, else 80 columns by 25 rows.
+// terminal (on Windows: the console's window), else 80 columns by 25 rows.
 ScreenSize get_screen_size();
 
-// Whether standard output is a terminal.
+// Whether standard output is a terminal (on Windows: the console).
 bool output_is_terminal();
 
 // Pushes buffered standard output to the screen; false if it cannot be written.
@@ -31,5 +35,12 @@ bool flush_output();
 // without echo, and gives its code. The terminal's settings are put back as
 // they were before it returns, and also when SIGINT, SIGTERM or SIGHUP
 // arrive during the wait (the program then dies of that signal as usual).
-// Gives KEY_NONE at once when no terminal can be read.
+// Gives KEY_NONE at once when no terminal can be read. On Windows the key
+// comes from the console's input, whatever standard input is.
 int wait_key();
+
+// Whether a write to standard output that failed with this errno value
+// went to a pipe whose reader has gone (zubo file | head -1). Call it
+// right after the failed write: on Windows the system's own error code of
+// that write tells.
+bool reader_went_away(int error);

@@ -220,3 +220,8 @@ int wait_key()
     release_signals();
     return key;
 }
+
+bool reader_went_away(int error)
+{
+    return error == EPIPE;
+}

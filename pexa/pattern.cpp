@@ -24,7 +24,12 @@ struct Span {
   }
 };
 
-void add_count(unsigned char& count, int more) { count = static_cast<unsigned char>(count + more); }
+// Counts stop at 255 rather than wrap: no word has that many letters, so a
+// count of 255 offers as much as any larger one.
+void add_count(unsigned char& count, int more) {
+  int sum = count + more;
+  count = static_cast<unsigned char>(sum > 255 ? 255 : sum);
+}
 
 // Reads the decimal number at *p, moving p past its digits; a number too
 // large for an int is taken as the largest int.

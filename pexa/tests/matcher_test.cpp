@@ -94,6 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{";ab=*"}, "abc\naab\nabb\ncd\n", L{"abc"}},
         // Blanks are used before letters are passed over.
         Case{{";ab?*"}, "abx\nab\n", L{"abx"}},
+        // A letter offered 256 times is still offered.
+        Case{{"5", ";" + std::string(256, 'a')}, "aaaaa\nbaaaa\n", L{"aaaaa"}},
         // A word the positional part used up passes only a must-not set.
         Case{{"*band*;[!x]"}, "band\nbandx\n", L{"band"}}));
 

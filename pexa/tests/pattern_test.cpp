@@ -183,6 +183,14 @@ TEST(CompiledRecord, PunctuationInThePositionalPartBecomesALetter) {
   EXPECT_FALSE(char_class[static_cast<unsigned char>('-')] & CLS_LETTER);
 }
 
+TEST(CompiledRecord, CountsStopAt255) {
+  Compiled c = compile(";" + std::string(300, 'a') + std::string(256, '?'), 5, 5);
+  EXPECT_EQ(c.pat.letter_counts['a'], 255);
+  EXPECT_EQ(c.pat.letter_counts['?'], 255);
+  c = compile(std::string(300, 'b'), -1, -1, 300);
+  EXPECT_EQ(c.pat.letter_counts['?'], 255);
+}
+
 TEST(CompiledRecord, FifteenStarsAndThirtyOneSetsFit) {
   EXPECT_EQ(compile(std::string(15, '*')).run.status, -1);
   std::string sets;

@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string pexa_path() { return build_dir() + "/pexa"; }
+std::string pexa_path() { return program_path("pexa"); }
 std::string default_list() { return build_dir() + "/word.lst"; }
 
 std::string read_file(const std::string& path) {
@@ -160,7 +160,7 @@ TEST(ListLocation, FileStandardInputAndTheDefault) {
 
   // -f - reads standard input even when it is a terminal: nothing typed.
   ProgramRun typed{{"-f", "-", "3"}};
-  typed.stdin_terminal = true;
+  use_terminal_input(typed);
   ProgramResult r = run_program(pexa_path(), typed);
   EXPECT_EQ(r.status, 0);
 }
@@ -174,7 +174,7 @@ size_t count_lines_of_length(const std::string& path, size_t length) {
 
 TEST(ListLocation, DefaultListBesideTheProgramFromAnyFolder) {
   ProgramRun run{{"5"}};
-  run.stdin_terminal = true;
+  use_terminal_input(run);
   run.cwd = "/";
   ProgramResult r = run_program(pexa_path(), run);
   EXPECT_EQ(r.status, 0);
@@ -182,21 +182,54 @@ TEST(ListLocation, DefaultListBesideTheProgramFromAnyFolder) {
   EXPECT_GT(expected, 1000u);
   EXPECT_EQ(lines_of(r.out).size(), expected);
 
-  // A link to the program finds the list beside the real program.
-  std::string link = fs::path(write_temp_file("x", "")).parent_path() / "pexa-link";
-  fs::create_symlink(pexa_path(), link);
-  EXPECT_EQ(lines_of(run_program(link, run).out).size(), expected);
-
   // A copy elsewhere looks beside itself, and says where.
   std::string dir = fs::path(write_temp_file("x", "")).parent_path();
-  fs::copy_file(pexa_path(), dir + "/pexa");
-  r = run_program(dir + "/pexa", run);
+  std::string copy = dir + "/" + program_file("pexa");
+  fs::copy_file(pexa_path(), copy);
+  r = run_program(copy, run);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "Error: unable to open \"" + dir + "/word.lst\".\n");
+  EXPECT_EQ(r.out, "Error: unable to open \"" + path_seen_by_program(dir + "/word.lst") + "\".\n");
   // = stands for the program's folder.
   std::ofstream(dir + "/mine.lst") << "alpha\nbeta\n";
-  EXPECT_EQ(run_program(dir + "/pexa", ProgramRun{{"-f", "=mine.lst", "4"}}).out, "beta\n");
-  EXPECT_EQ(run_program(dir + "/pexa", ProgramRun{{"-f=", "4"}}).out, "Error: unable to open \"" + dir + "/\".\n");
+  EXPECT_EQ(run_program(copy, ProgramRun{{"-f", "=mine.lst", "4"}}).out, "beta\n");
+  EXPECT_EQ(run_program(copy, ProgramRun{{"-f=", "4"}}).out,
+            "Error: unable to open \"" + path_seen_by_program(dir + "/") + "\".\n");
+}
+
+TEST(ListLocation, ALinkFindsTheListBesideTheRealProgram) {
+  // Windows names the running program by the link it was started through.
+  if (under_emulator()) GTEST_SKIP() << "symbolic links to the program are followed on Linux only";
+  ProgramRun run{{"5"}};
+  use_terminal_input(run);
+  std::string link = fs::path(write_temp_file("x", "")).parent_path() / "pexa-link";
+  fs::create_symlink(pexa_path(), link);
+  ProgramResult r = run_program(link, run);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(lines_of(r.out).size(), count_lines_of_length(default_list(), 5));
+}
+
+// The null device is a character device: the Windows build counts it as a
+// terminal and reads the default list; on Linux it is no terminal, and
+// standard input is an empty list.
+TEST(ListLocation, NullDeviceAsStandardInput) {
+  ProgramRun run{{"5"}};
+  run.stdin_path = "/dev/null";
+  ProgramResult r = run_program(pexa_path(), run);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(lines_of(r.out).size(), under_emulator() ? count_lines_of_length(default_list(), 5) : 0u);
+}
+
+// Patterns reach the program as typed, even where files match them.
+TEST(CommandLine, WildcardsAreNotExpandedToFileNames) {
+  std::string dir = fs::path(write_temp_file("bring", "")).parent_path();
+  std::ofstream(dir + "/sing") << "";
+  std::ofstream(dir + "/abcd") << "";
+  std::string list = write_temp_file("list.lst", "bring\nsing\nabcd\nabed\nthing\n");
+  ProgramRun run{{"-f", list, "*ing"}};
+  run.cwd = dir;
+  EXPECT_EQ(run_program(pexa_path(), run).out, "bring\nsing\nthing\n");
+  run.args = {"-f", list, "ab?d"};
+  EXPECT_EQ(run_program(pexa_path(), run).out, "abcd\nabed\n");
 }
 
 TEST(ListContents, LongLinesAndBinaryBytes) {
@@ -205,12 +238,17 @@ TEST(ListContents, LongLinesAndBinaryBytes) {
   EXPECT_EQ(r.out, "ok\nError: word too long (buffer overflow).\n");
 
   // Every byte but the line feed and NUL inside a line is kept as it is.
-  std::string list;
-  for (int c = 1; c < 256; ++c)
-    if (c != '\n') list += std::string("x") + static_cast<char>(c) + "y\n";
+  // The Windows build reads the list as text, where code 26 (Ctrl+Z) ends
+  // it, as in the DOS builds; there the lines before that one come out.
+  std::string list, before_26;
+  for (int c = 1; c < 256; ++c) {
+    if (c == '\n') continue;
+    list += std::string("x") + static_cast<char>(c) + "y\n";
+    if (c < 26) before_26 = list;
+  }
   r = pexa_on(list, {"x*y"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, list);
+  EXPECT_EQ(r.out, under_emulator() ? before_26 : list);
   // The codes above 127 are letters, each only itself.
   std::string high;
   for (int c = 128; c < 256; ++c) high += static_cast<char>(c);
@@ -231,7 +269,7 @@ TEST(Output, FailuresAreErrorsAndAClosedPipeIsQuiet) {
   std::string many;
   for (int i = 0; i < 100000; ++i) many += "word\n";
   std::string list = write_temp_file("many.lst", many);
-  r = run_program("/bin/sh", ProgramRun{{"-c", "'" + pexa_path() + "' -f '" + list + "' 4 | head -1"}});
+  r = run_program("/bin/sh", ProgramRun{{"-c", shell_command(pexa_path()) + " -f '" + list + "' 4 | head -1"}});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "word\n");
   EXPECT_EQ(r.err, "");

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,7 +18,37 @@
 #error "WORDGAMES_BUILD_DIR must name the build folder"
 #endif
 
-std::string build_dir() { return WORDGAMES_BUILD_DIR; }
+std::string build_dir() { return programs_folder(WORDGAMES_BUILD_DIR); }
+
+std::string program_path(const std::string& name) { return build_dir() + "/" + program_file(name); }
+
+std::string shell_command(const std::string& program) {
+  std::string quoted = "'" + program + "'";
+  if (under_emulator() && is_windows_program(program)) return std::string("'") + emulator_command() + "' " + quoted;
+  return quoted;
+}
+
+void use_terminal_input(ProgramRun& run) {
+  if (under_emulator()) {
+    run.stdin_path = "/dev/null";
+  } else {
+    run.stdin_terminal = true;
+  }
+}
+
+bool built_with_address_sanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return true;
+#else
+  return false;
+#endif
+#else
+  return false;
+#endif
+}
 
 std::string write_temp_file(const std::string& name, const std::string& text) {
   char dir[] = "/tmp/wordgames-test-XXXXXX";
@@ -40,6 +71,11 @@ ProgramResult run_program(const std::string& program, const ProgramRun& run) {
     signal(SIGPIPE, SIG_DFL);
     if (run.stdin_terminal) {
       dup2(pty_slave, 0);
+    } else if (!run.stdin_path.empty()) {
+      int fd = open(run.stdin_path.c_str(), O_RDONLY);
+      if (fd < 0) _exit(126);
+      dup2(fd, 0);
+      close(fd);
     } else {
       dup2(in_pipe[0], 0);
     }
@@ -54,12 +90,11 @@ ProgramResult run_program(const std::string& program, const ProgramRun& run) {
     dup2(err_pipe[1], 2);
     for (int fd = 3; fd < 256; ++fd) close(fd);
     if (!run.cwd.empty() && chdir(run.cwd.c_str()) != 0) _exit(126);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : run.args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
+    if (run.memory_limit > 0) {
+      rlimit limit{static_cast<rlim_t>(run.memory_limit), static_cast<rlim_t>(run.memory_limit)};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+    }
+    exec_program(program, run.args);
   }
 
   close(in_pipe[0]);
@@ -121,5 +156,7 @@ ProgramResult run_program(const std::string& program, const ProgramRun& run) {
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.out = as_linux_text(result.out);
+  result.err = as_linux_text(result.err);
   return result;
 }

@@ -1,0 +1,84 @@
+// pexa against input no one types by hand: huge patterns, every byte in a
+// pattern, and a memory limit below what the held words need.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+
+namespace {
+
+std::string pexa_path() { return build_dir() + "/pexa"; }
+
+ProgramResult pexa_on(const std::string& list, std::vector<std::string> args) {
+  args.insert(args.begin(), {"-f", write_temp_file("list.lst", list)});
+  return run_program(pexa_path(), ProgramRun{std::move(args)});
+}
+
+// Either the proper result or one "Error: " line, status 1.
+void expect_result_or_message(const ProgramResult& r, const std::string& what) {
+  if (r.status == 0) return;
+  EXPECT_EQ(r.status, 1) << what;
+  EXPECT_EQ(r.out.rfind("Error: ", 0), 0u) << what << ": " << r.out.substr(0, 200);
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << what;
+}
+
+const char* list = "a\nab\naaaaa\nbaaaa\nbear\nbeat\nzzzz\n";
+
+TEST(Hostile, LongestArgumentTheSystemPasses) {
+  // Linux passes no single argument longer than 128 KiB; larger patterns
+  // are tried in the test's own process.
+  ProgramResult r = pexa_on(list, {"5", ";" + std::string(120 << 10, 'a')});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "aaaaa\n");
+}
+
+TEST(Hostile, EveryByteInAPattern) {
+  for (int b = 1; b < 256; ++b) {
+    std::string ch(1, static_cast<char>(b));
+    for (const std::string& pattern : {"b" + ch + "*", ch, "[" + ch + "]*", ";" + ch + "a*", "*" + ch + "*;[!" + ch + "]"}) {
+      ProgramResult r = pexa_on(list, {pattern});
+      expect_result_or_message(r, "byte " + std::to_string(b) + " in " + pattern);
+    }
+  }
+}
+
+std::map<std::string, int> count_lines(const std::string& text) {
+  std::map<std::string, int> counts;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) ++counts[line];
+  return counts;
+}
+
+TEST(Hostile, SortingUnderAMemoryLimitLosesNothing) {
+  if (built_with_address_sanitizer()) GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+  // 1,500,000 words of one to six letters, in no order of length.
+  std::string words;
+  for (long i = 0; i < 1500000; ++i) {
+    long n = 1 + (i * 7919) % 6;
+    std::string w;
+    for (long k = 0, v = i; k < n; ++k, v /= 26) w += static_cast<char>('a' + (v + k) % 26);
+    words += w + "\n";
+  }
+  ProgramRun run{{"-f", write_temp_file("many.lst", words), "-s"}};
+  run.args.push_back("1-6");
+  run.memory_limit = 24L << 20;  // well below what holding every word takes
+  ProgramResult r = run_program(pexa_path(), run);
+  ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 200 ? r.out.size() - 200 : 0);
+  // Every word printed exactly as often as the list has it.
+  EXPECT_EQ(count_lines(r.out), count_lines(words));
+  // Memory ran out: the output is more than one run from short to long.
+  std::istringstream in(r.out);
+  size_t last = 0, descents = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.size() < last) ++descents;
+    last = line.size();
+  }
+  EXPECT_GE(descents, 1u);
+}
+
+}  // namespace

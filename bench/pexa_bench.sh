@@ -3,7 +3,7 @@
 # Output goes into a pipe: grep skips its work when it writes to /dev/null.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
-need_packages hyperfine:hyperfine /usr/games/an:an
+need_packages hyperfine:hyperfine /usr/games/an:an tre-agrep:tre-agrep
 build_programs
 list=$(big_list)
 runs=${RUNS:-5}
@@ -31,4 +31,13 @@ compare "*[!aeiou]x4*" "'*[!aeiou][!aeiou][!aeiou][!aeiou]*'" "grep -xE '.*[^aei
 # grep's back-references take minutes on this list: one run.
 compare "*112233* vs back-references" "'*112233*'" "grep -xE '.*(.)\\1(.)\\2(.)\\3.*' $list" 1
 compare "7 vs wc -l" "7" "wc -l $list"
-compare ";/retinas vs an -w retinas" "';/retinas'" "/usr/games/an -w -d $list retinas"
+compare ";/retinas vs an -w retinas" "';/retinas'" "/usr/games/an -w -d $list retinas" 3
+compare "-1 bear vs tre-agrep -1 (substitutions)" "-1 bear" "tre-agrep -1 -D 99 -I 99 '^bear\$' $list" 3
+
+# Memory: the peak resident size of a run over the whole list.
+peak() { /usr/bin/time -f %M "$bin/pexa" -f "$list" "$@" 2>&1 >/dev/null | tail -1; }
+echo
+echo "| peak resident size (pexa, whole list) | KB |"
+echo "|---|---|"
+for p in 7 'w..d..s' '*ing' ';/retinas'; do echo "| $p | $(peak "$p") |"; done
+echo "| -s 1-20 (every word held but the shortest) | $(peak -s 1-20) |"

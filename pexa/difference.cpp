@@ -32,7 +32,7 @@ void difference_search(const PexaSettings& settings, const Pattern& pat, unsigne
       if (++differences > settings.diff_count) break;
     }
     if (i < 0 && differences == settings.diff_count) {
-      out_str(text);
+      out_bytes(text, static_cast<size_t>(list.text_length));
       out_char('\n');
     }
   }

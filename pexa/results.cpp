@@ -8,8 +8,8 @@
 
 void* (*hold_alloc)(size_t size) = std::malloc;
 
-static void print_line(const char* text) {
-  out_str(text);
+static void print_line(const char* text, size_t length) {
+  out_bytes(text, length);
   out_char('\n');
 }
 
@@ -22,13 +22,12 @@ static LengthNode* new_node(size_t length) {
   return node;
 }
 
-void emit_word(const PexaSettings& settings, HeldLines& held, const char* text, int n) {
+void emit_word(const PexaSettings& settings, HeldLines& held, const char* text, size_t length, int n) {
   if (settings.sort_mode == 0 || (settings.sort_mode == 1 && n == settings.min_len) ||
       (settings.sort_mode == 2 && n == settings.max_len)) {
-    print_line(text);
+    print_line(text, length);
     return;
   }
-  size_t length = std::strlen(text);
   LengthNode* node = new_node(length);
   if (node == nullptr) {
     flush_sorted(settings, held);
@@ -36,6 +35,7 @@ void emit_word(const PexaSettings& settings, HeldLines& held, const char* text, 
     if (node == nullptr) fail("Error: out of memory.\n");
   }
   std::memcpy(node->line, text, length + 1);
+  node->length = length;
   if (held.length_head[n] == nullptr)
     held.length_head[n] = node;
   else
@@ -59,7 +59,7 @@ static void flush_length(HeldLines& held, int n) {
   LengthNode* node = held.length_head[n];
   while (node != nullptr) {
     LengthNode* next = node->next;
-    print_line(node->line);
+    print_line(node->line, node->length);
     std::free(node);
     node = next;
   }
@@ -75,8 +75,8 @@ void flush_sorted(const PexaSettings& settings, HeldLines& held) {
   }
 }
 
-void append_balances(const Pattern& pat, unsigned char* work_counts, char* text, unsigned char* letters, int n) {
-  size_t length = std::strlen(text);
+void append_balances(const Pattern& pat, unsigned char* work_counts, char* text, size_t& length,
+                     unsigned char* letters, int n) {
   const char* separator = length > 7 ? "\t" : "\t\t";
   bool separated = false;
   auto put = [&](char c) {

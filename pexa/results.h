@@ -13,6 +13,7 @@ constexpr int MAX_BALANCED_CHARS = 99;
 struct LengthNode {
   LengthNode* next;  // the next held line of the same length
   char* line;        // the text to print, in the same block
+  size_t length;     // its characters (NUL bytes may be among them)
 };
 
 struct HeldLines {
@@ -23,8 +24,9 @@ struct HeldLines {
 // Where held lines get their memory; a test may make it fail on demand.
 extern void* (*hold_alloc)(size_t size);
 
-// Prints the line at once or holds it for its length n.
-void emit_word(const PexaSettings& settings, HeldLines& held, const char* text, int n);
+// Prints the line (`length` characters) at once or holds it for its letter
+// count n.
+void emit_word(const PexaSettings& settings, HeldLines& held, const char* text, size_t length, int n);
 
 // Prints and releases every held line in the order of sort_mode.
 void flush_sorted(const PexaSettings& settings, HeldLines& held);
@@ -32,7 +34,9 @@ void flush_sorted(const PexaSettings& settings, HeldLines& held);
 // Releases every held line unprinted: what a run that ended early left.
 void release_held(HeldLines& held);
 
-// Appends to text what the letter-set test left: the unused letters of the
-// set after a hyphen, the word's letters it did not account for after a plus
-// sign. Empties the positive entries of work_counts and sorts letters.
-void append_balances(const Pattern& pat, unsigned char* work_counts, char* text, unsigned char* letters, int n);
+// Appends to text (`length` characters, updated) what the letter-set test
+// left: the unused letters of the set after a hyphen, the word's letters it
+// did not account for after a plus sign. Empties the positive entries of
+// work_counts and sorts letters.
+void append_balances(const Pattern& pat, unsigned char* work_counts, char* text, size_t& length,
+                     unsigned char* letters, int n);

@@ -34,8 +34,9 @@ void search_words(PexaRun& run) {
     bool balances = s.show_balances && pat.need != 0;
     while (int n = read_word(run.list, s.min_len, s.max_len, text, letters_buffer)) {
       if (!run_tests(run, letters, n, true)) continue;
-      if (balances) append_balances(pat, run.work_counts, text, letters, n);
-      emit_word(s, run.held, text, n);
+      size_t length = static_cast<size_t>(run.list.text_length);
+      if (balances) append_balances(pat, run.work_counts, text, length, letters, n);
+      emit_word(s, run.held, text, length, n);
     }
     return;
   }
@@ -45,6 +46,7 @@ void search_words(PexaRun& run) {
   int pattern_min = s.min_len;
   if (!s.range_given && pat.star_count > 0) s.min_len = 1;
   while (int n = read_word(run.list, s.min_len, s.max_len, text, letters_buffer)) {
-    if (n < pattern_min || run_tests(run, letters, n, false)) emit_word(s, run.held, text, n);
+    if (n < pattern_min || run_tests(run, letters, n, false))
+      emit_word(s, run.held, text, static_cast<size_t>(run.list.text_length), n);
   }
 }

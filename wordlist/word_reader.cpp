@@ -116,7 +116,10 @@ static inline Quick take_line(WordList& list, const unsigned char*& start, const
     return q;
   }
   start = nl + 1;
-  if (q == Quick::word) list.pos = start;
+  if (q == Quick::word) {
+    list.pos = start;
+    list.text_length = count;  // a plain line's text is its letters
+  }
   return q;
 }
 
@@ -321,6 +324,7 @@ int read_word(WordList& list, int min_len, int max_len, char* text, char* letter
     if (count == 0 || count < min_len || count > max_len) continue;
     text[stored] = 0;
     letters[count] = 0;
+    list.text_length = stored;
     return count;
   }
 }

@@ -23,6 +23,8 @@ struct WordList {
                                        // folded letter, 0 for any
   unsigned char last_letter = 0;       // and end with this one
   bool first_ok[256];                  // bytes a line may begin with under first_letter
+  int text_length = 0;                 // characters of the last word's text, which
+                                       // may hold NUL bytes
   LineCursor cursor;                   // line feeds and plain letters of the block, found ahead
   unsigned char block[READ_BLOCK + SCAN_PAD];
 };
@@ -37,4 +39,5 @@ void attach_word_list(WordList& list, FILE* stream);
 // Returns the letter count of the next word whose count lies within
 // min_len..max_len, with `text` and `letters` filled and zero-ended; 0 at the
 // end of the list. A line of more than MAX_LINE_CHARS characters ends the run.
+// list.text_length tells how long `text` is.
 int read_word(WordList& list, int min_len, int max_len, char* text, char* letters);

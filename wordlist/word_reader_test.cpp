@@ -30,7 +30,8 @@ std::vector<Word> read_all(const std::string& input, int min_len = 1, int max_le
   std::vector<Word> words;
   char text[WORD_BUFFER];
   char letters[WORD_BUFFER];
-  while (int n = read_word(list, min_len, max_len, text, letters)) words.push_back({text, letters, n});
+  while (int n = read_word(list, min_len, max_len, text, letters))
+    words.push_back({std::string(text, static_cast<size_t>(list.text_length)), letters, n});
   std::fclose(f);
   return words;
 }
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"no_final_line_feed", P, "one\ntwo", {{"one", "one", 3}, {"two", "two", 3}}},
         Case{"digit_line_passed_over", P, "1234\nabc\n", {{"abc", "abc", 3}}},
         Case{"high_codes_are_letters_unfolded", P, "\xc9t\xe9\n", {{"\xc9t\xe9", "\xc9t\xe9", 3}}},
-        Case{"nul_bytes_are_not_letters", P, std::string("a\0b\n", 4), {{"a", "ab", 2}}}),
+        Case{"nul_bytes_are_kept_but_no_letters", P, std::string("a\0b\n", 4), {{std::string("a\0b", 3), "ab", 2}}}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(ReadWordTables, DotAndDigitsAsLetters) {

@@ -237,11 +237,11 @@ TEST(ListContents, LongLinesAndBinaryBytes) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "ok\nError: word too long (buffer overflow).\n");
 
-  // Every byte but the line feed and NUL inside a line is kept as it is.
+  // Every byte but the line feed is kept as it is inside a line, NUL too.
   // The Windows build reads the list as text, where code 26 (Ctrl+Z) ends
   // it, as in the DOS builds; there the lines before that one come out.
   std::string list, before_26;
-  for (int c = 1; c < 256; ++c) {
+  for (int c = 0; c < 256; ++c) {
     if (c == '\n') continue;
     list += std::string("x") + static_cast<char>(c) + "y\n";
     if (c < 26) before_26 = list;

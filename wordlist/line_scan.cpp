@@ -1,6 +1,5 @@
 #include "line_scan.h"
 
-#include <initializer_list>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -71,36 +70,33 @@ inline void classify16(const unsigned char* p, const Classify& k, uint64_t& nl, 
 
 }  // namespace
 
-// Bits e set where a line feed lies less than lo (hi) bytes before the byte
-// e of the stretch whose line feeds are `newlines`, `before` being those of
-// the stretch before it; 0 < lo <= hi <= 64.
-static void feeds_within(uint64_t newlines, uint64_t before, int lo, int hi, uint64_t& within_lo,
-                         uint64_t& within_hi) {
-  // The two stretches as one 128-bit mask (high, low), shifted up by one,
-  // then smeared upwards place by place in doubling steps.
-  uint64_t high = (newlines << 1) | (before >> 63);
-  uint64_t low = before << 1;
-  int covered = 1;
-  for (int target : {lo, hi}) {
-    while (covered < target) {
-      int step = covered < target - covered ? covered : target - covered;
-      high |= (high << step) | (low >> (64 - step));
-      low |= low << step;
-      covered += step;
-    }
-    (target == lo ? within_lo : within_hi) = high;
-    if (lo == hi) within_hi = high;
-  }
+// Bits 0 to t set (none for t below 0).
+static inline uint64_t bits_up_to(int t) {
+  if (t < 0) return 0;
+  return t >= 63 ? ~uint64_t{0} : (uint64_t{1} << (t + 1)) - 1;
 }
 
-// Bit e set where some line feed lies in the 64 bytes before the byte e.
-static uint64_t feed_in_64(uint64_t newlines, uint64_t before) {
-  uint64_t after_feed = newlines << 1;  // bits just after a line feed of this stretch
+// Bit e set where a line feed lies less than m bytes (0 < m <= 64) before
+// the byte e of the stretch whose line feeds are `newlines`; `last_before`
+// is the place of the last line feed of the stretch before (-1 for none,
+// 63 for the byte just before this stretch).
+static inline uint64_t feed_within(uint64_t newlines, int last_before, int m) {
+  // Line feeds of this stretch, moved up by one, smeared over m places in
+  // doubling steps; the one before counts for bits 0 to m - 64 + its place.
+  uint64_t near = newlines << 1;
+  for (int covered = 1; covered < m;) {
+    int step = covered < m - covered ? covered : m - covered;
+    near |= near << step;
+    covered += step;
+  }
+  return near | (last_before < 0 ? 0 : bits_up_to(m - 64 + last_before));
+}
+
+// The same for m = 64: every bit from the first after a line feed on.
+static inline uint64_t feed_in_64(uint64_t newlines, int last_before) {
+  uint64_t after_feed = newlines << 1;
   uint64_t from_here = after_feed != 0 ? ~((after_feed & (~after_feed + 1)) - 1) : 0;
-  if (before == 0) return from_here;
-  int top = 63 - __builtin_clzll(before);  // the last line feed before: within 64 of bits 0..top
-  uint64_t from_before = top == 63 ? ~uint64_t{0} : (uint64_t{1} << (top + 1)) - 1;
-  return from_here | from_before;
+  return from_here | (last_before < 0 ? 0 : bits_up_to(last_before));
 }
 
 void load_stretch(LineCursor& cursor, const ScanSettings& scan, const unsigned char* base, bool follows) {
@@ -139,10 +135,10 @@ void load_stretch(LineCursor& cursor, const ScanSettings& scan, const unsigned c
   if (w.min_len > 1 || upper_bound) {
     int shortest = w.min_len < 1 ? 1 : w.min_len < 64 ? w.min_len : 64;
     int longest = upper_bound ? (w.max_len + 1 > shortest ? w.max_len + 1 : shortest) : shortest;
-    uint64_t too_short = 0, not_too_long = 0;
-    feeds_within(nl, before_nl, shortest, longest, too_short, not_too_long);
-    if (w.min_len > 1) ends &= ~too_short;
-    if (upper_bound) ends &= not_too_long | ~feed_in_64(nl, before_nl) | (crlf << 1);
+    int last_before = before_nl != 0 ? 63 - __builtin_clzll(before_nl) : -1;
+    if (w.min_len > 1) ends &= ~feed_within(nl, last_before, shortest);
+    if (upper_bound)
+      ends &= feed_within(nl, last_before, longest) | ~feed_in_64(nl, last_before) | (crlf << 1);
   }
   cursor.ends = ends;
 }

@@ -265,6 +265,13 @@ TEST(Output, FailuresAreErrorsAndAClosedPipeIsQuiet) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("pexa: write error"), std::string::npos) << r.err;
 
+  // A closed standard output is a write failure too.
+  if (!under_emulator()) {
+    r = run_program("/bin/sh", ProgramRun{{"-c", shell_command(pexa_path()) + " -f '" + default_list() + "' 5 >&-"}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("pexa: write error"), std::string::npos) << r.err;
+  }
+
   // More output than a pipe holds, to a reader that stops after one line.
   std::string many;
   for (int i = 0; i < 100000; ++i) many += "word\n";

@@ -9,6 +9,7 @@
 #include "output.h"
 
 void* (*candidate_alloc)(size_t size) = std::malloc;
+void (*candidate_free)(void* block) = std::free;
 
 void prepare_letters(const char* letters_arg, TrumoSettings& s, LetterSet& set) {
   std::memset(set.inventory, 0, sizeof set.inventory);
@@ -79,9 +80,10 @@ static LetterBits letter_bits(const LetterSet& set, const char* letters, int n) 
 
 // A candidate block: the record, the n letters and their zero, the text and
 // its zero. Running out of memory ends the run.
-static Candidate* new_candidate(const LetterSet& set, int n, const char* letters, const char* text) {
+static Candidate* new_candidate(const LetterSet& set, int n, const char* letters, const char* text,
+                                int text_length) {
   size_t letters_size = static_cast<size_t>(n) + 1;
-  size_t text_size = std::strlen(text) + 1;
+  size_t text_size = static_cast<size_t>(text_length) + 1;
   void* block = candidate_alloc(sizeof(Candidate) + letters_size + text_size);
   if (block == nullptr) fail("Error: out of memory.\n");
   Candidate* c = static_cast<Candidate*>(block);
@@ -89,6 +91,7 @@ static Candidate* new_candidate(const LetterSet& set, int n, const char* letters
   std::memcpy(place, letters, letters_size);
   c->next = nullptr;
   c->letter_count = n;
+  c->text_length = text_length;
   c->text = place + letters_size;
   std::memcpy(c->text, text, text_size);
   c->letter_bits = letter_bits(set, letters, n);
@@ -119,7 +122,7 @@ void collect_candidates(WordList& list, const TrumoSettings& s, LetterSet& set, 
   while ((n = read_word(list, s.min_len, s.max_len, text, letters)) != 0) {
     if (!take_letters(set, letters)) continue;
     give_back_letters(set, 0);  // each word is tested against the whole set
-    Candidate* c = new_candidate(set, n, letters, text);
+    Candidate* c = new_candidate(set, n, letters, text, list.text_length);
     if (t.first_of_length[n] == nullptr)
       t.first_of_length[n] = c;
     else
@@ -142,4 +145,19 @@ void collect_candidates(WordList& list, const TrumoSettings& s, LetterSet& set, 
     end->next = t.first_of_length[length];
     end = t.last_of_length[length];
   }
+}
+
+void release_candidates(CandidateTables& t) {
+  // Each length's candidates stand one after another from its first, in
+  // its own list before the join and in its stretch of the chain after it.
+  for (int length = 1; length < LENGTH_TABLE; ++length) {
+    Candidate* c = t.first_of_length[length];
+    for (int n = t.count_of_length[length]; n > 0; --n) {
+      Candidate* next = c->next;
+      candidate_free(c);
+      c = next;
+    }
+  }
+  t = CandidateTables{};
+  t.shortest = LENGTH_TABLE;
 }

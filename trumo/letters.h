@@ -45,7 +45,8 @@ struct LetterBits {
 struct Candidate {
   Candidate* next;   // next of the same length while reading; next of the chain after
   int letter_count;  // letters of the word, 1 to 98
-  char* text;        // the word as printed, inside the same block
+  int text_length;   // bytes of its text, which may hold NUL bytes
+  char* text;        // the word as printed, zero-ended, inside the same block
   LetterBits letter_bits;  // the letters it needs, once and twice
 };
 
@@ -90,8 +91,10 @@ inline bool may_take(LetterBits need, LetterBits free, int wild) {
   return count_bits(short_once) + count_bits(short_twice) <= wild;
 }
 
-// Where candidate blocks come from; a test may make it fail on demand.
+// Where candidate blocks (and the search's block) come from and go back
+// to; a test may make the taking fail on demand, or count the releases.
 extern void* (*candidate_alloc)(size_t size);
+extern void (*candidate_free)(void* block);
 
 // Fills the inventory from the letters argument and narrows or replaces the
 // settings' word-length range. A set of more than MAX_LETTERS, or word
@@ -127,3 +130,8 @@ inline bool take_letters(LetterSet& set, const char* letters) {
 // chains the candidates by ascending length. Ends the run with status 0 and
 // no output when no candidate, or too few of a given word length, is found.
 void collect_candidates(WordList& list, const TrumoSettings& s, LetterSet& set, CandidateTables& t);
+
+// Releases every candidate of the tables, joined into the chain or not yet,
+// and leaves the tables empty. A run keeps its candidates to its end, so a
+// later run in the same process calls this first.
+void release_candidates(CandidateTables& t);

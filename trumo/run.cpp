@@ -10,8 +10,22 @@
 // One run's state; large, so it is not on the stack.
 static TrumoRun the_run;
 
+// What an earlier run in this process left: every run keeps its candidates
+// and the search's block to its end, and one that ended early may have left
+// its list open.
+static void release_earlier_run(TrumoRun& run) {
+  release_candidates(run.tables);
+  if (run.words != nullptr) candidate_free(run.words);
+  run.words = nullptr;
+  run.lists = nullptr;
+  run.chain_size = 0;
+  if (run.list.stream != nullptr && run.list.stream != stdin) close_word_list(run.list);
+  run.list.stream = nullptr;
+}
+
 void trumo_main(int argc, char** argv) {
   TrumoRun& run = the_run;
+  release_earlier_run(run);
   run.settings = TrumoSettings{};
   program_name = "trumo";
   init_char_tables(ClassTable::trumo);

@@ -10,8 +10,8 @@ struct TrumoRun {
   LetterSet letters;
   CandidateTables tables;
   const Candidate* set_words[MAX_LETTERS];  // the word chosen at each depth of the search
-  const struct ListEntry* words;  // the chain as a table, for the search
-  int* lists;                     // the chain as places in it, then the search's list for each depth
+  struct ListEntry* words;  // the chain as a table, for the search; one block with `lists`
+  int* lists;               // the chain as places in it, then the search's list for each depth
   int chain_size;                 // candidates in the chain
   WordList list;
 };

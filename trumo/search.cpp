@@ -215,7 +215,7 @@ void print_set(const TrumoRun& run, int last) {
   if (s.sort_words) sort_by_letters(words, last);
   if (s.lengths_given != 0) order_by_lengths(words, last, s.word_lengths);
   for (int i = 0; i <= last; ++i) {
-    out_str(words[i]->text);
+    out_bytes(words[i]->text, static_cast<size_t>(words[i]->text_length));
     out_char(i < last ? s.separator : '\n');
   }
 }

@@ -1,6 +1,8 @@
 // Whole trumo runs in the test's own process, where the memory for the
 // candidates can be made to run out; and the taking of letters.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -14,37 +16,55 @@
 
 namespace {
 
-// Hands out blocks until `allowed` is used up, then fails; frees every block
-// it gave once the run is over, since a run never frees its candidates.
+// Hands out blocks until `allowed` is used up, then fails; counts the blocks
+// it gave and the blocks released. A run keeps its blocks to its end; the
+// next run in the process releases them.
 struct CountedMemory {
   static inline int allowed;
-  static inline std::vector<void*> given;
+  static inline int given;
+  static inline int released;
 
   static void* alloc(size_t size) {
     if (allowed == 0) return nullptr;
     --allowed;
-    void* block = std::malloc(size);
-    given.push_back(block);
-    return block;
+    ++given;
+    return std::malloc(size);
+  }
+  static void release(void* block) {
+    ++released;
+    std::free(block);
   }
 
   explicit CountedMemory(int blocks) {
     allowed = blocks;
-    given.clear();
+    given = released = 0;
     candidate_alloc = alloc;
+    candidate_free = release;
   }
   ~CountedMemory() {
     candidate_alloc = std::malloc;
-    for (void* block : given) std::free(block);
-    given.clear();
+    candidate_free = std::free;
   }
 };
 
+// A whole run with these arguments after the program's name.
+Captured run_trumo(std::vector<std::string> args) {
+  args.insert(args.begin(), "trumo");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return capture_run([&] { trumo_main(static_cast<int>(args.size()), argv.data()); });
+}
+
 Captured run_trumo(const std::string& letters, const std::string& list) {
-  std::string path = write_temp_file("list.lst", list);
-  std::string words[] = {"trumo", "-f", path, letters};
-  char* argv[] = {words[0].data(), words[1].data(), words[2].data(), words[3].data(), nullptr};
-  return capture_run([&] { trumo_main(4, argv); });
+  return run_trumo({"-f", write_temp_file("list.lst", list), letters});
+}
+
+// The lowest file descriptor not in use.
+int lowest_free_fd() {
+  int fd = open("/dev/null", O_RDONLY);
+  close(fd);
+  return fd;
 }
 
 // Three candidates (en, list, silt; the other words do not fit), then the
@@ -57,7 +77,7 @@ TEST(OutOfMemory, EveryBlockThatFailsEndsTheRunBeforeAnySet) {
     Captured run = run_trumo("listen", list);
     EXPECT_EQ(run.out, "Error: out of memory.\n") << blocks;
     EXPECT_EQ(run.status, 1) << blocks;
-    EXPECT_EQ(CountedMemory::given.size(), static_cast<size_t>(blocks));
+    EXPECT_EQ(CountedMemory::given, blocks);
   }
 }
 
@@ -66,7 +86,62 @@ TEST(OutOfMemory, EnoughBlocksForTheCandidatesAndTheLists) {
   Captured run = run_trumo("listen", list);
   EXPECT_EQ(run.out, "en list\nen silt\n");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(CountedMemory::given.size(), 4u);
+  EXPECT_EQ(CountedMemory::given, 4);
+}
+
+// A letters argument of a megabyte, longer than Linux lets one argument of
+// a started program be.
+TEST(InProcess, AMegabyteOfLetters) {
+  Captured run = run_trumo(std::string(1 << 20, 'a'), list);
+  EXPECT_EQ(run.out, "Error: too many letters (at most 100).\n");
+  EXPECT_EQ(run.status, 1);
+  std::string commas(1 << 20, ',');
+  commas.replace(1000, 3, "lis").replace(900000, 3, "ten");
+  run = run_trumo(commas, list);
+  EXPECT_EQ(run.out, "en list\nen silt\n");
+  EXPECT_EQ(run.status, 0);
+}
+
+// Every run keeps its candidates and the search's block to its end; the
+// next run in the process releases them first, whichever way the earlier
+// one ended.
+TEST(InProcess, ARunFirstReleasesWhatTheRunBeforeLeft) {
+  struct Ending {
+    const char* name;
+    int blocks;  // what the memory allows
+    std::string letters;
+    int kept;    // the blocks the run holds at its end
+  };
+  const Ending endings[] = {
+      {"normal end", 4, "listen", 4},
+      {"no memory for the lists", 3, "listen", 3},
+      {"no memory for the second candidate", 1, "listen", 1},
+      {"no candidate", 4, "xyz", 0},
+  };
+  for (const Ending& e : endings) {
+    {
+      CountedMemory memory(e.blocks);
+      run_trumo(e.letters, list);
+      EXPECT_EQ(CountedMemory::given, e.kept) << e.name;
+    }
+    CountedMemory memory(0);
+    EXPECT_EQ(run_trumo({"-s"}).out, "Error: missing letters.\n");
+    EXPECT_EQ(CountedMemory::released, e.kept) << e.name;
+    EXPECT_EQ(run_trumo({"-s"}).status, 1);
+    EXPECT_EQ(CountedMemory::released, e.kept) << e.name << ": released twice";
+  }
+}
+
+// A run that finds no candidate ends with its list open; the next run
+// closes it.
+TEST(InProcess, AListLeftOpenIsClosedByTheNextRun) {
+  int before = lowest_free_fd();
+  for (int i = 0; i < 3; ++i) {
+    Captured run = run_trumo("xyz", list);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_LE(lowest_free_fd(), before + 1) << "at most the last run's list is open";
 }
 
 struct Letters {

@@ -1,0 +1,179 @@
+// The built trumo against input no one types by hand: the longest letters
+// argument the system passes, lists of a million lines, every byte in the
+// list and in the letters, numbers beyond an int, a memory limit below what
+// the candidates need, and output that cannot be written.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+
+namespace {
+
+std::string trumo_path() { return program_path("trumo"); }
+
+ProgramResult trumo_on(const std::string& list, std::vector<std::string> args) {
+  args.insert(args.begin(), {"-f", write_temp_file("list.lst", list)});
+  return run_program(trumo_path(), ProgramRun{std::move(args)});
+}
+
+const std::string example_list = "listen\nen\nis\nit\nlit\nsit\nlist\nsilt\ntin\nlie\nnest\nlens\ni\n";
+const std::string listen_sets = "en list\nen silt\nit lens\n";
+
+// A letter to trumo: the ASCII letters and digits, and every code above 127.
+bool is_letter(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c >= 128;
+}
+
+// Linux passes no single argument of more than 128 KiB; the test in the
+// program's own process takes one of a megabyte.
+TEST(Hostile, LongestLettersArgumentTheSystemPasses) {
+  const size_t longest = (128 << 10) - 1;
+  ProgramResult r = trumo_on(example_list, {std::string(longest, 'a')});
+  EXPECT_EQ(r.out, "Error: too many letters (at most 100).\n");
+  EXPECT_EQ(r.status, 1);
+  // Commas are no letters: what is left is listen.
+  std::string commas(longest, ',');
+  commas.replace(1000, 3, "lis").replace(100000, 3, "ten");
+  r = trumo_on(example_list, {commas, "2"});
+  EXPECT_EQ(r.out, listen_sets);
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(Hostile, AMillionEmptyLines) {
+  std::string empty(1000000, '\n');
+  ProgramResult r = trumo_on(empty, {"listen"});
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.status, 0);
+  // The words after them are all read.
+  r = trumo_on(empty + "en\n" + empty + "list\n", {"listen"});
+  EXPECT_EQ(r.out, "en list\n");
+  EXPECT_EQ(r.status, 0);
+  // Standard input as the list.
+  ProgramRun from_input{{"listen"}, empty + example_list};
+  r = run_program(trumo_path(), from_input);
+  EXPECT_EQ(r.out, listen_sets);
+  EXPECT_EQ(r.status, 0);
+}
+
+// Every byte between an a and a b: the lines whose middle byte is no letter
+// are two-letter words, printed whole, NUL and carriage return included.
+TEST(Hostile, EveryByteInTheList) {
+  std::string list;
+  std::string expected;
+  for (int b = 0; b < 256; ++b) {
+    std::string word = "a" + std::string(1, static_cast<char>(b)) + "b";
+    list += word + "\n";
+    if (b != '\n' && !is_letter(static_cast<unsigned char>(b))) expected += word + "\n";
+  }
+  ProgramResult r = trumo_on(list, {"ab", "1"});
+  EXPECT_EQ(r.out, expected);
+  EXPECT_EQ(r.status, 0);
+}
+
+// Every byte but NUL, which no argument can hold, inside the letters:
+// no letter leaves listen as it is, a letter outside listen lets no set
+// use all letters, a letter of listen counts as its lower case, and '.' and
+// '?' are wild.
+TEST(Hostile, EveryByteInTheLetters) {
+  std::string list = write_temp_file("list.lst", example_list);
+  auto run = [&](const std::string& letters) {
+    return run_program(trumo_path(), ProgramRun{{"-f", list, letters, "2"}});
+  };
+  const std::string with_wild = run("lis?ten").out;
+  ASSERT_NE(with_wild, listen_sets);
+  for (int b = 1; b < 256; ++b) {
+    unsigned char c = static_cast<unsigned char>(b);
+    std::string letters = "lis" + std::string(1, static_cast<char>(c)) + "ten";
+    std::string expected;
+    if (c == '.' || c == '?') {
+      expected = with_wild;
+    } else if (!is_letter(c)) {
+      expected = listen_sets;
+    } else {
+      unsigned char lower = c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
+      if (std::string("listen").find(static_cast<char>(lower)) != std::string::npos)
+        expected = run("listen" + std::string(1, static_cast<char>(lower))).out;
+    }
+    ProgramResult r = run(letters);
+    EXPECT_EQ(r.out, expected) << "byte " << b;
+    EXPECT_EQ(r.status, 0) << "byte " << b;
+  }
+}
+
+// Numbers too large for an int are the largest (or smallest) int, never
+// wrapped round; a range or count that nothing fits finds nothing.
+TEST(Hostile, NumbersBeyondAnInt) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+    int status;
+  };
+  const std::string big = "99999999999999999999";
+  const Case cases[] = {
+      {{big, "listen"}, listen_sets, 0},           // the letters, then replaced
+      {{big + "-", "listen"}, listen_sets, 0},
+      {{"1-" + big, "listen"}, listen_sets, 0},
+      {{"listen", big}, "", 0},                     // the letters, of digits
+      {{"listen", "3-" + big}, "Error: word lengths (2147483650) don't agree with letters (6).\n", 1},
+      {{"listen", "3+3+-" + big}, "Error: word lengths (-2147483642) don't agree with letters (6).\n", 1},
+      // 4294967298 wrapped to 32 bits would be 2 and make the sum 6.
+      {{"listen", "4-4294967298"}, "Error: word lengths (2147483651) don't agree with letters (6).\n", 1},
+      // Entries that add up to the letters, but no word has such a length.
+      {{"listen", "7+2147483647+-2147483648"}, "", 0},
+      {{"listen", "7+" + big + "+-" + big}, "", 0},
+  };
+  for (const Case& c : cases) {
+    ProgramResult r = trumo_on(example_list, c.args);
+    std::string shown = testing::PrintToString(c.args);
+    EXPECT_EQ(r.out, c.out) << shown;
+    EXPECT_EQ(r.status, c.status) << shown;
+    EXPECT_EQ(r.err, "") << shown;
+  }
+}
+
+// A million words of eight letters, each a candidate of a hundred wild
+// letters: some 80 MB of candidates under a limit of 32 MB. Without the
+// limit the run finds no set of one word and ends with status 0.
+TEST(Hostile, CandidatesBeyondTheMemoryLimit) {
+  if (built_with_address_sanitizer()) GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+  if (under_emulator()) GTEST_SKIP() << "a limit on the emulator's process does not stand for the program's heap";
+  std::string words;
+  for (int i = 0; i < 1000000; ++i) {
+    int v = i;
+    for (int k = 0; k < 8; ++k, v /= 26) words += static_cast<char>('a' + v % 26);
+    words += '\n';
+  }
+  ProgramRun run{{"-f", write_temp_file("million.lst", words), std::string(100, '?'), "1"}};
+  run.memory_limit = 32L << 20;
+  ProgramResult r = run_program(trumo_path(), run);
+  EXPECT_EQ(r.out, "Error: out of memory.\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+}
+
+// Output to a full device or to a closed standard output: a message on
+// standard error and status 1, whether the output was sets, the help text
+// or an error message.
+TEST(Hostile, OutputThatCannotBeWritten) {
+  std::string list = write_temp_file("list.lst", example_list);
+  const std::vector<std::vector<std::string>> runs = {
+      {"-f", list, "listen"}, {"--help"}, {"-x"}, {"-f", list}};
+  for (const std::vector<std::string>& args : runs) {
+    std::string shown = testing::PrintToString(args);
+    ProgramRun full{args};
+    full.stdout_path = "/dev/full";
+    ProgramResult r = run_program(trumo_path(), full);
+    EXPECT_EQ(r.status, 1) << shown;
+    EXPECT_EQ(r.err, "trumo: write error: No space left on device\n") << shown;
+
+    std::string command = shell_command(trumo_path());
+    for (const std::string& a : args) command += " '" + a + "'";
+    r = run_program("/bin/sh", ProgramRun{{"-c", command + " >&-"}});
+    EXPECT_EQ(r.status, 1) << shown;
+    EXPECT_EQ(r.err, "trumo: write error: Bad file descriptor\n") << shown;
+  }
+}
+
+}  // namespace

@@ -95,7 +95,7 @@ int parse_option_group(Settings& s, int argc, char** argv, int index)
             const char* value = letter + 1;
             if (*value == '\0') {
                 if (index + 1 >= argc) {
-                    fail(s.out, "Error: missing value.\n");
+                    fail_on_output(s, "Error: missing value.\n");
                 }
                 value = argv[++index];
             }
@@ -103,7 +103,7 @@ int parse_option_group(Settings& s, int argc, char** argv, int index)
             return index;  // the rest of the argument was the value
         }
         default:
-            fail(s.out, "Error: unknown option '%c'.\n", *letter);
+            fail_on_output(s, "Error: unknown option '%c'.\n", *letter);
         }
     }
     return index;

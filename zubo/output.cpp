@@ -1,6 +1,8 @@
 #include "output.h"
 
 #include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include "fail.h"
@@ -31,4 +33,14 @@ void finish_output(Settings& s)
     if (std::fflush(s.out) != 0 || std::ferror(s.out)) {
         output_failed(s);
     }
+}
+
+void fail_on_output(Settings& s, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    std::vfprintf(s.out, format, arguments);
+    va_end(arguments);
+    finish_output(s);
+    end_program(1);
 }

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "command_line.h"
-#include "fail.h"
 #include "input.h"
 #include "layout.h"
 #include "output.h"
@@ -23,7 +22,7 @@ std::FILE* open_input(Settings& s)
         in = nullptr;
     }
     if (in == nullptr) {
-        fail(s.out, "Unable to open \"%s\".\n", s.input_path);
+        fail_on_output(s, "Unable to open \"%s\".\n", s.input_path);
     }
     return in;
 }
@@ -45,7 +44,7 @@ void run_program(Settings& s, int argc, char** argv)
     if (!s.console.output_is_terminal()) {
         s.pause_pages = false;
     }
-    std::FILE* in = s.input_path != nullptr ? open_input(s) : stdin;
-    lay_out_batch(s, read_items(s, in));
+    s.input = s.input_path != nullptr ? open_input(s) : stdin;
+    lay_out_batch(s, read_items(s, s.input));
     finish_output(s);
 }

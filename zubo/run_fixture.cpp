@@ -98,6 +98,10 @@ Outcome run_in_process(Settings& s, const std::function<void()>& body)
         ++outcome.items_held;
     }
     release_items(s);
+    if (s.input != nullptr && s.input != stdin) {
+        std::fclose(s.input);
+    }
+    s.input = nullptr;
     outcome.out = contents(s.out);
     outcome.err = contents(s.err);
     return outcome;

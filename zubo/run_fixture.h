@@ -43,7 +43,8 @@ struct Outcome {
 };
 
 // Runs body with s writing to temporary files and the stand-in console;
-// releases the items left held when the run ended early.
+// releases the items left held when the run ended early, and closes the
+// input file the run opened.
 Outcome run_in_process(Settings& s, const std::function<void()>& body);
 
 // Reads `input` into items and lays the batch out, as a run does.

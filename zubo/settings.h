@@ -28,6 +28,8 @@ struct Settings {
     bool pause_pages = true;
     bool blank_between = true;
     const char* input_path = nullptr;  // null: standard input
+    std::FILE* input = nullptr;  // the file being read, or standard input; the end of the
+                                 // process closes it, or whoever runs zubo in-process
     bool truncation_warned = false;
     int longest_item = 0;  // longest item of the run so far, in characters
 

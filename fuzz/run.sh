@@ -21,7 +21,7 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DWORDGAMES_FUZZ=ON -DWORDGAME
 cmake --build "$build" -j"$(nproc)" >/dev/null
 
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(pexa_fuzz)
+[ ${#targets[@]} -gt 0 ] || targets=(pexa_fuzz trumo_fuzz zubo_fuzz)
 status=0
 for t in "${targets[@]}"; do
   name=${t%_fuzz}

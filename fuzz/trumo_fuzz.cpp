@@ -1,0 +1,83 @@
+// Whole trumo runs from fuzzer input: the bytes, split at each NUL, are up
+// to eight arguments, each cut to its first 16 bytes, so that no letters
+// set has more than 16 letters and no one input searches for long. The
+// list is a small built-in one with the awkward lines a real list may hold,
+// named by a -f after the fuzzer's arguments: it replaces any list they
+// name, so no run reads standard input or a file of the fuzzer's choosing
+// (an -f of theirs that is last takes the "-f" as its name, a file that is
+// not there).
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fail.h"
+#include "output.h"
+#include "run.h"
+
+namespace {
+
+struct RunEnded {
+  int status;
+};
+
+constexpr size_t MAX_ARGUMENTS = 8;
+constexpr size_t MAX_ARGUMENT_BYTES = 16;
+
+// Words of the worked examples, words spelled two ways, digits, codes above
+// 127, punctuation, a NUL byte, a tab, a carriage return, an empty line, a
+// line of 98 letters (the longest the reader takes), and a word listed
+// twice. Few short words: sixteen wild letters still make only some 35000
+// sets.
+const char list_text[] =
+    "listen\nen\nlist\nsilt\nlens\ni\nnest\n"
+    "Don't\nPolish\npolish\nr2d2\n\xe9t\xe9\n\xc9T\xc9\n"
+    "ice-cream\nIce Cream\n.net\na.b.\na\0b\nwell!\n  -lead\nx\ty\ncr\r\n\xff\xfe\n[]^*?.;:/=\n\n---\n"
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\n"
+    "mississippi\nbookkeeper\nretinas\nzyzzyva\nlisten\n";
+
+std::string list_path;
+
+void set_up() {
+  char path[] = "/tmp/trumo-fuzz-list-XXXXXX";
+  int fd = mkstemp(path);
+  if (fd < 0 || write(fd, list_text, sizeof list_text - 1) < 0) std::abort();
+  close(fd);
+  list_path = path;
+  out_fd = open("/dev/null", O_WRONLY);
+  // Nothing is read from the fuzzer's own standard input, whatever happens.
+  if (std::freopen("/dev/null", "r", stdin) == nullptr) std::abort();
+  run_exit = [](int status) { throw RunEnded{status}; };
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool ready = (set_up(), true);
+  (void)ready;
+  std::vector<std::string> args = {"trumo"};
+  const char* bytes = reinterpret_cast<const char*>(data);
+  for (size_t start = 0; start < size && args.size() <= MAX_ARGUMENTS;) {
+    size_t end = start;
+    while (end < size && bytes[end] != 0) ++end;
+    args.emplace_back(bytes + start, std::min(end - start, MAX_ARGUMENT_BYTES));
+    start = end + 1;
+  }
+  args.push_back("-f");
+  args.push_back(list_path);
+
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  try {
+    trumo_main(static_cast<int>(args.size()), argv.data());
+  } catch (const RunEnded&) {
+  }
+  out_discard();
+  return 0;
+}

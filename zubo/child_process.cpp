@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "../tests/support/emulator.h"
+
 namespace {
 
 // No read of the child's output waits longer than this without news.
@@ -41,19 +43,18 @@ void prepare_parent()
     signal(SIGPIPE, SIG_IGN);
 }
 
+// The built zubo, or the Windows one when the tests run it under an
+// emulator (see emulator.h).
+std::string zubo_program()
+{
+    const std::string built = ZUBO_PROGRAM;
+    return programs_folder(built.substr(0, built.rfind('/'))) + "/" + program_file("zubo");
+}
+
 [[noreturn]] void exec_zubo(const std::vector<std::string>& arguments, bool ignore_sigpipe = false)
 {
     signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL);
-    std::vector<char*> argv;
-    std::string program = ZUBO_PROGRAM;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = arguments;
-    for (std::string& argument : copies) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
+    exec_program(zubo_program(), arguments);
 }
 
 void append_available(int fd, std::string& text, bool& open_flag)
@@ -169,6 +170,8 @@ ChildResult run_zubo(const std::vector<std::string>& arguments, const ChildOptio
     }
     close(err_pipe[0]);
     waitpid(pid, &result.wait_status, 0);
+    result.out = as_linux_text(result.out);
+    result.err = as_linux_text(result.err);
     return result;
 }
 

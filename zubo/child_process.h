@@ -25,7 +25,8 @@ struct ChildResult {
 };
 
 // Runs zubo with the arguments in a session of its own (no controlling
-// terminal) and collects what it writes.
+// terminal) and collects what it writes. Under an emulator it runs the
+// Windows zubo, and CR LF in what it writes is taken as LF.
 ChildResult run_zubo(const std::vector<std::string>& arguments, const ChildOptions& options = {});
 
 // The exit status, or -1 when the child did not exit normally.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/support/emulator.h"
 #include "banner_config.h"
 #include "child_process.h"
 #include "test_support.h"
@@ -134,6 +135,8 @@ TEST(Program, WriteFailureEndsWithStatus1)
 
 // zubo file | head -1: the program dies of SIGPIPE as usual, or, when it was
 // started with SIGPIPE ignored, ends with status 1; in both cases quietly.
+// Windows has no SIGPIPE: there the failed write always ends the run with
+// status 1.
 TEST(Program, ClosedPipeEndsQuietly)
 {
     std::string many;
@@ -146,7 +149,7 @@ TEST(Program, ClosedPipeEndsQuietly)
         options.close_output_after = 1;
         options.ignore_sigpipe = ignored;
         const ChildResult result = run_zubo({"-w", "80", "-h", "24"}, options);
-        if (ignored) {
+        if (ignored || under_emulator()) {
             EXPECT_EQ(exit_status(result.wait_status), 1);
         } else {
             EXPECT_TRUE(WIFSIGNALED(result.wait_status) && WTERMSIG(result.wait_status) == SIGPIPE)
@@ -169,6 +172,10 @@ TEST(Program, RunningOutOfMemoryPrintsInBatches)
 {
     if (!MEMORY_LIMIT_WORKS) {
         GTEST_SKIP() << "a memory limit cannot be used with the address sanitizer";
+    }
+    if (under_emulator()) {
+        GTEST_SKIP() << "a data limit on the emulator's process does not stand for the "
+                        "program's heap";
     }
     std::string input = std::string(99, 'L') + "\n";
     std::vector<std::string> lines = {std::string(99, 'L')};

@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string trumo_path() { return build_dir() + "/trumo"; }
+std::string trumo_path() { return program_path("trumo"); }
 
 const std::string banner = "Trumolon " BANNER_CREDIT "\nVersion 1.00, " BANNER_DATE "\n" BANNER_HOME "\n";
 
@@ -243,14 +243,22 @@ TEST(CommandLine, WhereTheListComesFrom) {
   // word.lst beside the program when standard input is a terminal, also
   // through a leading '='.
   ProgramRun at_terminal{{"documentation", "1"}};
-  at_terminal.stdin_terminal = true;
+  use_terminal_input(at_terminal);
   ProgramResult r = run_program(trumo_path(), at_terminal);
   EXPECT_EQ(r.out, "documentation\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(trumo({"-f", "=word.lst", "documentation", "1"}).out, "documentation\n");
   r = trumo({"-f=nosuch.lst", "documentation"});
-  EXPECT_EQ(r.out, "Error: unable to open \"" + build_dir() + "/nosuch.lst\".\n");
+  EXPECT_EQ(r.out, "Error: unable to open \"" + path_seen_by_program(build_dir() + "/nosuch.lst") + "\".\n");
   EXPECT_EQ(r.status, 1);
+}
+
+// Letters reach the program as typed, even where files match them.
+TEST(CommandLine, WildcardsAreNotExpandedToFileNames) {
+  fs::path dir = fs::path(write_temp_file("abcd", "")).parent_path();
+  std::ofstream(dir / "abed") << "";
+  std::string list = write_temp_file("list.lst", "abcd\nabed\nabbd\n");
+  expect_runs({{{"-f", list, "ab?d", "1"}, "abcd\nabed\nabbd\n"}}, 0, dir.string());
 }
 
 TEST(Help, TextsAsTheyStand) {
@@ -364,7 +372,7 @@ TEST(Output, FailuresAreErrorsAndAClosedPipeIsQuiet) {
   EXPECT_EQ(r.out, "");
 
   // Far more output than a pipe holds, to a reader that stops after one line.
-  r = run_program("/bin/sh", ProgramRun{{"-c", "'" + trumo_path() + "' -f '" + list + "' abab | head -1"}});
+  r = run_program("/bin/sh", ProgramRun{{"-c", shell_command(trumo_path()) + " -f '" + list + "' abab | head -1"}});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "ab ab\n");
   EXPECT_EQ(r.err, "");

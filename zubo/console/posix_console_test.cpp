@@ -11,10 +11,15 @@
 #include <utility>
 #include <vector>
 
+#include "../../tests/support/emulator.h"
 #include "child_process.h"
 #include "test_support.h"
 
 namespace {
+
+// These cases drive the POSIX terminal services through a pseudo-terminal;
+// the Windows programs read the console instead (windows_console_test.cpp).
+constexpr const char* POSIX_ONLY = "the POSIX terminal services are not in the Windows build";
 
 // Fifty items of 6 characters; on a terminal of 40 by 6 a page holds four
 // columns of 5, so the prompts read 20 of 50 and 40 of 50 and the third
@@ -86,6 +91,9 @@ PRINT_CASE_BY_NAME(PagingCase)
 
 TEST_P(PagingTest, ShowsPagesAndEndsWithStatus0)
 {
+    if (under_emulator()) {
+        GTEST_SKIP() << POSIX_ONLY;
+    }
     const PagingCase& c = GetParam();
     TextFile list(fifty_items());
     std::vector<std::string> arguments = c.options;
@@ -186,6 +194,9 @@ PRINT_CASE_BY_NAME(SignalCase)
 
 TEST_P(SignalTest, DiesOfItWithTheTerminalRestored)
 {
+    if (under_emulator()) {
+        GTEST_SKIP() << POSIX_ONLY;
+    }
     const SignalCase& c = GetParam();
     TextFile list(fifty_items());
     PtySession session = start_on_pty({list.path}, terminal_40_by_6());

@@ -18,12 +18,14 @@ void attach_word_list(WordList& list, FILE* stream) {
   std::setvbuf(stream, nullptr, _IONBF, 0);
 }
 
-// Reads the next block; false at the end of the input or on a read error,
-// which counts as the end.
+// Reads the next block; false at the end of the input. A list that cannot
+// be read to its end ends the run: the words after the failure would be
+// lost without a word.
 static bool refill(WordList& list) {
   if (list.at_end) return false;
   size_t n = std::fread(list.block, 1, READ_BLOCK, list.stream);
   if (n == 0) {
+    if (std::ferror(list.stream)) fail("Error: unable to read the word list.\n");
     list.at_end = true;
     return false;
   }

@@ -38,6 +38,7 @@ void attach_word_list(WordList& list, FILE* stream);
 
 // Returns the letter count of the next word whose count lies within
 // min_len..max_len, with `text` and `letters` filled and zero-ended; 0 at the
-// end of the list. A line of more than MAX_LINE_CHARS characters ends the run.
+// end of the list. A line of more than MAX_LINE_CHARS characters ends the run,
+// and so does a read error.
 // list.text_length tells how long `text` is.
 int read_word(WordList& list, int min_len, int max_len, char* text, char* letters);

@@ -102,6 +102,16 @@ TEST(Errors, MessagesStatusesAndTheirOrder) {
   }
 }
 
+TEST(Errors, AListThatCannotBeReadIsAnError) {
+  if (under_emulator()) GTEST_SKIP() << "a folder as standard input is a Linux case";
+  // Standard input redirected from a folder opens, but every read fails.
+  for (const char* list : {"", " -f -"}) {
+    ProgramResult r = run_program("/bin/sh", ProgramRun{{"-c", shell_command(pexa_path()) + list + " 5 < /tmp"}});
+    EXPECT_EQ(r.status, 1) << list;
+    EXPECT_EQ(r.out, "Error: unable to read the word list.\n") << list;
+  }
+}
+
 TEST(Errors, UnreadableFileCannotBeOpened) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   std::string path = write_temp_file("secret.lst", "word\n");

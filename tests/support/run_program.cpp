@@ -110,6 +110,9 @@ ProgramResult run_program(const std::string& program, const ProgramRun& run) {
   ProgramResult result;
   size_t written = 0;
   int in_fd = in_pipe[1];
+  // The input goes in as the pipe takes it, so that a program writing much
+  // before it has read everything never waits on us while we wait on it.
+  fcntl(in_fd, F_SETFL, fcntl(in_fd, F_GETFL) | O_NONBLOCK);
   if (run.input.empty() || run.stdin_terminal) {
     close(in_fd);
     in_fd = -1;
@@ -130,7 +133,7 @@ ProgramResult run_program(const std::string& program, const ProgramRun& run) {
     if (in_slot >= 0 && fds[in_slot].revents) {
       ssize_t k = write(in_fd, run.input.data() + written, run.input.size() - written);
       if (k > 0) written += static_cast<size_t>(k);
-      if (k <= 0 || written == run.input.size()) {
+      if ((k < 0 && errno != EAGAIN && errno != EINTR) || written == run.input.size()) {
         close(in_fd);
         in_fd = -1;
       }

@@ -63,7 +63,9 @@ TEST(Hostile, EveryByteInTheList) {
   std::string list;
   std::string expected;
   for (int b = 0; b < 256; ++b) {
-    std::string word = "a" + std::string(1, static_cast<char>(b)) + "b";
+    std::string word = "a";
+    word += static_cast<char>(b);
+    word += 'b';
     list += word + "\n";
     if (b != '\n' && !is_letter(static_cast<unsigned char>(b))) expected += word + "\n";
   }

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Cross-builds pexa.exe, trumo.exe and zubo.exe with mingw-w64 and runs the
+# end-to-end tests against them under Wine, installing what is missing.
+#
+#   tests/windows/run.sh
+#
+# Folders (absolute, or relative to the top of the checkout):
+#   WINDOWS_BUILD  the cross build, default build-win
+#   HOST_BUILD     the build of the test programs for this host, default
+#                  build-winhost; Wine's prefix is made in it (wine-prefix)
+# Exits with the status of the tests.
+set -euo pipefail
+
+top=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$top"
+absolute() { case $1 in /*) echo "$1" ;; *) echo "$top/$1" ;; esac; }
+windows_build=$(absolute "${WINDOWS_BUILD:-build-win}")
+host_build=$(absolute "${HOST_BUILD:-build-winhost}")
+jobs=$(nproc 2>/dev/null || echo 4)
+
+# The cross compiler, Wine, and what the host's test programs need.
+missing=()
+command -v x86_64-w64-mingw32-g++ >/dev/null || missing+=(mingw-w64)
+command -v wine >/dev/null || missing+=(wine)
+command -v wineserver >/dev/null || missing+=(wine)
+[ -x /usr/lib/wine/wine64 ] || missing+=(wine64)
+command -v cmake >/dev/null || missing+=(cmake)
+command -v g++ >/dev/null || missing+=(g++)
+[ -e /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Run as root, or install these packages first." >&2
+    exit 1
+  fi
+  apt-get update
+  DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+fi
+
+echo "== Cross build in $windows_build"
+cmake -S "$top" -B "$windows_build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake"
+cmake --build "$windows_build" -j "$jobs"
+
+echo "== Test programs for this host in $host_build"
+cmake -S "$top" -B "$host_build" -DWORDGAMES_WINDOWS_PROGRAMS="$windows_build"
+cmake --build "$host_build" -j "$jobs" --target \
+  pexa_cli_test trumo_cli_test zubo_program_tests zubo_windows_console_test
+
+echo "== The end-to-end tests under Wine"
+ctest --test-dir "$host_build" -L wine --output-on-failure

@@ -47,4 +47,6 @@ cmake --build "$host_build" -j "$jobs" --target \
   pexa_cli_test trumo_cli_test zubo_program_tests zubo_windows_console_test
 
 echo "== The end-to-end tests under Wine"
-ctest --test-dir "$host_build" -L wine --output-on-failure
+# CTEST_REPEAT (for example until-pass:2) runs a failed case once more:
+# Wine on a busy machine has now and then given one case wrong output.
+ctest --test-dir "$host_build" -L wine --output-on-failure ${CTEST_REPEAT:+--repeat "$CTEST_REPEAT"}

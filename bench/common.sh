@@ -5,12 +5,13 @@ bench_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bench_data=${BENCH_DATA:-/tmp/wordgames-bench}
 mkdir -p "$bench_data"
 
-# Installs the Debian packages named, when a command of theirs is missing.
+# Installs the Debian packages named, when a command of theirs is missing;
+# each argument is COMMAND:PACKAGE (a command may be a path to test instead).
 need_packages() {
   local missing=()
-  local spec
-  for spec in "$@"; do
-    local cmd=${spec%%:*} pkg=${spec#*:}
+  local entry
+  for entry in "$@"; do
+    local cmd=${entry%%:*} pkg=${entry#*:}
     command -v "$cmd" >/dev/null 2>&1 || [ -e "$cmd" ] || missing+=("$pkg")
   done
   if [ ${#missing[@]} -gt 0 ]; then

@@ -61,12 +61,27 @@ void load_stretch(LineCursor& cursor, const ScanSettings& scan, const unsigned c
 // `newlines`: a quicker look for lines worth reading.
 uint64_t skim_stretch(const ScanSettings& scan, const unsigned char* base, bool line_at_base, uint64_t& newlines);
 
-// Clears the bits of the cursor's masks below `from`.
-inline void drop_below(LineCursor& cursor, const unsigned char* from) {
-  uint64_t keep = ~uint64_t{0} << (from - cursor.base);
+// Keeps only the `keep` bits of the cursor's masks (those of lines not read yet).
+inline void keep_bits(LineCursor& cursor, uint64_t keep) {
   cursor.newlines &= keep;
   cursor.other &= keep;
   cursor.upper &= keep;
   cursor.starts &= keep;
   cursor.ends &= keep;
+}
+
+// Clears the bits of the cursor's masks below `from`.
+inline void drop_below(LineCursor& cursor, const unsigned char* from) {
+  keep_bits(cursor, ~uint64_t{0} << (from - cursor.base));
+}
+
+// Clears the bits of the cursor's masks up to and including bit i.
+inline void drop_through(LineCursor& cursor, int i) {
+  keep_bits(cursor, i == 63 ? 0 : ~uint64_t{0} << (i + 1));
+}
+
+// Where the line after the last line feed of `newlines` (not 0) begins, in
+// the stretch at `base`.
+inline const unsigned char* after_last_feed(const unsigned char* base, uint64_t newlines) {
+  return base + 64 - __builtin_clzll(newlines);
 }

@@ -143,7 +143,7 @@ static bool scan_by_ends(WordList& list, const unsigned char* start, int min_len
     bool other = false, upper = false;
     while (cur.ends == 0) {
       if (cur.newlines != 0) {
-        start = cur.base + 64 - __builtin_clzll(cur.newlines);
+        start = after_last_feed(cur.base, cur.newlines);
         other = upper = false;
       }
       uint64_t part = bits_from(cur.base, start);
@@ -163,22 +163,13 @@ static bool scan_by_ends(WordList& list, const unsigned char* start, int min_len
     }
     uint64_t before = (uint64_t{1} << i) - 1;
     if (uint64_t inside = cur.newlines & before) {
-      start = cur.base + 64 - __builtin_clzll(inside);
+      start = after_last_feed(cur.base, inside);
       other = upper = false;
     }
     uint64_t line = bits_from(cur.base, start) & before;
     bool plain = !other && (cur.other & line) == 0;
     bool has_upper = upper || (cur.upper & line) != 0;
-    uint64_t upto = ~(before << 1 | 1) ;  // the bits after the line feed
-    cur.newlines &= upto;
-    cur.other &= upto;
-    cur.upper &= upto;
-    cur.starts &= upto;
-    cur.ends &= upto;
-    if (!list.first_ok[*start]) {
-      start = nl + 1;
-      continue;
-    }
+    drop_through(cur, i);
     Quick q = take_line(list, start, nl, plain, has_upper, min_len, max_len, text, letters, count);
     if (q != Quick::skip) return q == Quick::word;
   }
@@ -207,7 +198,7 @@ static bool scan_block(WordList& list, int min_len, int max_len, char* text, cha
       if (cur.starts == 0) {
         // Skim the stretches after this one for the next wanted line.
         const unsigned char* line_start = start;  // where the last line begun so far begins
-        if (cur.newlines != 0) line_start = cur.base + 64 - __builtin_clzll(cur.newlines);
+        if (cur.newlines != 0) line_start = after_last_feed(cur.base, cur.newlines);
         const unsigned char* base = cur.base;
         bool line_at_base = cur.ends_line;
         uint64_t starts = 0;
@@ -219,7 +210,7 @@ static bool scan_block(WordList& list, int min_len, int max_len, char* text, cha
           }
           uint64_t newlines;
           starts = skim_stretch(list.scan, base, line_at_base, newlines);
-          if (newlines != 0) line_start = base + 64 - __builtin_clzll(newlines);
+          if (newlines != 0) line_start = after_last_feed(base, newlines);
           line_at_base = (newlines >> 63) != 0;
         }
         start = base + __builtin_ctzll(starts);
@@ -249,7 +240,8 @@ static bool scan_block(WordList& list, int min_len, int max_len, char* text, cha
       }
       load_stretch(cur, list.scan, cur.base + 64, true);
     }
-    const unsigned char* nl = cur.base + __builtin_ctzll(cur.newlines);
+    int i = __builtin_ctzll(cur.newlines);
+    const unsigned char* nl = cur.base + i;
     if (nl >= list.end) {
       list.pos = start;
       return false;
@@ -257,10 +249,7 @@ static bool scan_block(WordList& list, int min_len, int max_len, char* text, cha
     uint64_t upto = cur.newlines ^ (cur.newlines - 1);  // bits up to the line feed
     bool plain = !other && (cur.other & upto) == 0;
     bool has_upper = upper || (cur.upper & upto) != 0;
-    cur.newlines &= ~upto;
-    cur.other &= ~upto;
-    cur.upper &= ~upto;
-    cur.starts &= ~upto;
+    drop_through(cur, i);
     Quick q = take_line(list, start, nl, plain, has_upper, min_len, max_len, text, letters, count);
     if (q != Quick::skip) return q == Quick::word;
   }
@@ -271,10 +260,6 @@ int read_word(WordList& list, int min_len, int max_len, char* text, char* letter
     list.scan.letters = find_plain_letters();
     list.scan.first = letter_forms(list.scan.letters, list.first_letter);
     list.scan.last = letter_forms(list.scan.letters, list.last_letter);
-    for (int c = 0; c < 256; ++c) {
-      bool plain = (c >= 'a' && c <= 'z') || (list.scan.letters.upper && c >= 'A' && c <= 'Z');
-      list.first_ok[c] = !list.scan.first.on || !plain || c == list.scan.first.forms[0] || c == list.scan.first.forms[1];
-    }
     list.tables_read = true;
   }
   if (list.scan.window.min_len != min_len || list.scan.window.max_len != max_len) {

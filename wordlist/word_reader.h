@@ -22,7 +22,6 @@ struct WordList {
   unsigned char first_letter = 0;      // set by the caller: words must begin with this
                                        // folded letter, 0 for any
   unsigned char last_letter = 0;       // and end with this one
-  bool first_ok[256];                  // bytes a line may begin with under first_letter
   int text_length = 0;                 // characters of the last word's text, which
                                        // may hold NUL bytes
   LineCursor cursor;                   // line feeds and plain letters of the block, found ahead

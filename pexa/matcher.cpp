@@ -9,15 +9,19 @@ void reset_digit_bindings(DigitBindings& b, bool distinct_digits) {
   if (distinct_digits) std::memset(b.bound_letters, 0, sizeof b.bound_letters);
 }
 
-bool match_component(const Pattern& pat, DigitBindings& b, bool distinct_digits,
-                     const unsigned char* items, unsigned char* at) {
+// The items against the letters at `at`, in order, by the rules of the item
+// table. With Consume, each letter an item other than '?' matched becomes
+// 0; without it the letters stay, and only `b` records the digits bound.
+template <bool Consume>
+static bool match_items(const Pattern& pat, DigitBindings& b, bool distinct_digits, const unsigned char* items,
+                        unsigned char* at) {
   for (; *items != 0; ++items, ++at) {
     unsigned char item = *items;
     unsigned char letter = *at;
     if (item == '?') continue;
     if (item <= MAX_SETS) {
       if (!map_has(pat.set_maps[item], letter)) return false;
-    } else if (char_class[item] & CLS_DIGIT) {
+    } else if (is_digit_item(item)) {
       unsigned char& bound = b.digit_letter[item - '0'];
       if (bound == 0) {
         if (distinct_digits) {
@@ -31,50 +35,29 @@ bool match_component(const Pattern& pat, DigitBindings& b, bool distinct_digits,
     } else if (letter != item) {
       return false;
     }
-    *at = 0;
+    if constexpr (Consume) *at = 0;
   }
   return true;
 }
 
-// Whether the items would match at `at`, changing nothing: the digits
-// this try binds are kept in a list of its own.
-static bool component_fits(const Pattern& pat, const DigitBindings& b, bool distinct_digits,
-                           const unsigned char* items, const unsigned char* at) {
-  unsigned char new_digit[10], new_letter[10];
-  int new_count = 0;
-  for (; *items != 0; ++items, ++at) {
-    unsigned char item = *items;
-    unsigned char letter = *at;
-    if (item == '?') continue;
-    if (item <= MAX_SETS) {
-      if (!map_has(pat.set_maps[item], letter)) return false;
-    } else if (char_class[item] & CLS_DIGIT) {
-      int d = item - '0';
-      unsigned char bound = b.digit_letter[d];
-      for (int i = 0; bound == 0 && i < new_count; ++i)
-        if (new_digit[i] == d) bound = new_letter[i];
-      if (bound == 0) {
-        if (distinct_digits) {
-          if (map_has(b.bound_letters, letter)) return false;
-          for (int i = 0; i < new_count; ++i)
-            if (new_letter[i] == letter) return false;
-        }
-        new_digit[new_count] = static_cast<unsigned char>(d);
-        new_letter[new_count++] = letter;
-      } else if (letter != bound) {
-        return false;
-      }
-    } else if (letter != item) {
-      return false;
-    }
-  }
-  return true;
+bool match_component(const Pattern& pat, DigitBindings& b, bool distinct_digits,
+                     const unsigned char* items, unsigned char* at) {
+  return match_items<true>(pat, b, distinct_digits, items, at);
+}
+
+// Whether the items would match at `at`, changing nothing: without digit
+// items nothing is bound, and a component with digits binds them on a copy.
+static bool component_fits(const Pattern& pat, DigitBindings& b, bool distinct_digits, bool has_digit,
+                           const unsigned char* items, unsigned char* at) {
+  if (!has_digit) return match_items<false>(pat, b, distinct_digits, items, at);
+  DigitBindings trial = b;
+  return match_items<false>(pat, trial, distinct_digits, items, at);
 }
 
 // The offset of the first later item that repeats a digit first item, so
 // that places where the two letters differ are passed over; 0 for none.
 static int first_repeat(const unsigned char* items) {
-  if (!(char_class[items[0]] & CLS_DIGIT) || items[0] <= MAX_SETS) return 0;
+  if (!is_digit_item(items[0])) return 0;
   for (int j = 1; items[j] != 0; ++j)
     if (items[j] == items[0]) return j;
   return 0;
@@ -96,15 +79,15 @@ bool find_middle(const Pattern& pat, DigitBindings& b, bool distinct_digits, uns
     // no undoing; a literal first item passes most places over at one
     // comparison. The leftmost place that fits takes the component.
     unsigned char first = items[0];
-    bool quick = first != '?' && first > MAX_SETS && !(char_class[first] & CLS_DIGIT) &&
-                 (char_class[first] & CLS_LETTER);
-    int repeat = quick || !pat.comp_has_digit[k] ? 0 : first_repeat(items);
+    bool quick = is_literal_letter(first);
+    bool has_digit = pat.comp_has_digit[k];
+    int repeat = has_digit ? first_repeat(items) : 0;
     int q = p;
     for (;; ++q) {
       if (q > last) return false;
       if (quick && letters[q] != first) continue;
       if (repeat != 0 && letters[q] != letters[q + repeat]) continue;
-      if (component_fits(pat, b, distinct_digits, items, letters + q)) break;
+      if (component_fits(pat, b, distinct_digits, has_digit, items, letters + q)) break;
     }
     match_component(pat, b, distinct_digits, items, letters + q);  // consumes and binds
     p = q + n;

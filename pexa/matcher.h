@@ -2,7 +2,16 @@
 // components between the stars, with digits bound to letters.
 #pragma once
 
+#include "char_class.h"
 #include "pattern.h"
+
+// A digit item: a back-reference (the digit has CLS_DIGIT at match time).
+inline bool is_digit_item(unsigned char item) { return item > MAX_SETS && (char_class[item] & CLS_DIGIT); }
+
+// An item that stands for one letter as it is (not a blank, set or digit).
+inline bool is_literal_letter(unsigned char item) {
+  return item != '?' && item > MAX_SETS && !(char_class[item] & CLS_DIGIT) && (char_class[item] & CLS_LETTER);
+}
 
 // What the digits of a pattern stand for in the current word.
 struct DigitBindings {

@@ -12,10 +12,7 @@
 static PexaRun the_run;
 
 // The item as the letter it requires, or 0 when it is no literal letter.
-static unsigned char literal_letter(unsigned char item) {
-  if (item == '?' || item <= MAX_SETS || (char_class[item] & CLS_DIGIT) || !(char_class[item] & CLS_LETTER)) return 0;
-  return item;
-}
+static unsigned char literal_item(unsigned char item) { return is_literal_letter(item) ? item : 0; }
 
 // The letters every word a normal search prints begins and ends with, when
 // the pattern fixes them: literal first and last items of the positional
@@ -24,10 +21,10 @@ static void set_required_letters(PexaRun& run) {
   const Pattern& pat = run.pattern;
   run.list.first_letter = run.list.last_letter = 0;
   if (run.settings.invert || run.settings.diff_count != 0) return;
-  if (pat.comp_len[0] > 0) run.list.first_letter = literal_letter(pat.comp_start[0][0]);
+  if (pat.comp_len[0] > 0) run.list.first_letter = literal_item(pat.comp_start[0][0]);
   int last = pat.star_count;  // without a star the prefix is the whole word
   if (pat.comp_len[last] > 0 && (last > 0 || pat.comp_len[0] == pat.positional_len))
-    run.list.last_letter = literal_letter(pat.comp_start[last][pat.comp_len[last] - 1]);
+    run.list.last_letter = literal_item(pat.comp_start[last][pat.comp_len[last] - 1]);
 }
 
 void pexa_main(int argc, char** argv) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "lines.h"
 #include "run_program.h"
 
 namespace {
@@ -34,16 +35,7 @@ ProgramResult pexa(std::vector<std::string> args, const std::string& input = "")
 
 // A run on a list given as text, through -f.
 ProgramResult pexa_on(const std::string& list, std::vector<std::string> args) {
-  std::string path = write_temp_file("list.lst", list);
-  args.insert(args.begin(), {"-f", path});
-  return pexa(args);
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
+  return run_on_list(pexa_path(), list, std::move(args));
 }
 
 TEST(Help, TextsAsTheyStand) {

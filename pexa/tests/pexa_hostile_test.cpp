@@ -12,11 +12,10 @@
 
 namespace {
 
-std::string pexa_path() { return build_dir() + "/pexa"; }
+std::string pexa_path() { return program_path("pexa"); }
 
 ProgramResult pexa_on(const std::string& list, std::vector<std::string> args) {
-  args.insert(args.begin(), {"-f", write_temp_file("list.lst", list)});
-  return run_program(pexa_path(), ProgramRun{std::move(args)});
+  return run_on_list(pexa_path(), list, std::move(args));
 }
 
 // Either the proper result or one "Error: " line, status 1.

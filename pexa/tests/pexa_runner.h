@@ -4,9 +4,7 @@
 #include <vector>
 
 #include "capture.h"
+#include "lines.h"
 
 // Runs pexa with "-f LIST" and then `args`, where LIST holds `list`.
 Captured run_pexa(const std::vector<std::string>& args, const std::string& list);
-
-// The lines of `text`, without their line feeds.
-std::vector<std::string> lines_of(const std::string& text);

@@ -163,3 +163,8 @@ ProgramResult run_program(const std::string& program, const ProgramRun& run) {
   result.err = as_linux_text(result.err);
   return result;
 }
+
+ProgramResult run_on_list(const std::string& program, const std::string& list, std::vector<std::string> args) {
+  args.insert(args.begin(), {"-f", write_temp_file("list.lst", list)});
+  return run_program(program, ProgramRun{std::move(args)});
+}

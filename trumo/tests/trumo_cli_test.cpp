@@ -41,9 +41,7 @@ ProgramResult trumo(std::vector<std::string> args, const std::string& input = ""
 
 // A run on a list given as text, through -f.
 ProgramResult trumo_on(const std::string& list, std::vector<std::string> args) {
-  std::string path = write_temp_file("list.lst", list);
-  args.insert(args.begin(), {"-f", path});
-  return trumo(args);
+  return run_on_list(trumo_path(), list, std::move(args));
 }
 
 struct Case {

@@ -14,8 +14,7 @@ namespace {
 std::string trumo_path() { return program_path("trumo"); }
 
 ProgramResult trumo_on(const std::string& list, std::vector<std::string> args) {
-  args.insert(args.begin(), {"-f", write_temp_file("list.lst", list)});
-  return run_program(trumo_path(), ProgramRun{std::move(args)});
+  return run_on_list(trumo_path(), list, std::move(args));
 }
 
 const std::string example_list = "listen\nen\nis\nit\nlit\nsit\nlist\nsilt\ntin\nlie\nnest\nlens\ni\n";

@@ -1,24 +1,14 @@
 // Whole pexa runs from fuzzer input: the first byte picks options, the
 // second a difference count and a range, the rest is the pattern; the list
 // is a small built-in one with the awkward lines a real list may hold.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "fail.h"
-#include "output.h"
 #include "run.h"
+#include "word_runs.h"
 
 namespace {
-
-struct RunEnded {
-  int status;
-};
 
 const char list_text[] =
     "a\nab\nabc\nbear\nbeat\nyear\ntear\nbead\nboar\nretinas\nretain\ntire\nwaddles\nwindows\n"
@@ -30,20 +20,10 @@ const char list_text[] =
 
 std::string list_path;
 
-void set_up() {
-  char path[] = "/tmp/pexa-fuzz-list-XXXXXX";
-  int fd = mkstemp(path);
-  if (fd < 0 || write(fd, list_text, sizeof list_text - 1) < 0) std::abort();
-  close(fd);
-  list_path = path;
-  out_fd = open("/dev/null", O_WRONLY);
-  run_exit = [](int status) { throw RunEnded{status}; };
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool ready = (set_up(), true);
+  static bool ready = (list_path = prepare_word_runs(list_text, sizeof list_text - 1), true);
   (void)ready;
   if (size < 2) return 0;
   unsigned flags = data[0];
@@ -60,13 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (flags & 128) args.push_back(ranges[(numbers >> 4) & 7]);
   if (!(numbers & 128)) args.push_back(pattern);
 
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  try {
-    pexa_main(static_cast<int>(args.size()), argv.data());
-  } catch (const RunEnded&) {
-  }
-  out_discard();
+  run_whole(pexa_main, args);
   return 0;
 }

@@ -17,6 +17,7 @@ if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux
   apt-get update -qq && apt-get install -y -qq clang libclang-rt-dev
 fi
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DWORDGAMES_FUZZ=ON -DWORDGAMES_TESTS=OFF \
+  -DWORDGAMES_WITH_TRUMO=ON -DWORDGAMES_WITH_ZUBO=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 

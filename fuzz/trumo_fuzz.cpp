@@ -6,25 +6,15 @@
 // name, so no run reads standard input or a file of the fuzzer's choosing
 // (an -f of theirs that is last takes the "-f" as its name, a file that is
 // not there).
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "fail.h"
-#include "output.h"
 #include "run.h"
+#include "word_runs.h"
 
 namespace {
-
-struct RunEnded {
-  int status;
-};
 
 constexpr size_t MAX_ARGUMENTS = 8;
 constexpr size_t MAX_ARGUMENT_BYTES = 16;
@@ -43,22 +33,10 @@ const char list_text[] =
 
 std::string list_path;
 
-void set_up() {
-  char path[] = "/tmp/trumo-fuzz-list-XXXXXX";
-  int fd = mkstemp(path);
-  if (fd < 0 || write(fd, list_text, sizeof list_text - 1) < 0) std::abort();
-  close(fd);
-  list_path = path;
-  out_fd = open("/dev/null", O_WRONLY);
-  // Nothing is read from the fuzzer's own standard input, whatever happens.
-  if (std::freopen("/dev/null", "r", stdin) == nullptr) std::abort();
-  run_exit = [](int status) { throw RunEnded{status}; };
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool ready = (set_up(), true);
+  static bool ready = (list_path = prepare_word_runs(list_text, sizeof list_text - 1), true);
   (void)ready;
   std::vector<std::string> args = {"trumo"};
   const char* bytes = reinterpret_cast<const char*>(data);
@@ -71,13 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   args.push_back("-f");
   args.push_back(list_path);
 
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  try {
-    trumo_main(static_cast<int>(args.size()), argv.data());
-  } catch (const RunEnded&) {
-  }
-  out_discard();
+  run_whole(trumo_main, args);
   return 0;
 }

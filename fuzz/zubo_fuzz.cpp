@@ -26,117 +26,104 @@
 namespace {
 
 struct RunEnded {
-    int status;
+  int status;
 };
 
 int input_fd = -1;  // the file behind standard input, rewritten for each run
 
 struct StandIn {
-    bool terminal = false;
-    int keys_before_q = 0;  // 0: no key can be read
-    int keys_asked = 0;
-    int fail_every = 0;     // 0: every chunk can be had
-    int chunks_asked = 0;
+  bool terminal = false;
+  int keys_before_q = 0;  // 0: no key can be read
+  int keys_asked = 0;
+  int fail_every = 0;  // 0: every chunk can be had
+  int chunks_asked = 0;
 } stand_in;
 
-ScreenSize screen_size()
-{
-    return {80, 25};
+ScreenSize screen_size() { return {80, 25}; }
+
+bool is_terminal() { return stand_in.terminal; }
+
+bool flush() { return true; }
+
+int key() {
+  if (stand_in.keys_before_q == 0) {
+    return KEY_NONE;
+  }
+  return ++stand_in.keys_asked < stand_in.keys_before_q ? ' ' : 'q';
 }
 
-bool is_terminal()
-{
-    return stand_in.terminal;
+void* allocate(std::size_t size) {
+  ++stand_in.chunks_asked;
+  if (stand_in.fail_every != 0 && stand_in.chunks_asked % stand_in.fail_every == 0) {
+    return nullptr;
+  }
+  return std::malloc(size);
 }
 
-bool flush()
-{
-    return true;
-}
-
-int key()
-{
-    if (stand_in.keys_before_q == 0) {
-        return KEY_NONE;
-    }
-    return ++stand_in.keys_asked < stand_in.keys_before_q ? ' ' : 'q';
-}
-
-void* allocate(std::size_t size)
-{
-    ++stand_in.chunks_asked;
-    if (stand_in.fail_every != 0 && stand_in.chunks_asked % stand_in.fail_every == 0) {
-        return nullptr;
-    }
-    return std::malloc(size);
-}
-
-void set_up()
-{
-    char path[] = "/tmp/zubo-fuzz-input-XXXXXX";
-    input_fd = mkstemp(path);
-    if (input_fd < 0 || std::freopen(path, "r", stdin) == nullptr) {
-        std::abort();
-    }
-    unlink(path);
-    end_run = [](int status) { throw RunEnded{status}; };
+void set_up() {
+  char path[] = "/tmp/zubo-fuzz-input-XXXXXX";
+  input_fd = mkstemp(path);
+  if (input_fd < 0 || std::freopen(path, "r", stdin) == nullptr) {
+    std::abort();
+  }
+  unlink(path);
+  end_run = [](int status) { throw RunEnded{status}; };
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    static bool ready = (set_up(), true);
-    (void)ready;
-    if (size < 3) {
-        return 0;
-    }
-    stand_in = {};
-    stand_in.terminal = (data[0] & 1) != 0;
-    stand_in.fail_every = (data[0] >> 1) & 15;
-    stand_in.keys_before_q = data[1];
-
-    const char* bytes = reinterpret_cast<const char*>(data);
-    std::vector<std::string> args = {"zubo"};
-    size_t at = 3;
-    for (int n = data[2] % 9; n > 0 && at < size; --n) {
-        size_t end = at;
-        while (end < size && bytes[end] != 0) {
-            ++end;
-        }
-        args.emplace_back(bytes + at, end - at);
-        at = end + 1;
-    }
-    at = std::min(at, size);
-    if (ftruncate(input_fd, 0) != 0 || pwrite(input_fd, bytes + at, size - at, 0) < 0) {
-        std::abort();
-    }
-    std::rewind(stdin);
-
-    std::vector<char*> argv;
-    for (std::string& a : args) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-
-    Settings s;
-    s.out = std::fopen("/dev/null", "w");
-    s.err = std::fopen("/dev/null", "w");
-    s.console = {screen_size, is_terminal, flush, key};
-    s.allocate = allocate;
-    if ((data[0] & 32) != 0) {
-        s.chunk_size = 256;
-    }
-    try {
-        run_program(s, static_cast<int>(args.size()), argv.data());
-    } catch (const RunEnded&) {
-    }
-    // What a run that ended early left: its items and its input file.
-    release_items(s);
-    if (s.input != nullptr && s.input != stdin) {
-        std::fclose(s.input);
-    }
-    std::fclose(s.out);
-    std::fclose(s.err);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool ready = (set_up(), true);
+  (void)ready;
+  if (size < 3) {
     return 0;
+  }
+  stand_in = {};
+  stand_in.terminal = (data[0] & 1) != 0;
+  stand_in.fail_every = (data[0] >> 1) & 15;
+  stand_in.keys_before_q = data[1];
+
+  const char* bytes = reinterpret_cast<const char*>(data);
+  std::vector<std::string> args = {"zubo"};
+  size_t at = 3;
+  for (int n = data[2] % 9; n > 0 && at < size; --n) {
+    size_t end = at;
+    while (end < size && bytes[end] != 0) {
+      ++end;
+    }
+    args.emplace_back(bytes + at, end - at);
+    at = end + 1;
+  }
+  at = std::min(at, size);
+  if (ftruncate(input_fd, 0) != 0 || pwrite(input_fd, bytes + at, size - at, 0) < 0) {
+    std::abort();
+  }
+  std::rewind(stdin);
+
+  std::vector<char*> argv;
+  for (std::string& a : args) {
+    argv.push_back(a.data());
+  }
+  argv.push_back(nullptr);
+
+  Settings s;
+  s.out = std::fopen("/dev/null", "w");
+  s.err = std::fopen("/dev/null", "w");
+  s.console = {screen_size, is_terminal, flush, key};
+  s.allocate = allocate;
+  if ((data[0] & 32) != 0) {
+    s.chunk_size = 256;
+  }
+  try {
+    run_program(s, static_cast<int>(args.size()), argv.data());
+  } catch (const RunEnded&) {
+  }
+  // What a run that ended early left: its items and its input file.
+  release_items(s);
+  if (s.input != nullptr && s.input != stdin) {
+    std::fclose(s.input);
+  }
+  std::fclose(s.out);
+  std::fclose(s.err);
+  return 0;
 }

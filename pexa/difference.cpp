@@ -4,8 +4,7 @@
 
 #include "output.h"
 
-void difference_search(const PexaSettings& settings, const Pattern& pat, unsigned char* work_counts,
-                       WordList& list) {
+void difference_search(const PexaSettings& settings, const Pattern& pat, unsigned char* work_counts, WordList& list) {
   char text[WORD_BUFFER];
   char letters_buffer[WORD_BUFFER];
   const unsigned char* letters = reinterpret_cast<unsigned char*>(letters_buffer);
@@ -13,8 +12,7 @@ void difference_search(const PexaSettings& settings, const Pattern& pat, unsigne
   unsigned char& wild = work_counts[static_cast<unsigned char>('?')];
   while (int len = read_word(list, settings.min_len, settings.max_len, text, letters_buffer)) {
     if (pat.need != 0)
-      std::memcpy(work_counts + pat.span_lo, pat.letter_counts + pat.span_lo,
-                  static_cast<size_t>(pat.span_len));
+      std::memcpy(work_counts + pat.span_lo, pat.letter_counts + pat.span_lo, static_cast<size_t>(pat.span_len));
     int differences = 0;
     int i = len - 1;
     for (; i >= 0; --i) {

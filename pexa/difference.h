@@ -6,5 +6,4 @@
 #include "settings.h"
 #include "word_reader.h"
 
-void difference_search(const PexaSettings& settings, const Pattern& pat, unsigned char* work_counts,
-                       WordList& list);
+void difference_search(const PexaSettings& settings, const Pattern& pat, unsigned char* work_counts, WordList& list);

@@ -40,8 +40,8 @@ static bool match_items(const Pattern& pat, DigitBindings& b, bool distinct_digi
   return true;
 }
 
-bool match_component(const Pattern& pat, DigitBindings& b, bool distinct_digits,
-                     const unsigned char* items, unsigned char* at) {
+bool match_component(const Pattern& pat, DigitBindings& b, bool distinct_digits, const unsigned char* items,
+                     unsigned char* at) {
   return match_items<true>(pat, b, distinct_digits, items, at);
 }
 
@@ -63,8 +63,7 @@ static int first_repeat(const unsigned char* items) {
   return 0;
 }
 
-bool find_middle(const Pattern& pat, DigitBindings& b, bool distinct_digits, unsigned char* letters,
-                 int len) {
+bool find_middle(const Pattern& pat, DigitBindings& b, bool distinct_digits, unsigned char* letters, int len) {
   if (pat.star_count <= 1) return true;
   int p = pat.comp_len[0];
   int rest = pat.middle_len;  // items of this and the later middle components

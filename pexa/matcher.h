@@ -24,10 +24,9 @@ void reset_digit_bindings(DigitBindings& b, bool distinct_digits);
 // Matches the NUL-ended items against the letters at `at`, consuming (setting
 // to 0) each letter an item other than '?' matched. Letters and bindings
 // changed before a failing item stay changed.
-bool match_component(const Pattern& pat, DigitBindings& b, bool distinct_digits,
-                     const unsigned char* items, unsigned char* at);
+bool match_component(const Pattern& pat, DigitBindings& b, bool distinct_digits, const unsigned char* items,
+                     unsigned char* at);
 
 // Places the middle components, each leftmost after the one before, between
 // the prefix and the suffix.
-bool find_middle(const Pattern& pat, DigitBindings& b, bool distinct_digits, unsigned char* letters,
-                 int len);
+bool find_middle(const Pattern& pat, DigitBindings& b, bool distinct_digits, unsigned char* letters, int len);

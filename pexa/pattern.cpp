@@ -79,8 +79,7 @@ void compile_difference(char* text, PexaSettings& settings, Pattern& pat) {
 }
 
 // The anagram part, from the character after the ';' or ':'.
-void compile_anagram(char* part, bool alone, int positional_blanks, PexaSettings& settings,
-                     Pattern& pat) {
+void compile_anagram(char* part, bool alone, int positional_blanks, PexaSettings& settings, Pattern& pat) {
   int written = 0;         // letters and blanks written
   bool separator = false;  // a '/', '=' or count has been read
   int per_letter = 0;      // the count of the form N*, 0 when not in force

@@ -15,23 +15,23 @@ inline void map_add(unsigned char* map, unsigned char c) {
 }
 
 struct Pattern {
-  char* text = nullptr;                        // items of the components, NUL after each
-  int star_count = 0;                          // number of stars; components 0..star_count
-  unsigned char* comp_start[MAX_COMPONENTS]{}; // first item of each component
-  int comp_len[MAX_COMPONENTS]{};              // number of items of each component
-  bool comp_has_digit[MAX_COMPONENTS]{};       // the component holds a digit item
-  bool any_digit = false;                      // some component holds a digit item
-  int positional_len = 0;                      // items of all components
-  int suffix_len = 0;                          // items of the last component, if a star came before
-  int middle_len = 0;                          // items of the components between
-  CharMap set_maps[MAX_SETS + 1]{};            // members of sets 1..31
-  int set_count = 0;                           // sets compiled so far
-  int need = 0;                                // count the anagram test must reach; 0 none, -1 must-not only
-  unsigned char letter_counts[256]{};          // letters offered; '?' blanks, '*' 255 when containing
-  CharMap must_not{};                          // letters not allowed beyond their counts
-  bool exact = false;                          // the count must be reached exactly
-  unsigned char span_lo = 0;                   // lowest code with a count
-  int span_len = 0;                            // codes from span_lo to the highest with a count
+  char* text = nullptr;                         // items of the components, NUL after each
+  int star_count = 0;                           // number of stars; components 0..star_count
+  unsigned char* comp_start[MAX_COMPONENTS]{};  // first item of each component
+  int comp_len[MAX_COMPONENTS]{};               // number of items of each component
+  bool comp_has_digit[MAX_COMPONENTS]{};        // the component holds a digit item
+  bool any_digit = false;                       // some component holds a digit item
+  int positional_len = 0;                       // items of all components
+  int suffix_len = 0;                           // items of the last component, if a star came before
+  int middle_len = 0;                           // items of the components between
+  CharMap set_maps[MAX_SETS + 1]{};             // members of sets 1..31
+  int set_count = 0;                            // sets compiled so far
+  int need = 0;                                 // count the anagram test must reach; 0 none, -1 must-not only
+  unsigned char letter_counts[256]{};           // letters offered; '?' blanks, '*' 255 when containing
+  CharMap must_not{};                           // letters not allowed beyond their counts
+  bool exact = false;                           // the count must be reached exactly
+  unsigned char span_lo = 0;                    // lowest code with a count
+  int span_len = 0;                             // codes from span_lo to the highest with a count
 };
 
 // Compiles `text` (writable, rewritten in place) into `pat`, narrowing the

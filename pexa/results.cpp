@@ -75,8 +75,8 @@ void flush_sorted(const PexaSettings& settings, HeldLines& held) {
   }
 }
 
-void append_balances(const Pattern& pat, unsigned char* work_counts, char* text, size_t& length,
-                     unsigned char* letters, int n) {
+void append_balances(const Pattern& pat, unsigned char* work_counts, char* text, size_t& length, unsigned char* letters,
+                     int n) {
   const char* separator = length > 7 ? "\t" : "\t\t";
   bool separated = false;
   auto put = [&](char c) {

@@ -38,5 +38,5 @@ void release_held(HeldLines& held);
 // left: the unused letters of the set after a hyphen, the word's letters it
 // did not account for after a plus sign. Empties the positive entries of
 // work_counts and sorts letters.
-void append_balances(const Pattern& pat, unsigned char* work_counts, char* text, size_t& length,
-                     unsigned char* letters, int n);
+void append_balances(const Pattern& pat, unsigned char* work_counts, char* text, size_t& length, unsigned char* letters,
+                     int n);

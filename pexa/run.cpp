@@ -45,7 +45,8 @@ void pexa_main(int argc, char** argv) {
     for (int c = 0; c < 256; ++c) fold_map[c] = static_cast<unsigned char>(c);
   if (s.dot_digit_letters) {
     char_class[static_cast<unsigned char>('.')] |= CLS_LETTER;
-    for (int c = '0'; c <= '9'; ++c) char_class[c] = static_cast<unsigned char>((char_class[c] | CLS_LETTER) & ~CLS_DIGIT);
+    for (int c = '0'; c <= '9'; ++c)
+      char_class[c] = static_cast<unsigned char>((char_class[c] | CLS_LETTER) & ~CLS_DIGIT);
   }
   if (s.pattern_arg != 0) compile_pattern(argv[s.pattern_arg], s, run.pattern);
   set_required_letters(run);

@@ -12,9 +12,8 @@ bool run_tests(PexaRun& run, unsigned char* letters, int n, bool want) {
   if (pat.any_digit) reset_digit_bindings(run.bindings, distinct);
   if (pat.comp_len[0] != 0 && match_component(pat, run.bindings, distinct, pat.comp_start[0], letters) != want)
     return false;
-  if (pat.suffix_len != 0 &&
-      match_component(pat, run.bindings, distinct, pat.comp_start[pat.star_count], letters + n - pat.suffix_len) !=
-          want)
+  if (pat.suffix_len != 0 && match_component(pat, run.bindings, distinct, pat.comp_start[pat.star_count],
+                                             letters + n - pat.suffix_len) != want)
     return false;
   if (pat.middle_len != 0 && find_middle(pat, run.bindings, distinct, letters, n) != want) return false;
   if (pat.need != 0 && test_letter_set(pat, run.work_counts, letters, n) != want) return false;

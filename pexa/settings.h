@@ -3,16 +3,16 @@
 #include <string>
 
 struct PexaSettings {
-  int min_len = 1;                // fewest letters of a word to consider
-  int max_len = 100;              // most letters of a word to consider
-  bool range_given = false;       // a length range came from the command line
-  bool invert = false;            // print the words that match none of the tests
-  int diff_count = 0;             // N of -N: find words differing in N letters
-  bool distinct_digits = true;    // different digits stand for different letters
-  bool fold_case = true;          // compare letters in lower case
-  bool dot_digit_letters = false; // the full stop and digits are letters
-  bool show_balances = false;     // append anagram balances to each word
-  int sort_mode = 0;              // 0 list order, 1 shortest first, 2 longest first
-  std::string list_path;          // the word list's name; empty: the default
-  int pattern_arg = 0;            // position of the pattern argument; 0: none
+  int min_len = 1;                 // fewest letters of a word to consider
+  int max_len = 100;               // most letters of a word to consider
+  bool range_given = false;        // a length range came from the command line
+  bool invert = false;             // print the words that match none of the tests
+  int diff_count = 0;              // N of -N: find words differing in N letters
+  bool distinct_digits = true;     // different digits stand for different letters
+  bool fold_case = true;           // compare letters in lower case
+  bool dot_digit_letters = false;  // the full stop and digits are letters
+  bool show_balances = false;      // append anagram balances to each word
+  int sort_mode = 0;               // 0 list order, 1 shortest first, 2 longest first
+  std::string list_path;           // the word list's name; empty: the default
+  int pattern_arg = 0;             // position of the pattern argument; 0: none
 };

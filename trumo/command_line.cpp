@@ -37,9 +37,7 @@ const char usage_text[] =
 
 bool is_digit(char c) { return char_class[static_cast<unsigned char>(c)] & CLS_DIGIT; }
 
-bool is_letter_or_digit(char c) {
-  return char_class[static_cast<unsigned char>(c)] & (CLS_LETTER | CLS_DIGIT);
-}
+bool is_letter_or_digit(char c) { return char_class[static_cast<unsigned char>(c)] & (CLS_LETTER | CLS_DIGIT); }
 
 // Reads the decimal digits at p, moving p past them; no digits give 0, and a
 // number too large for an int gives the largest int.
@@ -138,9 +136,7 @@ int apply_options(int argc, char** argv, int i, TrumoSettings& s) {
       case 't': s.separator = '\t'; break;
       case '/': break;
       case '?': show_help(false);
-      default:
-        out_printf("Error: unknown option '%c'.\n", *p);
-        end_run(1);
+      default: out_printf("Error: unknown option '%c'.\n", *p); end_run(1);
     }
   }
   return i;

@@ -80,8 +80,7 @@ static LetterBits letter_bits(const LetterSet& set, const char* letters, int n) 
 
 // A candidate block: the record, the n letters and their zero, the text and
 // its zero. Running out of memory ends the run.
-static Candidate* new_candidate(const LetterSet& set, int n, const char* letters, const char* text,
-                                int text_length) {
+static Candidate* new_candidate(const LetterSet& set, int n, const char* letters, const char* text, int text_length) {
   size_t letters_size = static_cast<size_t>(n) + 1;
   size_t text_size = static_cast<size_t>(text_length) + 1;
   void* block = candidate_alloc(sizeof(Candidate) + letters_size + text_size);

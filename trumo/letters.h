@@ -8,21 +8,21 @@
 #include "settings.h"
 #include "word_reader.h"
 
-constexpr int MAX_LETTERS = 100;    // letters and wild letters in a set
-constexpr int LENGTH_TABLE = 100;   // entries of the tables by length, 0 to 99
-constexpr unsigned char WILD = '?'; // inventory entry of the wild letters
+constexpr int MAX_LETTERS = 100;     // letters and wild letters in a set
+constexpr int LENGTH_TABLE = 100;    // entries of the tables by length, 0 to 99
+constexpr unsigned char WILD = '?';  // inventory entry of the wild letters
 
 struct LetterSet {
-  unsigned char inventory[256];               // free count of each folded letter; '?' wild
-  int total_letters;                          // letters and wild letters in the set
-  unsigned char used_letters[MAX_LETTERS];    // the codes taken, in order; '?' for wild
-  int used_count;                             // entries on used_letters
-  int lengths_ascending[MAX_WORD_LENGTHS];    // word_lengths in ascending order
+  unsigned char inventory[256];             // free count of each folded letter; '?' wild
+  int total_letters;                        // letters and wild letters in the set
+  unsigned char used_letters[MAX_LETTERS];  // the codes taken, in order; '?' for wild
+  int used_count;                           // entries on used_letters
+  int lengths_ascending[MAX_WORD_LENGTHS];  // word_lengths in ascending order
   // A quick test before taking: each letter of the set has a bit of its own
   // (the 63rd distinct letter and those after it share one, taken as always
   // free), and every code outside the set one more, never free.
   uint64_t letter_bit[256];
-  unsigned char distinct[MAX_LETTERS];        // the set's letters, each once
+  unsigned char distinct[MAX_LETTERS];  // the set's letters, each once
   int distinct_count;
 };
 
@@ -43,10 +43,10 @@ struct LetterBits {
 // One word of the list that can be made from the letters: the record, then
 // its folded letters, then its text, in a single block.
 struct Candidate {
-  Candidate* next;   // next of the same length while reading; next of the chain after
-  int letter_count;  // letters of the word, 1 to 98
-  int text_length;   // bytes of its text, which may hold NUL bytes
-  char* text;        // the word as printed, zero-ended, inside the same block
+  Candidate* next;         // next of the same length while reading; next of the chain after
+  int letter_count;        // letters of the word, 1 to 98
+  int text_length;         // bytes of its text, which may hold NUL bytes
+  char* text;              // the word as printed, zero-ended, inside the same block
   LetterBits letter_bits;  // the letters it needs, once and twice
 };
 

@@ -10,9 +10,9 @@ struct TrumoRun {
   LetterSet letters;
   CandidateTables tables;
   const Candidate* set_words[MAX_LETTERS];  // the word chosen at each depth of the search
-  struct ListEntry* words;  // the chain as a table, for the search; one block with `lists`
-  int* lists;               // the chain as places in it, then the search's list for each depth
-  int chain_size;                 // candidates in the chain
+  struct ListEntry* words;                  // the chain as a table, for the search; one block with `lists`
+  int* lists;                               // the chain as places in it, then the search's list for each depth
+  int chain_size;                           // candidates in the chain
   WordList list;
 };
 

@@ -65,8 +65,7 @@ using Place = int;
 
 // The first place of from..end whose word has at least `length` letters.
 const Place* first_with(const ListEntry* words, const Place* from, const Place* end, int length) {
-  return std::lower_bound(from, end, length,
-                          [words](Place place, int n) { return words[place].letter_count < n; });
+  return std::lower_bound(from, end, length, [words](Place place, int n) { return words[place].letter_count < n; });
 }
 
 // True when the word's letters can be taken from those still free.

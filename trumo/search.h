@@ -7,7 +7,7 @@
 // One word of a search list: the candidate with a copy of what the list
 // tests, so that a pass over the list reads only the list.
 struct ListEntry {
-  uint64_t once;     // the word's LetterBits, laid out to fill 32 bytes
+  uint64_t once;  // the word's LetterBits, laid out to fill 32 bytes
   uint64_t twice;
   const Candidate* word;
   int letter_count;

@@ -1,6 +1,5 @@
 #include "line_scan.h"
 
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -137,8 +136,7 @@ void load_stretch(LineCursor& cursor, const ScanSettings& scan, const unsigned c
     int longest = upper_bound ? (w.max_len + 1 > shortest ? w.max_len + 1 : shortest) : shortest;
     int last_before = before_nl != 0 ? 63 - __builtin_clzll(before_nl) : -1;
     if (w.min_len > 1) ends &= ~feed_within(nl, last_before, shortest);
-    if (upper_bound)
-      ends &= feed_within(nl, last_before, longest) | ~feed_in_64(nl, last_before) | (crlf << 1);
+    if (upper_bound) ends &= feed_within(nl, last_before, longest) | ~feed_in_64(nl, last_before) | (crlf << 1);
   }
   cursor.ends = ends;
 }
@@ -153,10 +151,11 @@ uint64_t skim_stretch(const ScanSettings& scan, const unsigned char* base, bool 
   for (int k = 0; k < 4; ++k) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + 16 * k));
     const __m128i from_a = _mm_sub_epi8(_mm_or_si128(bytes, fold), _mm_set1_epi8('a'));
-    uint64_t p = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(from_a, _mm_set1_epi8(25)), from_a)));
+    uint64_t p =
+        static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(from_a, _mm_set1_epi8(25)), from_a)));
     uint64_t n = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
-    uint64_t w = static_cast<uint32_t>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), form)));
+    uint64_t w =
+        static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), form)));
     nl |= n << (16 * k);
     plain |= p << (16 * k);
     wanted |= w << (16 * k);

@@ -76,9 +76,7 @@ inline void drop_below(LineCursor& cursor, const unsigned char* from) {
 }
 
 // Clears the bits of the cursor's masks up to and including bit i.
-inline void drop_through(LineCursor& cursor, int i) {
-  keep_bits(cursor, i == 63 ? 0 : ~uint64_t{0} << (i + 1));
-}
+inline void drop_through(LineCursor& cursor, int i) { keep_bits(cursor, i == 63 ? 0 : ~uint64_t{0} << (i + 1)); }
 
 // Where the line after the last line feed of `newlines` (not 0) begins, in
 // the stretch at `base`.

@@ -20,8 +20,11 @@ TEST(ProgramDir, EndsAfterTheLastSlashBackslashOrColon) {
   struct Case {
     const char* path;
     const char* dir;
-  } cases[] = {{"C:\\GAMES\\PEXA.EXE", "C:\\GAMES\\"}, {"/usr/lib/wordgames/pexa", "/usr/lib/wordgames/"},
-               {"pexa", ""}, {"A:pexa", "A:"}, {"a/b\\c", "a/b\\"}};
+  } cases[] = {{"C:\\GAMES\\PEXA.EXE", "C:\\GAMES\\"},
+               {"/usr/lib/wordgames/pexa", "/usr/lib/wordgames/"},
+               {"pexa", ""},
+               {"A:pexa", "A:"},
+               {"a/b\\c", "a/b\\"}};
   for (const Case& c : cases) {
     std::string list_path;
     size_t dir = program_dir(list_path, c.path);

@@ -22,8 +22,7 @@ size_t out_used;                   // how many of them
   if (error != EPIPE) {
     // Standard error is unbuffered: one call, and nothing more to check.
     char message[200];
-    int n = std::snprintf(message, sizeof message, "%s: write error: %s\n", program_name,
-                          std::strerror(error));
+    int n = std::snprintf(message, sizeof message, "%s: write error: %s\n", program_name, std::strerror(error));
     if (n > 0 && write_some(2, message, static_cast<size_t>(n)) < 0) {
       // Nowhere left to report to.
     }

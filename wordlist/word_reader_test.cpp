@@ -66,8 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"apostrophe_kept", P, "'tis\n", {{"'tis", "tis", 3}}},
         Case{"inner_space", P, "Ice Cream\n", {{"Ice Cream", "icecream", 8}}},
         Case{"tab_definition", P, "word\ta thing\n", {{"word\ta thing", "wordathing", 10}}},
-        Case{"digits_pexa", P, "r2d2\n", {{"r2d2", "rd", 2}}},
-        Case{"digits_trumo", T, "r2d2\n", {{"r2d2", "r2d2", 4}}},
+        Case{"digits_pexa", P, "r2d2\n", {{"r2d2", "rd", 2}}}, Case{"digits_trumo", T, "r2d2\n", {{"r2d2", "r2d2", 4}}},
         Case{"crlf", P, "one\r\ntwo\r\n", {{"one", "one", 3}, {"two", "two", 3}}},
         Case{"no_final_line_feed", P, "one\ntwo", {{"one", "one", 3}, {"two", "two", 3}}},
         Case{"digit_line_passed_over", P, "1234\nabc\n", {{"abc", "abc", 3}}},
@@ -91,8 +90,7 @@ TEST(ReadWordTables, PunctuationMadeALetterCountsInsideNotAtTheEnd) {
 
 TEST(ReadWordRange, KeepsOnlyCountsInRange) {
   init_char_tables(ClassTable::pexa);
-  EXPECT_EQ(read_all("a\nab\nabc\nabcd\n", 2, 3),
-            (std::vector<Word>{{"ab", "ab", 2}, {"abc", "abc", 3}}));
+  EXPECT_EQ(read_all("a\nab\nabc\nabcd\n", 2, 3), (std::vector<Word>{{"ab", "ab", 2}, {"abc", "abc", 3}}));
   EXPECT_TRUE(read_all("a\nab\nabc\n", 3, 2).empty());
   EXPECT_EQ(read_all("123\nab\n", 0, 100), (std::vector<Word>{{"ab", "ab", 2}}));
 }

@@ -11,17 +11,17 @@
 
 // How the child is started on pipes.
 struct ChildOptions {
-    std::string input;                        // written to its standard input
-    const char* output_file = nullptr;        // standard output to this file instead of a pipe
-    std::size_t close_output_after = 0;       // if not 0: stop reading standard output then
-    long data_limit = 0;                      // if not 0: RLIMIT_DATA of the child, in bytes
-    bool ignore_sigpipe = false;              // start the child with SIGPIPE ignored
+  std::string input;                   // written to its standard input
+  const char* output_file = nullptr;   // standard output to this file instead of a pipe
+  std::size_t close_output_after = 0;  // if not 0: stop reading standard output then
+  long data_limit = 0;                 // if not 0: RLIMIT_DATA of the child, in bytes
+  bool ignore_sigpipe = false;         // start the child with SIGPIPE ignored
 };
 
 struct ChildResult {
-    std::string out;
-    std::string err;
-    int wait_status = 0;
+  std::string out;
+  std::string err;
+  int wait_status = 0;
 };
 
 // Runs zubo with the arguments in a session of its own (no controlling
@@ -34,22 +34,22 @@ int exit_status(int wait_status);
 
 // How the child is started on a pseudo-terminal of the given size.
 struct PtyOptions {
-    unsigned short columns = 80;
-    unsigned short rows = 25;
-    bool input_from_pipe = false;   // standard input is a pipe carrying `input`
-    std::string input;
-    bool output_to_pipe = false;    // standard output is a pipe, read into `piped_output`
-    bool controlling_terminal = true;  // false: the terminal is only standard output
+  unsigned short columns = 80;
+  unsigned short rows = 25;
+  bool input_from_pipe = false;  // standard input is a pipe carrying `input`
+  std::string input;
+  bool output_to_pipe = false;       // standard output is a pipe, read into `piped_output`
+  bool controlling_terminal = true;  // false: the terminal is only standard output
 };
 
 struct PtySession {
-    pid_t pid = -1;
-    int master = -1;
-    int output_pipe = -1;
-    bool terminal_open = true;
-    std::string screen;         // everything read from the terminal so far
-    std::string piped_output;   // what came through the output pipe
-    termios before{};           // the terminal's settings before the program ran
+  pid_t pid = -1;
+  int master = -1;
+  int output_pipe = -1;
+  bool terminal_open = true;
+  std::string screen;        // everything read from the terminal so far
+  std::string piped_output;  // what came through the output pipe
+  termios before{};          // the terminal's settings before the program ran
 };
 
 // Starts zubo on a new pseudo-terminal.

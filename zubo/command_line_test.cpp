@@ -12,8 +12,7 @@
 
 namespace {
 
-const std::string BANNER = "Zubolon " BANNER_CREDIT "\nVersion 1.00, " BANNER_DATE
-                           "\n" BANNER_HOME "\n";
+const std::string BANNER = "Zubolon " BANNER_CREDIT "\nVersion 1.00, " BANNER_DATE "\n" BANNER_HOME "\n";
 const std::string HELP = BANNER +
                          "\n"
                          "Format a list into a set of columns.\n"
@@ -30,112 +29,96 @@ const std::string HELP = BANNER +
                          "use -h0 (or -h1) for a single page.\n";
 
 struct Expected {
-    int width = -1;
-    int height = -1;
-    bool pause = true;
-    bool blank = true;
-    const char* path = nullptr;
+  int width = -1;
+  int height = -1;
+  bool pause = true;
+  bool blank = true;
+  const char* path = nullptr;
 };
 
 struct ArgumentCase {
-    const char* name;
-    std::vector<std::string> arguments;
-    Expected settings;
-    int status;  // -1: parsing returned
-    std::string out;
+  const char* name;
+  std::vector<std::string> arguments;
+  Expected settings;
+  int status;  // -1: parsing returned
+  std::string out;
 };
 
 class ArgumentTest : public testing::TestWithParam<ArgumentCase> {};
 PRINT_CASE_BY_NAME(ArgumentCase)
 
-TEST_P(ArgumentTest, ParsesTheCommandLine)
-{
-    const ArgumentCase& c = GetParam();
-    std::vector<std::string> texts = {"zubo"};
-    texts.insert(texts.end(), c.arguments.begin(), c.arguments.end());
-    std::vector<char*> argv;
-    for (std::string& text : texts) {
-        argv.push_back(text.data());
-    }
-    argv.push_back(nullptr);
-    Settings s;
-    const Outcome outcome = run_in_process(
-        s, [&] { parse_arguments(s, static_cast<int>(texts.size()), argv.data()); });
-    EXPECT_EQ(outcome.status, c.status);
-    EXPECT_EQ(outcome.out, c.out);
-    EXPECT_EQ(outcome.err, "");
-    if (c.status == -1) {
-        EXPECT_EQ(s.width, c.settings.width);
-        EXPECT_EQ(s.height, c.settings.height);
-        EXPECT_EQ(s.pause_pages, c.settings.pause);
-        EXPECT_EQ(s.blank_between, c.settings.blank);
-        EXPECT_STREQ(s.input_path, c.settings.path);
-    }
+TEST_P(ArgumentTest, ParsesTheCommandLine) {
+  const ArgumentCase& c = GetParam();
+  std::vector<std::string> texts = {"zubo"};
+  texts.insert(texts.end(), c.arguments.begin(), c.arguments.end());
+  std::vector<char*> argv;
+  for (std::string& text : texts) {
+    argv.push_back(text.data());
+  }
+  argv.push_back(nullptr);
+  Settings s;
+  const Outcome outcome = run_in_process(s, [&] { parse_arguments(s, static_cast<int>(texts.size()), argv.data()); });
+  EXPECT_EQ(outcome.status, c.status);
+  EXPECT_EQ(outcome.out, c.out);
+  EXPECT_EQ(outcome.err, "");
+  if (c.status == -1) {
+    EXPECT_EQ(s.width, c.settings.width);
+    EXPECT_EQ(s.height, c.settings.height);
+    EXPECT_EQ(s.pause_pages, c.settings.pause);
+    EXPECT_EQ(s.blank_between, c.settings.blank);
+    EXPECT_STREQ(s.input_path, c.settings.path);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Options, ArgumentTest,
-    testing::Values(
-        ArgumentCase{"none", {}, {}, -1, ""},
-        ArgumentCase{"continuous", {"-c"}, {-1, -1, false, true}, -1, ""},
-        ArgumentCase{"flow", {"-f"}, {-1, -1, true, false}, -1, ""},
-        ArgumentCase{"grouped", {"-fc"}, {-1, -1, false, false}, -1, ""},
-        ArgumentCase{"slashes", {"/c/f"}, {-1, -1, false, false}, -1, ""},
-        ArgumentCase{"dash_and_slash", {"-c/f"}, {-1, -1, false, false}, -1, ""},
-        ArgumentCase{"width_attached", {"-w80"}, {80}, -1, ""},
-        ArgumentCase{"width_rest_ignored", {"-w80c"}, {80, -1, true}, -1, ""},
-        ArgumentCase{"height_and_file", {"-h", "5", "x"}, {-1, 5, true, true, "x"}, -1, ""},
-        ArgumentCase{"negative_height", {"-h", "-5"}, {-1, -5}, -1, ""},
-        ArgumentCase{"height_without_digits", {"-hx"}, {-1, 0}, -1, ""},
-        ArgumentCase{"value_after_letters", {"-cw", "12", "-fh3"}, {12, 3, false, false}, -1,
-                     ""},
-        ArgumentCase{"value_is_next_argument_whatever_it_is", {"-w", "-c"}, {0}, -1, ""},
-        ArgumentCase{"value_spaces_and_sign", {"-w", " +12abc"}, {12}, -1, ""},
-        ArgumentCase{"minus_one_means_not_given", {"-w", "-1", "-h-1"}, {-1, -1}, -1, ""},
-        ArgumentCase{"width_beyond_int", {"-w99999999999"}, {INT_MAX}, -1, ""},
-        ArgumentCase{"height_beyond_int", {"-h-99999999999"}, {-1, INT_MIN}, -1, ""},
-        ArgumentCase{"lone_dash_skipped", {"-", "a", "b"}, {-1, -1, true, true, "b"}, -1, ""},
-        ArgumentCase{"lone_slash_skipped", {"/"}, {}, -1, ""},
-        ArgumentCase{"later_file_replaces", {"a", "-c", "b"}, {-1, -1, false, true, "b"}, -1,
-                     ""},
-        ArgumentCase{"missing_value", {"-h"}, {}, 1, "Error: missing value.\n"},
-        ArgumentCase{"missing_value_after_others", {"-c", "-fw"}, {}, 1,
-                     "Error: missing value.\n"},
-        ArgumentCase{"unknown_option", {"-cx"}, {}, 1, "Error: unknown option 'x'.\n"},
-        ArgumentCase{"help_not_first", {"list", "--help"}, {}, 1,
-                     "Error: unknown option '-'.\n"},
-        ArgumentCase{"help_with_more", {"--helpx"}, {}, 1, "Error: unknown option '-'.\n"},
-        ArgumentCase{"help_first", {"--help", "-x"}, {}, 0, HELP},
-        ArgumentCase{"version", {"--version"}, {}, 0, BANNER},
-        ArgumentCase{"question_mark", {"-?"}, {}, 0, HELP},
-        ArgumentCase{"question_mark_anywhere", {"a", "/c?", "-x"}, {}, 0, HELP},
-        ArgumentCase{"error_before_question_mark", {"-x?"}, {}, 1,
-                     "Error: unknown option 'x'.\n"}),
+    testing::Values(ArgumentCase{"none", {}, {}, -1, ""},
+                    ArgumentCase{"continuous", {"-c"}, {-1, -1, false, true}, -1, ""},
+                    ArgumentCase{"flow", {"-f"}, {-1, -1, true, false}, -1, ""},
+                    ArgumentCase{"grouped", {"-fc"}, {-1, -1, false, false}, -1, ""},
+                    ArgumentCase{"slashes", {"/c/f"}, {-1, -1, false, false}, -1, ""},
+                    ArgumentCase{"dash_and_slash", {"-c/f"}, {-1, -1, false, false}, -1, ""},
+                    ArgumentCase{"width_attached", {"-w80"}, {80}, -1, ""},
+                    ArgumentCase{"width_rest_ignored", {"-w80c"}, {80, -1, true}, -1, ""},
+                    ArgumentCase{"height_and_file", {"-h", "5", "x"}, {-1, 5, true, true, "x"}, -1, ""},
+                    ArgumentCase{"negative_height", {"-h", "-5"}, {-1, -5}, -1, ""},
+                    ArgumentCase{"height_without_digits", {"-hx"}, {-1, 0}, -1, ""},
+                    ArgumentCase{"value_after_letters", {"-cw", "12", "-fh3"}, {12, 3, false, false}, -1, ""},
+                    ArgumentCase{"value_is_next_argument_whatever_it_is", {"-w", "-c"}, {0}, -1, ""},
+                    ArgumentCase{"value_spaces_and_sign", {"-w", " +12abc"}, {12}, -1, ""},
+                    ArgumentCase{"minus_one_means_not_given", {"-w", "-1", "-h-1"}, {-1, -1}, -1, ""},
+                    ArgumentCase{"width_beyond_int", {"-w99999999999"}, {INT_MAX}, -1, ""},
+                    ArgumentCase{"height_beyond_int", {"-h-99999999999"}, {-1, INT_MIN}, -1, ""},
+                    ArgumentCase{"lone_dash_skipped", {"-", "a", "b"}, {-1, -1, true, true, "b"}, -1, ""},
+                    ArgumentCase{"lone_slash_skipped", {"/"}, {}, -1, ""},
+                    ArgumentCase{"later_file_replaces", {"a", "-c", "b"}, {-1, -1, false, true, "b"}, -1, ""},
+                    ArgumentCase{"missing_value", {"-h"}, {}, 1, "Error: missing value.\n"},
+                    ArgumentCase{"missing_value_after_others", {"-c", "-fw"}, {}, 1, "Error: missing value.\n"},
+                    ArgumentCase{"unknown_option", {"-cx"}, {}, 1, "Error: unknown option 'x'.\n"},
+                    ArgumentCase{"help_not_first", {"list", "--help"}, {}, 1, "Error: unknown option '-'.\n"},
+                    ArgumentCase{"help_with_more", {"--helpx"}, {}, 1, "Error: unknown option '-'.\n"},
+                    ArgumentCase{"help_first", {"--help", "-x"}, {}, 0, HELP},
+                    ArgumentCase{"version", {"--version"}, {}, 0, BANNER},
+                    ArgumentCase{"question_mark", {"-?"}, {}, 0, HELP},
+                    ArgumentCase{"question_mark_anywhere", {"a", "/c?", "-x"}, {}, 0, HELP},
+                    ArgumentCase{"error_before_question_mark", {"-x?"}, {}, 1, "Error: unknown option 'x'.\n"}),
     case_name<ArgumentCase>);
 
 struct DecimalCase {
-    const char* text;
-    int value;
+  const char* text;
+  int value;
 };
 
 class DecimalTest : public testing::TestWithParam<DecimalCase> {};
-[[maybe_unused]] void PrintTo(const DecimalCase& c, std::ostream* os)
-{
-    *os << "reads as " << c.value;
-}
+[[maybe_unused]] void PrintTo(const DecimalCase& c, std::ostream* os) { *os << "reads as " << c.value; }
 
-TEST_P(DecimalTest, ReadsAndClamps)
-{
-    EXPECT_EQ(read_decimal(GetParam().text), GetParam().value);
-}
+TEST_P(DecimalTest, ReadsAndClamps) { EXPECT_EQ(read_decimal(GetParam().text), GetParam().value); }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, DecimalTest,
-                         testing::Values(DecimalCase{"", 0}, DecimalCase{"abc", 0},
-                                         DecimalCase{"-", 0}, DecimalCase{"  42", 42},
-                                         DecimalCase{"\t\n-12x", -12}, DecimalCase{"+7", 7},
+                         testing::Values(DecimalCase{"", 0}, DecimalCase{"abc", 0}, DecimalCase{"-", 0},
+                                         DecimalCase{"  42", 42}, DecimalCase{"\t\n-12x", -12}, DecimalCase{"+7", 7},
                                          DecimalCase{"- 5", 0}, DecimalCase{"2147483647", INT_MAX},
-                                         DecimalCase{"2147483648", INT_MAX},
-                                         DecimalCase{"-2147483648", INT_MIN},
+                                         DecimalCase{"2147483648", INT_MAX}, DecimalCase{"-2147483648", INT_MIN},
                                          DecimalCase{"-2147483649", INT_MIN},
                                          DecimalCase{"000000000000000000000012", 12},
                                          DecimalCase{"99999999999999999999999999", INT_MAX},

@@ -12,5 +12,4 @@ extern void (*end_run)(int status);
 
 // Writes the message, formatted as by printf, to the stream and ends the
 // run with status 1.
-[[noreturn]] void fail(std::FILE* stream, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
+[[noreturn]] void fail(std::FILE* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -13,44 +13,42 @@ namespace {
 
 const char WARNING[] = "Warning: word truncated.\n";
 
-std::vector<std::string> held_texts(const Settings& s)
-{
-    std::vector<std::string> texts;
-    for (Item* item = s.item_list; item != nullptr; item = item->next) {
-        texts.emplace_back(item_text(item), item->length);
-        EXPECT_EQ(item_text(item)[item->length], '\0');
-    }
-    return texts;
+std::vector<std::string> held_texts(const Settings& s) {
+  std::vector<std::string> texts;
+  for (Item* item = s.item_list; item != nullptr; item = item->next) {
+    texts.emplace_back(item_text(item), item->length);
+    EXPECT_EQ(item_text(item)[item->length], '\0');
+  }
+  return texts;
 }
 
 struct ReadCase {
-    const char* name;
-    std::string input;
-    std::vector<std::string> items;
-    bool warned;
+  const char* name;
+  std::string input;
+  std::vector<std::string> items;
+  bool warned;
 };
 
 class ReadTest : public testing::TestWithParam<ReadCase> {};
 PRINT_CASE_BY_NAME(ReadCase)
 
-TEST_P(ReadTest, MakesTheItems)
-{
-    const ReadCase& c = GetParam();
-    Settings s;
-    std::vector<std::string> texts;
-    std::int32_t count = -1;
-    std::FILE* in = stream_with(c.input);
-    const Outcome outcome = run_in_process(s, [&] {
-        count = read_items(s, in);
-        texts = held_texts(s);
-    });
-    std::fclose(in);
-    EXPECT_EQ(outcome.status, -1);
-    EXPECT_EQ(texts, c.items);
-    EXPECT_EQ(count, static_cast<std::int32_t>(c.items.size()));
-    EXPECT_EQ(outcome.err, c.warned ? WARNING : "");
-    EXPECT_EQ(s.truncation_warned, c.warned);
-    EXPECT_EQ(outcome.out, "");
+TEST_P(ReadTest, MakesTheItems) {
+  const ReadCase& c = GetParam();
+  Settings s;
+  std::vector<std::string> texts;
+  std::int32_t count = -1;
+  std::FILE* in = stream_with(c.input);
+  const Outcome outcome = run_in_process(s, [&] {
+    count = read_items(s, in);
+    texts = held_texts(s);
+  });
+  std::fclose(in);
+  EXPECT_EQ(outcome.status, -1);
+  EXPECT_EQ(texts, c.items);
+  EXPECT_EQ(count, static_cast<std::int32_t>(c.items.size()));
+  EXPECT_EQ(outcome.err, c.warned ? WARNING : "");
+  EXPECT_EQ(s.truncation_warned, c.warned);
+  EXPECT_EQ(outcome.out, "");
 }
 
 const std::string C99(99, 'c');
@@ -58,22 +56,17 @@ const std::string X99(99, 'x');
 
 // Lines of "x\n" that fill a block but for its last two bytes.
 const std::string FILL(INPUT_BLOCK_SIZE - 2, 'x');
-std::vector<std::string> fill_items()
-{
-    return std::vector<std::string>((INPUT_BLOCK_SIZE - 2) / 2, "x");
+std::vector<std::string> fill_items() { return std::vector<std::string>((INPUT_BLOCK_SIZE - 2) / 2, "x"); }
+std::string fill_lines() {
+  std::string text;
+  for (std::size_t n = 0; n < (INPUT_BLOCK_SIZE - 2) / 2; ++n) {
+    text += "x\n";
+  }
+  return text;
 }
-std::string fill_lines()
-{
-    std::string text;
-    for (std::size_t n = 0; n < (INPUT_BLOCK_SIZE - 2) / 2; ++n) {
-        text += "x\n";
-    }
-    return text;
-}
-std::vector<std::string> plus(std::vector<std::string> items, const std::vector<std::string>& more)
-{
-    items.insert(items.end(), more.begin(), more.end());
-    return items;
+std::vector<std::string> plus(std::vector<std::string> items, const std::vector<std::string>& more) {
+  items.insert(items.end(), more.begin(), more.end());
+  return items;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,11 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ReadCase{"line_of_99_is_one_item", C99 + "\n", {C99}, false},
         ReadCase{"line_of_100_is_99_and_1", C99 + "d\n", {C99, "d"}, true},
-        ReadCase{"line_of_250_is_99_99_52", C99 + X99 + std::string(52, 'y') + "\n",
-                 {C99, X99, std::string(52, 'y')}, true},
+        ReadCase{
+            "line_of_250_is_99_99_52", C99 + X99 + std::string(52, 'y') + "\n", {C99, X99, std::string(52, 'y')}, true},
         ReadCase{"line_of_198_is_99_and_99", C99 + X99 + "\n", {C99, X99}, true},
-        ReadCase{"two_long_lines_one_warning", C99 + "1\n" + X99 + "2\nshort\n",
-                 {C99, "1", X99, "2", "short"}, true},
+        ReadCase{"two_long_lines_one_warning", C99 + "1\n" + X99 + "2\nshort\n", {C99, "1", X99, "2", "short"}, true},
         ReadCase{"long_last_line_without_line_feed", C99 + "end", {C99, "end"}, true},
         ReadCase{"carriage_return_line_feed", "one\r\ntwo\r\n", {"one", "two"}, false},
         ReadCase{"line_of_99_and_carriage_return", C99 + "\r\n", {C99}, false},
@@ -94,27 +86,25 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"last_line_without_line_feed", "first\nlast", {"first", "last"}, false},
         ReadCase{"empty_lines_are_empty_items", "\n\nx\n\n", {"", "", "x", ""}, false},
         ReadCase{"empty_input", "", {}, false},
-        ReadCase{"nul_bytes_kept", std::string("a\0b\n\0\n", 6),
-                 {std::string("a\0b", 3), std::string(1, '\0')}, false},
-        ReadCase{"carriage_return_line_feed_across_blocks", fill_lines() + "y\r\nz\n",
-                 plus(fill_items(), {"y", "z"}), false},
-        ReadCase{"carriage_return_at_block_end_then_text", fill_lines() + "y\rw\n",
-                 plus(fill_items(), {"y\rw"}), false},
-        ReadCase{"line_across_blocks", FILL + C99 + "\n",
-                 plus(std::vector<std::string>((INPUT_BLOCK_SIZE - 2) / 99,
-                                               std::string(99, 'x')),
-                      {std::string((INPUT_BLOCK_SIZE - 2) % 99, 'x') + std::string(99 - (INPUT_BLOCK_SIZE - 2) % 99, 'c'),
-                       std::string((INPUT_BLOCK_SIZE - 2) % 99, 'c')}),
-                 true}),
+        ReadCase{"nul_bytes_kept", std::string("a\0b\n\0\n", 6), {std::string("a\0b", 3), std::string(1, '\0')}, false},
+        ReadCase{"carriage_return_line_feed_across_blocks", fill_lines() + "y\r\nz\n", plus(fill_items(), {"y", "z"}),
+                 false},
+        ReadCase{"carriage_return_at_block_end_then_text", fill_lines() + "y\rw\n", plus(fill_items(), {"y\rw"}),
+                 false},
+        ReadCase{
+            "line_across_blocks", FILL + C99 + "\n",
+            plus(std::vector<std::string>((INPUT_BLOCK_SIZE - 2) / 99, std::string(99, 'x')),
+                 {std::string((INPUT_BLOCK_SIZE - 2) % 99, 'x') + std::string(99 - (INPUT_BLOCK_SIZE - 2) % 99, 'c'),
+                  std::string((INPUT_BLOCK_SIZE - 2) % 99, 'c')}),
+            true}),
     case_name<ReadCase>);
 
-TEST(ReadItems, LongestItemOfTheRun)
-{
-    Settings s;
-    std::FILE* in = stream_with("abc\nabcdefg\nab\n");
-    run_in_process(s, [&] { read_items(s, in); });
-    std::fclose(in);
-    EXPECT_EQ(s.longest_item, 7);
+TEST(ReadItems, LongestItemOfTheRun) {
+  Settings s;
+  std::FILE* in = stream_with("abc\nabcdefg\nab\n");
+  run_in_process(s, [&] { read_items(s, in); });
+  std::fclose(in);
+  EXPECT_EQ(s.longest_item, 7);
 }
 
 // Chunks that hold one item of the test's input each ("aaaaaaaaaa" gets a
@@ -127,74 +117,127 @@ const std::string TEN_AND_THREE = "aaaaaaaaaa\nb\nc\nd\n";
 const std::string FIVE_LETTERS = "a\nb\nc\nd\ne\n";
 
 struct MemoryCase {
-    const char* name;
-    std::size_t chunk_size;
-    std::string input;
-    std::vector<int> failing;  // the allocation calls that fail, counted from 1
-    std::string out;
-    std::string err;
-    int status;
-    int longest;  // the longest item of the run
-    int calls;    // allocation calls made, the failed ones too
+  const char* name;
+  std::size_t chunk_size;
+  std::string input;
+  std::vector<int> failing;  // the allocation calls that fail, counted from 1
+  std::string out;
+  std::string err;
+  int status;
+  int longest;  // the longest item of the run
+  int calls;    // allocation calls made, the failed ones too
 };
 
 class OutOfMemoryTest : public testing::TestWithParam<MemoryCase> {};
 PRINT_CASE_BY_NAME(MemoryCase)
 
-TEST_P(OutOfMemoryTest, LaysOutTheBatchAndTriesAgain)
-{
-    const MemoryCase& c = GetParam();
-    fake_allocator = {};
-    fake_allocator.failing = c.failing;
-    Settings s = layout_settings(40, 0, false, true);
-    s.allocate = fake_allocate;
-    s.chunk_size = c.chunk_size;
-    int longest_at_end = -1;
-    std::FILE* in = stream_with(c.input);
-    const Outcome outcome = run_in_process(s, [&] {
-        const std::int32_t count = read_items(s, in);
-        longest_at_end = s.longest_item;
-        lay_out_batch(s, count);
-    });
-    std::fclose(in);
-    EXPECT_EQ(outcome.out, c.out);
-    EXPECT_EQ(outcome.err, c.err);
-    EXPECT_EQ(outcome.status, c.status);
-    EXPECT_EQ(fake_allocator.sizes.size(), static_cast<std::size_t>(c.calls));
-    if (c.status == -1) {
-        // The longest item of the run stays, though it is in an earlier batch.
-        EXPECT_EQ(longest_at_end, c.longest);
-        EXPECT_EQ(outcome.items_held, 0);
-    }
+TEST_P(OutOfMemoryTest, LaysOutTheBatchAndTriesAgain) {
+  const MemoryCase& c = GetParam();
+  fake_allocator = {};
+  fake_allocator.failing = c.failing;
+  Settings s = layout_settings(40, 0, false, true);
+  s.allocate = fake_allocate;
+  s.chunk_size = c.chunk_size;
+  int longest_at_end = -1;
+  std::FILE* in = stream_with(c.input);
+  const Outcome outcome = run_in_process(s, [&] {
+    const std::int32_t count = read_items(s, in);
+    longest_at_end = s.longest_item;
+    lay_out_batch(s, count);
+  });
+  std::fclose(in);
+  EXPECT_EQ(outcome.out, c.out);
+  EXPECT_EQ(outcome.err, c.err);
+  EXPECT_EQ(outcome.status, c.status);
+  EXPECT_EQ(fake_allocator.sizes.size(), static_cast<std::size_t>(c.calls));
+  if (c.status == -1) {
+    // The longest item of the run stays, though it is in an earlier batch.
+    EXPECT_EQ(longest_at_end, c.longest);
+    EXPECT_EQ(outcome.items_held, 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Batches, OutOfMemoryTest,
     testing::Values(
-        MemoryCase{"never", ONE_ITEM_CHUNK, TEN_AND_THREE, {}, "aaaaaaaaaa   b   c   d   \n", "",
-                   -1, 10, 4},
-        MemoryCase{"once_at_the_third_item", ONE_ITEM_CHUNK, TEN_AND_THREE, {3},
-                   "aaaaaaaaaa   b   \nc   d   \n", "", -1, 10, 5},
-        MemoryCase{"at_the_first_item", ONE_ITEM_CHUNK, TEN_AND_THREE, {1},
-                   "aaaaaaaaaa   b   c   d   \n", "", -1, 10, 5},
-        MemoryCase{"twice_in_two_batches", ONE_ITEM_CHUNK, TEN_AND_THREE, {2, 5},
-                   "aaaaaaaaaa   \nb   c   \nd   \n", "", -1, 10, 6},
-        MemoryCase{"twice_in_a_row", ONE_ITEM_CHUNK, TEN_AND_THREE, {3, 4},
-                   "aaaaaaaaaa   b   \n", "Error: out of memory.\n", 1, 10, 4},
-        MemoryCase{"two_items_a_chunk_never", TWO_ITEM_CHUNK, FIVE_LETTERS, {},
-                   "a   b   c   d   e   \n", "", -1, 1, 3},
-        MemoryCase{"two_items_a_chunk_second_chunk", TWO_ITEM_CHUNK, FIVE_LETTERS, {2},
-                   "a   b   \nc   d   e   \n", "", -1, 1, 4},
-        MemoryCase{"two_items_a_chunk_third_chunk", TWO_ITEM_CHUNK, FIVE_LETTERS, {3},
-                   "a   b   c   d   \ne   \n", "", -1, 1, 4},
-        MemoryCase{"two_items_a_chunk_first_chunk", TWO_ITEM_CHUNK, FIVE_LETTERS, {1},
-                   "a   b   c   d   e   \n", "", -1, 1, 4},
-        MemoryCase{"two_items_a_chunk_twice_in_a_row", TWO_ITEM_CHUNK, FIVE_LETTERS, {2, 3},
-                   "a   b   \n", "Error: out of memory.\n", 1, 1, 3},
-        MemoryCase{"default_chunk_holds_the_whole_input", ITEM_CHUNK_SIZE, TEN_AND_THREE, {1},
-                   "aaaaaaaaaa   b   c   d   \n", "", -1, 10, 2},
-        MemoryCase{"default_chunk_twice_at_the_first_item", ITEM_CHUNK_SIZE, TEN_AND_THREE,
-                   {1, 2}, "", "Error: out of memory.\n", 1, 10, 2}),
+        MemoryCase{"never", ONE_ITEM_CHUNK, TEN_AND_THREE, {}, "aaaaaaaaaa   b   c   d   \n", "", -1, 10, 4},
+        MemoryCase{"once_at_the_third_item",
+                   ONE_ITEM_CHUNK,
+                   TEN_AND_THREE,
+                   {3},
+                   "aaaaaaaaaa   b   \nc   d   \n",
+                   "",
+                   -1,
+                   10,
+                   5},
+        MemoryCase{
+            "at_the_first_item", ONE_ITEM_CHUNK, TEN_AND_THREE, {1}, "aaaaaaaaaa   b   c   d   \n", "", -1, 10, 5},
+        MemoryCase{"twice_in_two_batches",
+                   ONE_ITEM_CHUNK,
+                   TEN_AND_THREE,
+                   {2, 5},
+                   "aaaaaaaaaa   \nb   c   \nd   \n",
+                   "",
+                   -1,
+                   10,
+                   6},
+        MemoryCase{"twice_in_a_row",
+                   ONE_ITEM_CHUNK,
+                   TEN_AND_THREE,
+                   {3, 4},
+                   "aaaaaaaaaa   b   \n",
+                   "Error: out of memory.\n",
+                   1,
+                   10,
+                   4},
+        MemoryCase{"two_items_a_chunk_never", TWO_ITEM_CHUNK, FIVE_LETTERS, {}, "a   b   c   d   e   \n", "", -1, 1, 3},
+        MemoryCase{"two_items_a_chunk_second_chunk",
+                   TWO_ITEM_CHUNK,
+                   FIVE_LETTERS,
+                   {2},
+                   "a   b   \nc   d   e   \n",
+                   "",
+                   -1,
+                   1,
+                   4},
+        MemoryCase{"two_items_a_chunk_third_chunk",
+                   TWO_ITEM_CHUNK,
+                   FIVE_LETTERS,
+                   {3},
+                   "a   b   c   d   \ne   \n",
+                   "",
+                   -1,
+                   1,
+                   4},
+        MemoryCase{
+            "two_items_a_chunk_first_chunk", TWO_ITEM_CHUNK, FIVE_LETTERS, {1}, "a   b   c   d   e   \n", "", -1, 1, 4},
+        MemoryCase{"two_items_a_chunk_twice_in_a_row",
+                   TWO_ITEM_CHUNK,
+                   FIVE_LETTERS,
+                   {2, 3},
+                   "a   b   \n",
+                   "Error: out of memory.\n",
+                   1,
+                   1,
+                   3},
+        MemoryCase{"default_chunk_holds_the_whole_input",
+                   ITEM_CHUNK_SIZE,
+                   TEN_AND_THREE,
+                   {1},
+                   "aaaaaaaaaa   b   c   d   \n",
+                   "",
+                   -1,
+                   10,
+                   2},
+        MemoryCase{"default_chunk_twice_at_the_first_item",
+                   ITEM_CHUNK_SIZE,
+                   TEN_AND_THREE,
+                   {1, 2},
+                   "",
+                   "Error: out of memory.\n",
+                   1,
+                   10,
+                   2}),
     case_name<MemoryCase>);
 
 }  // namespace

@@ -10,219 +10,210 @@
 
 namespace {
 
-constexpr int GAP = 3;                // spaces between two columns
-constexpr int PROMPT_BLANKING = 44;   // spaces that overwrite the prompt
+constexpr int GAP = 3;               // spaces between two columns
+constexpr int PROMPT_BLANKING = 44;  // spaces that overwrite the prompt
 
 // The layout of one page, tried for a number of columns and then printed.
 struct Page {
-    int columns = 0;
-    std::int32_t page_lines = 0;
-    std::int32_t page_items = 0;
-    std::int32_t column_rows[MAX_COLUMNS];
-    int column_width[MAX_COLUMNS];
-    Item* column_next[MAX_COLUMNS];
+  int columns = 0;
+  std::int32_t page_lines = 0;
+  std::int32_t page_items = 0;
+  std::int32_t column_rows[MAX_COLUMNS];
+  int column_width[MAX_COLUMNS];
+  Item* column_next[MAX_COLUMNS];
 
-    // On a full page every column holds `height` items, whatever the number
-    // of columns tried, so each column's first item and width are found
-    // once per page and kept here: the first full_known columns, and the
-    // item after them.
-    int full_known = 0;
-    Item* full_after = nullptr;
-    int full_width[MAX_COLUMNS];
-    Item* full_start[MAX_COLUMNS];
+  // On a full page every column holds `height` items, whatever the number
+  // of columns tried, so each column's first item and width are found
+  // once per page and kept here: the first full_known columns, and the
+  // item after them.
+  int full_known = 0;
+  Item* full_after = nullptr;
+  int full_width[MAX_COLUMNS];
+  Item* full_start[MAX_COLUMNS];
 };
 
 // Fills the page's tables for page.columns columns from page_start, every
 // column holding `height` items.
-void fill_full_columns(Page& page, std::int32_t height)
-{
-    for (int c = 0; c < page.columns; ++c) {
-        if (c == page.full_known) {
-            Item* item = page.full_after;
-            page.full_start[c] = item;
-            int width = 0;
-            for (std::int32_t row = 0; row < height; ++row) {
-                width = std::max(width, static_cast<int>(item->length));
-                item = item->next;
-            }
-            page.full_width[c] = width;
-            page.full_after = item;
-            ++page.full_known;
-        }
-        page.column_rows[c] = height;
-        page.column_width[c] = page.full_width[c];
-        page.column_next[c] = page.full_start[c];
+void fill_full_columns(Page& page, std::int32_t height) {
+  for (int c = 0; c < page.columns; ++c) {
+    if (c == page.full_known) {
+      Item* item = page.full_after;
+      page.full_start[c] = item;
+      int width = 0;
+      for (std::int32_t row = 0; row < height; ++row) {
+        width = std::max(width, static_cast<int>(item->length));
+        item = item->next;
+      }
+      page.full_width[c] = width;
+      page.full_after = item;
+      ++page.full_known;
     }
-    page.page_lines = height;
-    page.page_items = page.columns * height;
+    page.column_rows[c] = height;
+    page.column_width[c] = page.full_width[c];
+    page.column_next[c] = page.full_start[c];
+  }
+  page.page_lines = height;
+  page.page_items = page.columns * height;
 }
 
 // Fills the page's tables for page.columns columns from page_start when the
 // items left do not fill the page: the first `extra` columns get one more.
-void fill_last_columns(Page& page, Item* page_start, std::int32_t lines, std::int32_t extra)
-{
-    for (int c = 0; c < page.columns; ++c) {
-        page.column_rows[c] = lines + (c < extra ? 1 : 0);
+void fill_last_columns(Page& page, Item* page_start, std::int32_t lines, std::int32_t extra) {
+  for (int c = 0; c < page.columns; ++c) {
+    page.column_rows[c] = lines + (c < extra ? 1 : 0);
+  }
+  page.page_lines = lines + (extra != 0 ? 1 : 0);
+  page.page_items = 0;
+  Item* item = page_start;
+  for (int c = 0; c < page.columns && page.column_rows[c] > 0; ++c) {
+    page.column_next[c] = item;
+    for (std::int32_t row = 0; row < page.column_rows[c]; ++row) {
+      page.column_width[c] = std::max(page.column_width[c], static_cast<int>(item->length));
+      ++page.page_items;
+      item = item->next;
     }
-    page.page_lines = lines + (extra != 0 ? 1 : 0);
-    page.page_items = 0;
-    Item* item = page_start;
-    for (int c = 0; c < page.columns && page.column_rows[c] > 0; ++c) {
-        page.column_next[c] = item;
-        for (std::int32_t row = 0; row < page.column_rows[c]; ++row) {
-            page.column_width[c] = std::max(page.column_width[c], static_cast<int>(item->length));
-            ++page.page_items;
-            item = item->next;
-        }
-    }
+  }
 }
 
 // Lays the page out for page.columns columns and gives the width of a
 // printed row.
-int try_columns(Page& page, Item* page_start, std::int32_t remaining, int height)
-{
-    for (int c = 0; c < MAX_COLUMNS; ++c) {
-        page.column_rows[c] = 0;
-        page.column_width[c] = 0;
-        page.column_next[c] = nullptr;
-    }
-    const std::int32_t lines = remaining / page.columns;
-    const std::int32_t extra = remaining % page.columns;
-    if (height > 1 && lines + (extra != 0 ? 1 : 0) > height) {
-        fill_full_columns(page, height);
-    } else {
-        fill_last_columns(page, page_start, lines, extra);
-    }
-    int row_width = -GAP;
-    for (int c = 0; c < page.columns && page.column_rows[c] > 0; ++c) {
-        row_width += page.column_width[c] + GAP;
-    }
-    return row_width;
+int try_columns(Page& page, Item* page_start, std::int32_t remaining, int height) {
+  for (int c = 0; c < MAX_COLUMNS; ++c) {
+    page.column_rows[c] = 0;
+    page.column_width[c] = 0;
+    page.column_next[c] = nullptr;
+  }
+  const std::int32_t lines = remaining / page.columns;
+  const std::int32_t extra = remaining % page.columns;
+  if (height > 1 && lines + (extra != 0 ? 1 : 0) > height) {
+    fill_full_columns(page, height);
+  } else {
+    fill_last_columns(page, page_start, lines, extra);
+  }
+  int row_width = -GAP;
+  for (int c = 0; c < page.columns && page.column_rows[c] > 0; ++c) {
+    row_width += page.column_width[c] + GAP;
+  }
+  return row_width;
 }
 
 // Chooses the number of columns for the page: from the estimate up while
 // rows stay narrower than the width, then down to the first that fits.
 // False when not even one column fits.
-bool choose_columns(const Settings& s, Page& page, Item* page_start, std::int32_t remaining)
-{
-    long long estimate = (static_cast<long long>(s.width) + GAP) / (s.longest_item + GAP);
-    if (estimate <= 0) {
+bool choose_columns(const Settings& s, Page& page, Item* page_start, std::int32_t remaining) {
+  long long estimate = (static_cast<long long>(s.width) + GAP) / (s.longest_item + GAP);
+  if (estimate <= 0) {
+    return false;
+  }
+  page.columns = static_cast<int>(std::min<long long>(estimate, MAX_COLUMNS));
+  page.full_known = 0;
+  page.full_after = page_start;
+  bool shrinking = false;
+  for (;;) {
+    const int row_width = try_columns(page, page_start, remaining, s.height);
+    if (row_width >= s.width) {
+      --page.columns;
+      shrinking = true;
+      if (page.columns == 0) {
         return false;
+      }
+    } else if (shrinking || page.columns == MAX_COLUMNS) {
+      return true;
+    } else {
+      ++page.columns;
     }
-    page.columns = static_cast<int>(std::min<long long>(estimate, MAX_COLUMNS));
-    page.full_known = 0;
-    page.full_after = page_start;
-    bool shrinking = false;
-    for (;;) {
-        const int row_width = try_columns(page, page_start, remaining, s.height);
-        if (row_width >= s.width) {
-            --page.columns;
-            shrinking = true;
-            if (page.columns == 0) {
-                return false;
-            }
-        } else if (shrinking || page.columns == MAX_COLUMNS) {
-            return true;
-        } else {
-            ++page.columns;
-        }
-    }
+  }
 }
 
 // Prints the page laid out in `page`; gives the first item after it.
-Item* print_page(Settings& s, Page& page)
-{
-    // Each line starts as spaces the width of a full row; the items are
-    // copied over them at their columns' places.
-    int column_start[MAX_COLUMNS];
-    int row_width = 0;
-    for (int c = 0; c < page.columns; ++c) {
-        column_start[c] = row_width;
-        row_width += page.column_width[c] + (c != page.columns - 1 ? GAP : 0);
+Item* print_page(Settings& s, Page& page) {
+  // Each line starts as spaces the width of a full row; the items are
+  // copied over them at their columns' places.
+  int column_start[MAX_COLUMNS];
+  int row_width = 0;
+  for (int c = 0; c < page.columns; ++c) {
+    column_start[c] = row_width;
+    row_width += page.column_width[c] + (c != page.columns - 1 ? GAP : 0);
+  }
+  char line[MAX_COLUMNS * (MAX_ITEM_CHARS + GAP) + 1];
+  Item* last = nullptr;
+  std::int32_t left = page.page_items;
+  while (left > 0) {
+    std::memset(line, ' ', row_width);
+    int c = 0;
+    for (; c < page.columns && left > 0; ++c) {
+      Item* item = page.column_next[c];
+      page.column_next[c] = item->next;
+      last = item;
+      --left;
+      std::memcpy(line + column_start[c], item_text(item), item->length);
     }
-    char line[MAX_COLUMNS * (MAX_ITEM_CHARS + GAP) + 1];
-    Item* last = nullptr;
-    std::int32_t left = page.page_items;
-    while (left > 0) {
-        std::memset(line, ' ', row_width);
-        int c = 0;
-        for (; c < page.columns && left > 0; ++c) {
-            Item* item = page.column_next[c];
-            page.column_next[c] = item->next;
-            last = item;
-            --left;
-            std::memcpy(line + column_start[c], item_text(item), item->length);
-        }
-        // A line that ends early ends after the gap of its last column.
-        const int line_length = c == page.columns ? row_width : column_start[c];
-        line[line_length] = '\n';
-        put_bytes(s, line, line_length + 1);
-    }
-    return last->next;
+    // A line that ends early ends after the gap of its last column.
+    const int line_length = c == page.columns ? row_width : column_start[c];
+    line[line_length] = '\n';
+    put_bytes(s, line, line_length + 1);
+  }
+  return last->next;
 }
 
 // The page when no layout fits the width: one item a line, each whole.
-Item* print_single_column(Settings& s, Page& page, Item* page_start, std::int32_t remaining)
-{
-    page.columns = 1;
-    page.page_lines = s.height > 1 ? std::min(remaining, static_cast<std::int32_t>(s.height))
-                                   : remaining;
-    page.page_items = page.page_lines;
-    Item* item = page_start;
-    for (std::int32_t n = 0; n < page.page_items; ++n) {
-        put_bytes(s, item_text(item), item->length);
-        put_bytes(s, "\n", 1);
-        item = item->next;
-    }
-    return item;
+Item* print_single_column(Settings& s, Page& page, Item* page_start, std::int32_t remaining) {
+  page.columns = 1;
+  page.page_lines = s.height > 1 ? std::min(remaining, static_cast<std::int32_t>(s.height)) : remaining;
+  page.page_items = page.page_lines;
+  Item* item = page_start;
+  for (std::int32_t n = 0; n < page.page_items; ++n) {
+    put_bytes(s, item_text(item), item->length);
+    put_bytes(s, "\n", 1);
+    item = item->next;
+  }
+  return item;
 }
 
 // Shows the prompt, waits for a key and blanks the prompt again; Escape or
 // "q" end the run here.
-void pause_for_key(Settings& s, std::int32_t shown, std::int32_t batch_size)
-{
-    char prompt[80];
-    std::snprintf(prompt, sizeof prompt, "[%ld/%ld] Press any key to continue...",
-                  static_cast<long>(shown), static_cast<long>(batch_size));
-    put_text(s, prompt);
-    if (!s.console.flush_output()) {
-        output_failed(s);
-    }
-    const int key = s.console.wait_key() & 0xFF;
-    char blanking[1 + PROMPT_BLANKING];
-    blanking[0] = '\r';
-    std::memset(blanking + 1, ' ', PROMPT_BLANKING);
-    put_bytes(s, blanking, sizeof blanking);
-    if (key == KEY_ESCAPE || key == 'q') {
-        finish_output(s);
-        end_program(0);
-    }
+void pause_for_key(Settings& s, std::int32_t shown, std::int32_t batch_size) {
+  char prompt[80];
+  std::snprintf(prompt, sizeof prompt, "[%ld/%ld] Press any key to continue...", static_cast<long>(shown),
+                static_cast<long>(batch_size));
+  put_text(s, prompt);
+  if (!s.console.flush_output()) {
+    output_failed(s);
+  }
+  const int key = s.console.wait_key() & 0xFF;
+  char blanking[1 + PROMPT_BLANKING];
+  blanking[0] = '\r';
+  std::memset(blanking + 1, ' ', PROMPT_BLANKING);
+  put_bytes(s, blanking, sizeof blanking);
+  if (key == KEY_ESCAPE || key == 'q') {
+    finish_output(s);
+    end_program(0);
+  }
 }
 
 }  // namespace
 
-void lay_out_batch(Settings& s, std::int32_t batch_size)
-{
-    Page page;
-    std::int32_t remaining = batch_size;
-    Item* page_start = s.item_list;
-    while (remaining > 0) {
-        if (choose_columns(s, page, page_start, remaining)) {
-            page_start = print_page(s, page);
-        } else {
-            page_start = print_single_column(s, page, page_start, remaining);
-        }
-        remaining -= page.page_items;
-        if (remaining > 0) {
-            if (s.pause_pages) {
-                pause_for_key(s, batch_size - remaining, batch_size);
-                put_bytes(s, "\n", 1);
-            } else if (s.blank_between) {
-                put_bytes(s, "\n", 1);
-            }
-        } else if (s.pause_pages && page.page_lines == s.height) {
-            pause_for_key(s, batch_size, batch_size);
-        }
+void lay_out_batch(Settings& s, std::int32_t batch_size) {
+  Page page;
+  std::int32_t remaining = batch_size;
+  Item* page_start = s.item_list;
+  while (remaining > 0) {
+    if (choose_columns(s, page, page_start, remaining)) {
+      page_start = print_page(s, page);
+    } else {
+      page_start = print_single_column(s, page, page_start, remaining);
     }
-    release_items(s);
+    remaining -= page.page_items;
+    if (remaining > 0) {
+      if (s.pause_pages) {
+        pause_for_key(s, batch_size - remaining, batch_size);
+        put_bytes(s, "\n", 1);
+      } else if (s.blank_between) {
+        put_bytes(s, "\n", 1);
+      }
+    } else if (s.pause_pages && page.page_lines == s.height) {
+      pause_for_key(s, batch_size, batch_size);
+    }
+  }
+  release_items(s);
 }

@@ -10,45 +10,47 @@
 
 namespace {
 
-std::string prompt(int shown, int total)
-{
-    std::string text = "[";
-    text += std::to_string(shown);
-    text += "/";
-    text += std::to_string(total);
-    text += "] Press any key to continue...\r";
-    text += std::string(44, ' ');
-    return text;
+std::string prompt(int shown, int total) {
+  std::string text = "[";
+  text += std::to_string(shown);
+  text += "/";
+  text += std::to_string(total);
+  text += "] Press any key to continue...\r";
+  text += std::string(44, ' ');
+  return text;
 }
 
 // "item01\nitem02\n..." up to count.
-std::string numbered_items(int count)
-{
-    std::string text;
-    for (int n = 1; n <= count; ++n) {
-        text += (n < 10 ? "item0" : "item") + std::to_string(n) + "\n";
-    }
-    return text;
+std::string numbered_items(int count) {
+  std::string text;
+  for (int n = 1; n <= count; ++n) {
+    text += (n < 10 ? "item0" : "item") + std::to_string(n) + "\n";
+  }
+  return text;
 }
 
 const std::string FIVE = "a\nbb\nccc\ndddd\neeeee\n";
 
-const std::string FIFTY_PAGE_1 = "item01   item06   item11   item16\n"
-                                 "item02   item07   item12   item17\n"
-                                 "item03   item08   item13   item18\n"
-                                 "item04   item09   item14   item19\n"
-                                 "item05   item10   item15   item20\n";
-const std::string FIFTY_PAGE_2 = "item21   item26   item31   item36\n"
-                                 "item22   item27   item32   item37\n"
-                                 "item23   item28   item33   item38\n"
-                                 "item24   item29   item34   item39\n"
-                                 "item25   item30   item35   item40\n";
-const std::string FIFTY_PAGE_3 = "item41   item44   item47   item49\n"
-                                 "item42   item45   item48   item50\n"
-                                 "item43   item46   \n";
+const std::string FIFTY_PAGE_1 =
+    "item01   item06   item11   item16\n"
+    "item02   item07   item12   item17\n"
+    "item03   item08   item13   item18\n"
+    "item04   item09   item14   item19\n"
+    "item05   item10   item15   item20\n";
+const std::string FIFTY_PAGE_2 =
+    "item21   item26   item31   item36\n"
+    "item22   item27   item32   item37\n"
+    "item23   item28   item33   item38\n"
+    "item24   item29   item34   item39\n"
+    "item25   item30   item35   item40\n";
+const std::string FIFTY_PAGE_3 =
+    "item41   item44   item47   item49\n"
+    "item42   item45   item48   item50\n"
+    "item43   item46   \n";
 
-const std::string TWELVE_PAGE_1 = "item01   item03   item05   item07\n"
-                                  "item02   item04   item06   item08\n";
+const std::string TWELVE_PAGE_1 =
+    "item01   item03   item05   item07\n"
+    "item02   item04   item06   item08\n";
 // Four items in one row: the count grows to 30 columns, so every item has
 // its gap behind it.
 const std::string TWELVE_PAGE_2 = "item09   item10   item11   item12   \n";
@@ -56,35 +58,34 @@ const std::string TWELVE_PAGE_2 = "item09   item10   item11   item12   \n";
 const std::string EIGHT_PAGE = TWELVE_PAGE_1;
 
 struct LayoutCase {
-    const char* name;
-    int width;
-    int height;
-    bool pause;
-    bool blank;
-    std::string input;
-    std::vector<int> keys;
-    std::string expected;
-    int status;  // -1: the batch was printed to its end
-    int keys_asked;
+  const char* name;
+  int width;
+  int height;
+  bool pause;
+  bool blank;
+  std::string input;
+  std::vector<int> keys;
+  std::string expected;
+  int status;  // -1: the batch was printed to its end
+  int keys_asked;
 };
 
 class LayoutTest : public testing::TestWithParam<LayoutCase> {};
 PRINT_CASE_BY_NAME(LayoutCase)
 
-TEST_P(LayoutTest, PrintsThePages)
-{
-    const LayoutCase& c = GetParam();
-    Settings s = layout_settings(c.width, c.height, c.pause, c.blank);
-    fake_console = {};
-    fake_console.keys = c.keys;
-    const Outcome outcome = lay_out_text(s, c.input);
-    EXPECT_EQ(outcome.out, c.expected);
-    EXPECT_EQ(outcome.err, "");
-    EXPECT_EQ(outcome.status, c.status);
-    EXPECT_EQ(fake_console.keys_asked, c.keys_asked);
-    if (c.status == -1) {
-        EXPECT_EQ(outcome.items_held, 0) << "the batch must be released";
-    }
+TEST_P(LayoutTest, PrintsThePages) {
+  const LayoutCase& c = GetParam();
+  Settings s = layout_settings(c.width, c.height, c.pause, c.blank);
+  fake_console = {};
+  fake_console.keys = c.keys;
+  const Outcome outcome = lay_out_text(s, c.input);
+  EXPECT_EQ(outcome.out, c.expected);
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.status, c.status);
+  EXPECT_EQ(fake_console.keys_asked, c.keys_asked);
+  if (c.status == -1) {
+    EXPECT_EQ(outcome.items_held, 0) << "the batch must be released";
+  }
 }
 
 const int Q = 'q';
@@ -93,70 +94,193 @@ const int ESC = 27;
 INSTANTIATE_TEST_SUITE_P(
     Pages, LayoutTest,
     testing::Values(
-        LayoutCase{"width20_three_columns", 20, 24, true, true, FIVE, {},
+        LayoutCase{"width20_three_columns",
+                   20,
+                   24,
+                   true,
+                   true,
+                   FIVE,
+                   {},
                    "a    ccc    eeeee\n"
                    "bb   dddd   \n",
-                   -1, 0},
-        LayoutCase{"width30_thirty_columns", 30, 24, true, true, FIVE, {},
-                   "a   bb   ccc   dddd   eeeee   \n", -1, 0},
-        LayoutCase{"width40_height5_fifty_items", 40, 5, true, true, numbered_items(50), {'x', 'y'},
-                   FIFTY_PAGE_1 + prompt(20, 50) + "\n" + FIFTY_PAGE_2 + prompt(40, 50) + "\n" +
-                       FIFTY_PAGE_3,
-                   -1, 2},
-        LayoutCase{"continuous_blank_line_between_pages", 40, 2, false, true, numbered_items(12),
-                   {}, TWELVE_PAGE_1 + "\n" + TWELVE_PAGE_2, -1, 0},
-        LayoutCase{"continuous_flow", 40, 2, false, false, numbered_items(12), {},
-                   TWELVE_PAGE_1 + TWELVE_PAGE_2, -1, 0},
-        LayoutCase{"pausing_ignores_flow", 40, 2, true, false, numbered_items(12), {'x'},
-                   TWELVE_PAGE_1 + prompt(8, 12) + "\n" + TWELVE_PAGE_2, -1, 1},
-        LayoutCase{"final_prompt_after_full_last_page", 40, 2, true, true, numbered_items(8),
-                   {'x'}, EIGHT_PAGE + prompt(8, 8), -1, 1},
-        LayoutCase{"final_prompt_answered_with_q", 40, 2, true, true, numbered_items(8), {Q},
-                   EIGHT_PAGE + prompt(8, 8), 0, 1},
-        LayoutCase{"no_final_prompt_in_continuous_display", 40, 2, false, true,
-                   numbered_items(8), {}, EIGHT_PAGE, -1, 0},
-        LayoutCase{"q_ends_at_first_prompt", 40, 5, true, true, numbered_items(50), {Q},
-                   FIFTY_PAGE_1 + prompt(20, 50), 0, 1},
-        LayoutCase{"escape_ends_at_first_prompt", 40, 5, true, true, numbered_items(50), {ESC},
-                   FIFTY_PAGE_1 + prompt(20, 50), 0, 1},
-        LayoutCase{"upper_case_q_continues", 40, 5, true, true, numbered_items(50), {'Q', Q},
-                   FIFTY_PAGE_1 + prompt(20, 50) + "\n" + FIFTY_PAGE_2 + prompt(40, 50), 0, 2},
-        LayoutCase{"extended_key_continues", 40, 5, true, true, numbered_items(50),
-                   {KEY_EXTENDED, KEY_NONE},
-                   FIFTY_PAGE_1 + prompt(20, 50) + "\n" + FIFTY_PAGE_2 + prompt(40, 50) + "\n" +
-                       FIFTY_PAGE_3,
-                   -1, 2},
-        LayoutCase{"only_the_low_byte_is_compared", 40, 5, true, true, numbered_items(50),
-                   {256 + Q}, FIFTY_PAGE_1 + prompt(20, 50), 0, 1},
-        LayoutCase{"height1_one_line_prompts", 30, 1, true, true, FIVE, {'x'},
-                   "a   bb   ccc   dddd   eeeee   \n" + prompt(5, 5), -1, 1},
-        LayoutCase{"height0_one_page_no_prompt", 20, 0, true, true, numbered_items(8), {},
-                   "item01   item05\nitem02   item06\nitem03   item07\nitem04   item08\n", -1, 0},
-        LayoutCase{"negative_height_one_page", 20, -5, true, true, numbered_items(3), {},
-                   "item01   item03\nitem02   \n", -1, 0},
-        LayoutCase{"items_of_38_make_two_columns_of_79", 80, 24, false, true,
-                   std::string(38, 'x') + "\n" + std::string(38, 'y') + "\n", {},
-                   std::string(38, 'x') + "   " + std::string(38, 'y') + "   \n", -1, 0},
-        LayoutCase{"items_of_39_make_one_column", 80, 24, false, true,
-                   std::string(39, 'x') + "\n" + std::string(39, 'y') + "\n", {},
-                   std::string(39, 'x') + "\n" + std::string(39, 'y') + "\n", -1, 0},
-        LayoutCase{"empty_items_print_as_spaces", 9, 2, false, true, "aa\n\nb\n\n", {},
-                   "aa   b\n      \n", -1, 0},
-        LayoutCase{"each_page_chooses_its_columns", 20, 2, false, false,
-                   "AAAAAAAA\nBBBBBBBB\nCCCCCCCC\nDDDDDDDD\nb\nc\nd\ne\n", {},
-                   "AAAAAAAA   CCCCCCCC\nBBBBBBBB   DDDDDDDD\nb   c   d   e   \n", -1, 0},
-        LayoutCase{"empty_batch_prints_nothing", 20, 24, true, true, "", {}, "", -1, 0},
-        LayoutCase{"no_layout_item_wider_than_width", 5, 24, false, true, "abcdefgh\nab\n", {},
-                   "abcdefgh\nab\n", -1, 0},
-        LayoutCase{"no_layout_item_as_wide_as_width", 5, 24, false, true, "abcde\nx\n", {},
-                   "abcde\nx\n", -1, 0},
-        LayoutCase{"no_layout_width0", 0, 24, false, true, "\n\n", {}, "\n\n", -1, 0},
-        LayoutCase{"no_layout_negative_width", -7, 24, false, true, "a\nb\n", {}, "a\nb\n", -1,
+                   -1,
                    0},
-        LayoutCase{"no_layout_pages_and_prompts", 3, 2, true, true, "abcd\ne\nf\n", {'x'},
-                   "abcd\ne\n" + prompt(2, 3) + "\nf\n", -1, 1},
-        LayoutCase{"huge_width_and_height", 2147483647, 2147483647, false, true, FIVE, {},
-                   "a   bb   ccc   dddd   eeeee   \n", -1, 0}),
+        LayoutCase{"width30_thirty_columns", 30, 24, true, true, FIVE, {}, "a   bb   ccc   dddd   eeeee   \n", -1, 0},
+        LayoutCase{"width40_height5_fifty_items",
+                   40,
+                   5,
+                   true,
+                   true,
+                   numbered_items(50),
+                   {'x', 'y'},
+                   FIFTY_PAGE_1 + prompt(20, 50) + "\n" + FIFTY_PAGE_2 + prompt(40, 50) + "\n" + FIFTY_PAGE_3,
+                   -1,
+                   2},
+        LayoutCase{"continuous_blank_line_between_pages",
+                   40,
+                   2,
+                   false,
+                   true,
+                   numbered_items(12),
+                   {},
+                   TWELVE_PAGE_1 + "\n" + TWELVE_PAGE_2,
+                   -1,
+                   0},
+        LayoutCase{
+            "continuous_flow", 40, 2, false, false, numbered_items(12), {}, TWELVE_PAGE_1 + TWELVE_PAGE_2, -1, 0},
+        LayoutCase{"pausing_ignores_flow",
+                   40,
+                   2,
+                   true,
+                   false,
+                   numbered_items(12),
+                   {'x'},
+                   TWELVE_PAGE_1 + prompt(8, 12) + "\n" + TWELVE_PAGE_2,
+                   -1,
+                   1},
+        LayoutCase{"final_prompt_after_full_last_page",
+                   40,
+                   2,
+                   true,
+                   true,
+                   numbered_items(8),
+                   {'x'},
+                   EIGHT_PAGE + prompt(8, 8),
+                   -1,
+                   1},
+        LayoutCase{
+            "final_prompt_answered_with_q", 40, 2, true, true, numbered_items(8), {Q}, EIGHT_PAGE + prompt(8, 8), 0, 1},
+        LayoutCase{
+            "no_final_prompt_in_continuous_display", 40, 2, false, true, numbered_items(8), {}, EIGHT_PAGE, -1, 0},
+        LayoutCase{
+            "q_ends_at_first_prompt", 40, 5, true, true, numbered_items(50), {Q}, FIFTY_PAGE_1 + prompt(20, 50), 0, 1},
+        LayoutCase{"escape_ends_at_first_prompt",
+                   40,
+                   5,
+                   true,
+                   true,
+                   numbered_items(50),
+                   {ESC},
+                   FIFTY_PAGE_1 + prompt(20, 50),
+                   0,
+                   1},
+        LayoutCase{"upper_case_q_continues",
+                   40,
+                   5,
+                   true,
+                   true,
+                   numbered_items(50),
+                   {'Q', Q},
+                   FIFTY_PAGE_1 + prompt(20, 50) + "\n" + FIFTY_PAGE_2 + prompt(40, 50),
+                   0,
+                   2},
+        LayoutCase{"extended_key_continues",
+                   40,
+                   5,
+                   true,
+                   true,
+                   numbered_items(50),
+                   {KEY_EXTENDED, KEY_NONE},
+                   FIFTY_PAGE_1 + prompt(20, 50) + "\n" + FIFTY_PAGE_2 + prompt(40, 50) + "\n" + FIFTY_PAGE_3,
+                   -1,
+                   2},
+        LayoutCase{"only_the_low_byte_is_compared",
+                   40,
+                   5,
+                   true,
+                   true,
+                   numbered_items(50),
+                   {256 + Q},
+                   FIFTY_PAGE_1 + prompt(20, 50),
+                   0,
+                   1},
+        LayoutCase{"height1_one_line_prompts",
+                   30,
+                   1,
+                   true,
+                   true,
+                   FIVE,
+                   {'x'},
+                   "a   bb   ccc   dddd   eeeee   \n" + prompt(5, 5),
+                   -1,
+                   1},
+        LayoutCase{"height0_one_page_no_prompt",
+                   20,
+                   0,
+                   true,
+                   true,
+                   numbered_items(8),
+                   {},
+                   "item01   item05\nitem02   item06\nitem03   item07\nitem04   item08\n",
+                   -1,
+                   0},
+        LayoutCase{"negative_height_one_page",
+                   20,
+                   -5,
+                   true,
+                   true,
+                   numbered_items(3),
+                   {},
+                   "item01   item03\nitem02   \n",
+                   -1,
+                   0},
+        LayoutCase{"items_of_38_make_two_columns_of_79",
+                   80,
+                   24,
+                   false,
+                   true,
+                   std::string(38, 'x') + "\n" + std::string(38, 'y') + "\n",
+                   {},
+                   std::string(38, 'x') + "   " + std::string(38, 'y') + "   \n",
+                   -1,
+                   0},
+        LayoutCase{"items_of_39_make_one_column",
+                   80,
+                   24,
+                   false,
+                   true,
+                   std::string(39, 'x') + "\n" + std::string(39, 'y') + "\n",
+                   {},
+                   std::string(39, 'x') + "\n" + std::string(39, 'y') + "\n",
+                   -1,
+                   0},
+        LayoutCase{"empty_items_print_as_spaces", 9, 2, false, true, "aa\n\nb\n\n", {}, "aa   b\n      \n", -1, 0},
+        LayoutCase{"each_page_chooses_its_columns",
+                   20,
+                   2,
+                   false,
+                   false,
+                   "AAAAAAAA\nBBBBBBBB\nCCCCCCCC\nDDDDDDDD\nb\nc\nd\ne\n",
+                   {},
+                   "AAAAAAAA   CCCCCCCC\nBBBBBBBB   DDDDDDDD\nb   c   d   e   \n",
+                   -1,
+                   0},
+        LayoutCase{"empty_batch_prints_nothing", 20, 24, true, true, "", {}, "", -1, 0},
+        LayoutCase{
+            "no_layout_item_wider_than_width", 5, 24, false, true, "abcdefgh\nab\n", {}, "abcdefgh\nab\n", -1, 0},
+        LayoutCase{"no_layout_item_as_wide_as_width", 5, 24, false, true, "abcde\nx\n", {}, "abcde\nx\n", -1, 0},
+        LayoutCase{"no_layout_width0", 0, 24, false, true, "\n\n", {}, "\n\n", -1, 0},
+        LayoutCase{"no_layout_negative_width", -7, 24, false, true, "a\nb\n", {}, "a\nb\n", -1, 0},
+        LayoutCase{"no_layout_pages_and_prompts",
+                   3,
+                   2,
+                   true,
+                   true,
+                   "abcd\ne\nf\n",
+                   {'x'},
+                   "abcd\ne\n" + prompt(2, 3) + "\nf\n",
+                   -1,
+                   1},
+        LayoutCase{"huge_width_and_height",
+                   2147483647,
+                   2147483647,
+                   false,
+                   true,
+                   FIVE,
+                   {},
+                   "a   bb   ccc   dddd   eeeee   \n",
+                   -1,
+                   0}),
     case_name<LayoutCase>);
 
 }  // namespace

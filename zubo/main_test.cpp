@@ -17,146 +17,147 @@
 
 namespace {
 
-const std::string BANNER = "Zubolon " BANNER_CREDIT "\nVersion 1.00, " BANNER_DATE
-                           "\n" BANNER_HOME "\n";
+const std::string BANNER = "Zubolon " BANNER_CREDIT "\nVersion 1.00, " BANNER_DATE "\n" BANNER_HOME "\n";
 const std::string USAGE_START = "\nFormat a list into a set of columns.\n\nzubo [-cf] [-w WIDTH]";
 const char WARNING[] = "Warning: word truncated.\n";
 
 struct MessageCase {
-    const char* name;
-    std::vector<std::string> arguments;
-    std::string input;
-    std::string out;
-    std::string err;
-    int status;
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string input;
+  std::string out;
+  std::string err;
+  int status;
 };
 
 class MessageTest : public testing::TestWithParam<MessageCase> {};
 PRINT_CASE_BY_NAME(MessageCase)
 
-TEST_P(MessageTest, WritesToItsStreams)
-{
-    const MessageCase& c = GetParam();
-    ChildOptions options;
-    options.input = c.input;
-    const ChildResult result = run_zubo(c.arguments, options);
-    EXPECT_EQ(result.out, c.out);
-    EXPECT_EQ(result.err, c.err);
-    EXPECT_EQ(exit_status(result.wait_status), c.status);
+TEST_P(MessageTest, WritesToItsStreams) {
+  const MessageCase& c = GetParam();
+  ChildOptions options;
+  options.input = c.input;
+  const ChildResult result = run_zubo(c.arguments, options);
+  EXPECT_EQ(result.out, c.out);
+  EXPECT_EQ(result.err, c.err);
+  EXPECT_EQ(exit_status(result.wait_status), c.status);
 }
 
 const std::string LONG_LINES = std::string(250, 'x') + "\n" + std::string(100, 'y') + "\n";
-const std::string LONG_LINES_OUT = std::string(99, 'x') + "\n" + std::string(99, 'x') + "\n" +
-                                   std::string(52, 'x') + std::string(47, ' ') + "\n" +
-                                   std::string(99, 'y') + "\n" + "y" + std::string(98, ' ') + "\n";
+const std::string LONG_LINES_OUT = std::string(99, 'x') + "\n" + std::string(99, 'x') + "\n" + std::string(52, 'x') +
+                                   std::string(47, ' ') + "\n" + std::string(99, 'y') + "\n" + "y" +
+                                   std::string(98, ' ') + "\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Program, MessageTest,
     testing::Values(
         MessageCase{"version", {"--version"}, "", BANNER, "", 0},
         MessageCase{"unknown_option", {"-cx"}, "", "Error: unknown option 'x'.\n", "", 1},
-        MessageCase{"help_not_first", {"list", "--help"}, "", "Error: unknown option '-'.\n", "",
-                    1},
+        MessageCase{"help_not_first", {"list", "--help"}, "", "Error: unknown option '-'.\n", "", 1},
         MessageCase{"missing_value", {"-w", "5", "-h"}, "", "Error: missing value.\n", "", 1},
-        MessageCase{"unable_to_open", {"zubo_there_is_no_such_file"}, "a\n",
-                    "Unable to open \"zubo_there_is_no_such_file\".\n", "", 1},
+        MessageCase{"unable_to_open",
+                    {"zubo_there_is_no_such_file"},
+                    "a\n",
+                    "Unable to open \"zubo_there_is_no_such_file\".\n",
+                    "",
+                    1},
         MessageCase{"folder_cannot_be_opened", {"."}, "", "Unable to open \".\".\n", "", 1},
         MessageCase{"empty_input_no_output", {}, "", "", "", 0},
-        MessageCase{"redirected_output_blank_line_between_pages", {"-w", "12", "-h", "2"},
-                    "a\nbb\nccc\ndddd\neeeee\n", "a    ccc \nbb   dddd\n\neeeee   \n", "", 0},
-        MessageCase{"flow", {"-f", "-w", "12", "-h", "2"}, "a\nbb\nccc\ndddd\neeeee\n",
-                    "a    ccc \nbb   dddd\neeeee   \n", "", 0},
-        MessageCase{"long_lines_one_warning", {"-w", "100", "-h", "0"}, LONG_LINES,
-                    LONG_LINES_OUT, WARNING, 0},
-        MessageCase{"width_beyond_int_clamped", {"-w", "99999999999999", "-h0"}, "a\nb\n",
-                    "a   b   \n", "", 0},
-        MessageCase{"height_beyond_int_clamped", {"-w", "10", "-h-99999999999999"},
-                    "aa\nbb\ncc\n", "aa   cc\nbb   \n", "", 0},
+        MessageCase{"redirected_output_blank_line_between_pages",
+                    {"-w", "12", "-h", "2"},
+                    "a\nbb\nccc\ndddd\neeeee\n",
+                    "a    ccc \nbb   dddd\n\neeeee   \n",
+                    "",
+                    0},
+        MessageCase{"flow",
+                    {"-f", "-w", "12", "-h", "2"},
+                    "a\nbb\nccc\ndddd\neeeee\n",
+                    "a    ccc \nbb   dddd\neeeee   \n",
+                    "",
+                    0},
+        MessageCase{"long_lines_one_warning", {"-w", "100", "-h", "0"}, LONG_LINES, LONG_LINES_OUT, WARNING, 0},
+        MessageCase{"width_beyond_int_clamped", {"-w", "99999999999999", "-h0"}, "a\nb\n", "a   b   \n", "", 0},
+        MessageCase{
+            "height_beyond_int_clamped", {"-w", "10", "-h-99999999999999"}, "aa\nbb\ncc\n", "aa   cc\nbb   \n", "", 0},
         MessageCase{"crlf_input", {"-w", "20"}, "one\r\ntwo\r\n", "one   two   \n", "", 0},
-        MessageCase{"nul_bytes_printed", {"-w", "20"}, std::string("a\0b\nc\n", 6),
-                    std::string("a\0b   c   \n", 11), "", 0}),
+        MessageCase{
+            "nul_bytes_printed", {"-w", "20"}, std::string("a\0b\nc\n", 6), std::string("a\0b   c   \n", 11), "", 0}),
     case_name<MessageCase>);
 
-TEST(Program, HelpTextOnStandardOutput)
-{
-    for (const char* option : {"--help", "-?"}) {
-        const ChildResult result = run_zubo({option, "-x"});
-        EXPECT_EQ(result.out.substr(0, BANNER.size() + USAGE_START.size()), BANNER + USAGE_START)
-            << option;
-        EXPECT_EQ(result.out.substr(result.out.size() - 36), "use -h0 (or -h1) for a single page.\n");
-        EXPECT_EQ(result.err, "");
-        EXPECT_EQ(exit_status(result.wait_status), 0);
-    }
+TEST(Program, HelpTextOnStandardOutput) {
+  for (const char* option : {"--help", "-?"}) {
+    const ChildResult result = run_zubo({option, "-x"});
+    EXPECT_EQ(result.out.substr(0, BANNER.size() + USAGE_START.size()), BANNER + USAGE_START) << option;
+    EXPECT_EQ(result.out.substr(result.out.size() - 36), "use -h0 (or -h1) for a single page.\n");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(exit_status(result.wait_status), 0);
+  }
 }
 
 // Without a terminal the screen is taken as 80 by 25: items of 38
 // characters stand two to a row (79 < 80), 24 rows to a page.
-TEST(Program, DefaultsWithoutATerminal)
-{
-    std::vector<std::string> items;
-    std::string input;
-    for (int n = 0; n < 50; ++n) {
-        std::string item = "item" + std::to_string(n);
-        item += std::string(38 - item.size(), '.');
-        items.push_back(item);
-        input += item + "\n";
-    }
-    std::string expected;
-    for (int row = 0; row < 24; ++row) {
-        expected += items[row] + "   " + items[row + 24] + "\n";
-    }
-    expected += "\n" + items[48] + "   " + items[49] + "   \n";
-    const ChildResult result = run_zubo({}, {.input = input});
-    EXPECT_EQ(result.out, expected);
-    EXPECT_EQ(exit_status(result.wait_status), 0);
+TEST(Program, DefaultsWithoutATerminal) {
+  std::vector<std::string> items;
+  std::string input;
+  for (int n = 0; n < 50; ++n) {
+    std::string item = "item" + std::to_string(n);
+    item += std::string(38 - item.size(), '.');
+    items.push_back(item);
+    input += item + "\n";
+  }
+  std::string expected;
+  for (int row = 0; row < 24; ++row) {
+    expected += items[row] + "   " + items[row + 24] + "\n";
+  }
+  expected += "\n" + items[48] + "   " + items[49] + "   \n";
+  const ChildResult result = run_zubo({}, {.input = input});
+  EXPECT_EQ(result.out, expected);
+  EXPECT_EQ(exit_status(result.wait_status), 0);
 }
 
-TEST(Program, ReadsTheLastFileNamedAndSkipsALoneDash)
-{
-    TextFile a("from a\n");
-    TextFile b("from b\n");
-    const ChildResult result = run_zubo({"-", a.path, b.path}, {.input = "from input\n"});
-    EXPECT_EQ(result.out, "from b   \n");
-    EXPECT_EQ(exit_status(result.wait_status), 0);
+TEST(Program, ReadsTheLastFileNamedAndSkipsALoneDash) {
+  TextFile a("from a\n");
+  TextFile b("from b\n");
+  const ChildResult result = run_zubo({"-", a.path, b.path}, {.input = "from input\n"});
+  EXPECT_EQ(result.out, "from b   \n");
+  EXPECT_EQ(exit_status(result.wait_status), 0);
 }
 
-TEST(Program, WriteFailureEndsWithStatus1)
-{
-    TextFile list("a\nb\nc\n");
-    const std::vector<std::vector<std::string>> runs = {{list.path}, {"--help"}, {"--version"}};
-    for (const std::vector<std::string>& arguments : runs) {
-        ChildOptions options;
-        options.output_file = "/dev/full";
-        const ChildResult result = run_zubo(arguments, options);
-        EXPECT_EQ(exit_status(result.wait_status), 1) << arguments[0];
-        EXPECT_EQ(result.err, "Error: cannot write the output.\n") << arguments[0];
-    }
+TEST(Program, WriteFailureEndsWithStatus1) {
+  TextFile list("a\nb\nc\n");
+  const std::vector<std::vector<std::string>> runs = {{list.path}, {"--help"}, {"--version"}};
+  for (const std::vector<std::string>& arguments : runs) {
+    ChildOptions options;
+    options.output_file = "/dev/full";
+    const ChildResult result = run_zubo(arguments, options);
+    EXPECT_EQ(exit_status(result.wait_status), 1) << arguments[0];
+    EXPECT_EQ(result.err, "Error: cannot write the output.\n") << arguments[0];
+  }
 }
 
 // zubo file | head -1: the program dies of SIGPIPE as usual, or, when it was
 // started with SIGPIPE ignored, ends with status 1; in both cases quietly.
 // Windows has no SIGPIPE: there the failed write always ends the run with
 // status 1.
-TEST(Program, ClosedPipeEndsQuietly)
-{
-    std::string many;
-    for (int n = 0; n < 200000; ++n) {
-        many += "line" + std::to_string(n) + "\n";
+TEST(Program, ClosedPipeEndsQuietly) {
+  std::string many;
+  for (int n = 0; n < 200000; ++n) {
+    many += "line" + std::to_string(n) + "\n";
+  }
+  for (bool ignored : {false, true}) {
+    ChildOptions options;
+    options.input = many;
+    options.close_output_after = 1;
+    options.ignore_sigpipe = ignored;
+    const ChildResult result = run_zubo({"-w", "80", "-h", "24"}, options);
+    if (ignored || under_emulator()) {
+      EXPECT_EQ(exit_status(result.wait_status), 1);
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(result.wait_status) && WTERMSIG(result.wait_status) == SIGPIPE)
+          << "wait status " << result.wait_status;
     }
-    for (bool ignored : {false, true}) {
-        ChildOptions options;
-        options.input = many;
-        options.close_output_after = 1;
-        options.ignore_sigpipe = ignored;
-        const ChildResult result = run_zubo({"-w", "80", "-h", "24"}, options);
-        if (ignored || under_emulator()) {
-            EXPECT_EQ(exit_status(result.wait_status), 1);
-        } else {
-            EXPECT_TRUE(WIFSIGNALED(result.wait_status) && WTERMSIG(result.wait_status) == SIGPIPE)
-                << "wait status " << result.wait_status;
-        }
-        EXPECT_EQ(result.err, "") << (ignored ? "SIGPIPE ignored" : "SIGPIPE by default");
-    }
+    EXPECT_EQ(result.err, "") << (ignored ? "SIGPIPE ignored" : "SIGPIPE by default");
+  }
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -168,43 +169,41 @@ constexpr bool MEMORY_LIMIT_WORKS = true;
 // With less memory than the list needs, the program prints the list in
 // batches and goes on. The first line is the longest of all, so the first
 // batch pads its one column to 99 characters and the later ones to 60.
-TEST(Program, RunningOutOfMemoryPrintsInBatches)
-{
-    if (!MEMORY_LIMIT_WORKS) {
-        GTEST_SKIP() << "a memory limit cannot be used with the address sanitizer";
-    }
-    if (under_emulator()) {
-        GTEST_SKIP() << "a data limit on the emulator's process does not stand for the "
-                        "program's heap";
-    }
-    std::string input = std::string(99, 'L') + "\n";
-    std::vector<std::string> lines = {std::string(99, 'L')};
-    for (int n = 0; n < 300000; ++n) {
-        std::string line = std::to_string(n);
-        line += std::string(60 - line.size(), '.');
-        input += line + "\n";
-        lines.push_back(line);
-    }
-    ChildOptions options;
-    options.input = input;
-    options.data_limit = 16L << 20;
-    const ChildResult result = run_zubo({"-c", "-f", "-w", "100", "-h", "0"}, options);
-    EXPECT_EQ(exit_status(result.wait_status), 0);
-    EXPECT_EQ(result.err, "");
+TEST(Program, RunningOutOfMemoryPrintsInBatches) {
+  if (!MEMORY_LIMIT_WORKS) {
+    GTEST_SKIP() << "a memory limit cannot be used with the address sanitizer";
+  }
+  if (under_emulator()) {
+    GTEST_SKIP() << "a data limit on the emulator's process does not stand for the "
+                    "program's heap";
+  }
+  std::string input = std::string(99, 'L') + "\n";
+  std::vector<std::string> lines = {std::string(99, 'L')};
+  for (int n = 0; n < 300000; ++n) {
+    std::string line = std::to_string(n);
+    line += std::string(60 - line.size(), '.');
+    input += line + "\n";
+    lines.push_back(line);
+  }
+  ChildOptions options;
+  options.input = input;
+  options.data_limit = 16L << 20;
+  const ChildResult result = run_zubo({"-c", "-f", "-w", "100", "-h", "0"}, options);
+  EXPECT_EQ(exit_status(result.wait_status), 0);
+  EXPECT_EQ(result.err, "");
 
-    std::vector<std::string> shown;
-    std::size_t lines_of_99 = 0;
-    std::size_t start = 0;
-    for (std::size_t end; (end = result.out.find('\n', start)) != std::string::npos;
-         start = end + 1) {
-        std::string line = result.out.substr(start, end - start);
-        lines_of_99 += line.size() == 99;
-        shown.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
-    }
-    EXPECT_EQ(start, result.out.size());
-    EXPECT_TRUE(shown == lines) << "the items must come out whole and in order";
-    EXPECT_GT(lines_of_99, 1u) << "the first batch pads to the longest item";
-    EXPECT_LT(lines_of_99, lines.size()) << "a later batch must pad only to 60";
+  std::vector<std::string> shown;
+  std::size_t lines_of_99 = 0;
+  std::size_t start = 0;
+  for (std::size_t end; (end = result.out.find('\n', start)) != std::string::npos; start = end + 1) {
+    std::string line = result.out.substr(start, end - start);
+    lines_of_99 += line.size() == 99;
+    shown.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
+  }
+  EXPECT_EQ(start, result.out.size());
+  EXPECT_TRUE(shown == lines) << "the items must come out whole and in order";
+  EXPECT_GT(lines_of_99, 1u) << "the first batch pads to the longest item";
+  EXPECT_LT(lines_of_99, lines.size()) << "a later batch must pad only to 60";
 }
 
 }  // namespace

@@ -15,5 +15,4 @@ void finish_output(Settings& s);  // flushes `out`; call before ending the run
 // Writes the message, formatted as by printf, to `out` and ends the run with
 // status 1; a message that cannot be written is reported as the output's
 // failure.
-[[noreturn]] void fail_on_output(Settings& s, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
+[[noreturn]] void fail_on_output(Settings& s, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -11,11 +11,11 @@
 
 // What the stand-in console answers.
 struct FakeConsole {
-    ScreenSize screen = {80, 25};
-    bool terminal = true;
-    std::vector<int> keys;  // given at the pauses in turn; then KEY_NONE
-    int keys_asked = 0;
-    int screen_asked = 0;
+  ScreenSize screen = {80, 25};
+  bool terminal = true;
+  std::vector<int> keys;  // given at the pauses in turn; then KEY_NONE
+  int keys_asked = 0;
+  int screen_asked = 0;
 };
 extern FakeConsole fake_console;
 
@@ -23,9 +23,9 @@ extern FakeConsole fake_console;
 // and keeps the size asked at each call and the block it gave (null for a
 // failed call).
 struct FakeAllocator {
-    std::vector<int> failing;
-    std::vector<std::size_t> sizes;
-    std::vector<void*> blocks;
+  std::vector<int> failing;
+  std::vector<std::size_t> sizes;
+  std::vector<void*> blocks;
 };
 extern FakeAllocator fake_allocator;
 void* fake_allocate(std::size_t size);
@@ -36,10 +36,10 @@ std::FILE* stream_with(const std::string& bytes);
 // The result of a run. status is -1 when the code returned without ending
 // the run.
 struct Outcome {
-    std::string out;
-    std::string err;
-    int status = -1;
-    int items_held = 0;  // items still in s.item_list when the run ended
+  std::string out;
+  std::string err;
+  int status = -1;
+  int items_held = 0;  // items still in s.item_list when the run ended
 };
 
 // Runs body with s writing to temporary files and the stand-in console;

@@ -36,22 +36,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"w..d..s"}, "waddles\nwanders\nwad\nwedding\nwindows\nwordless\n", L{"waddles", "wanders", "windows"}},
         Case{{"*112233*"}, "bookkeeper\naabbcc\naaaaaa\nxaabbaay\n", L{"bookkeeper", "aabbcc"}},
         Case{{"-d", "*112233*"}, "bookkeeper\naabbcc\naaaaaa\nabcdef\n", L{"bookkeeper", "aabbcc", "aaaaaa"}},
-        Case{{"1*1"}, "abca\nabcd\naa\n", L{"abca", "aa"}},
-        Case{{"1*2"}, "abca\nabcd\naa\n", L{"abcd"}},
+        Case{{"1*1"}, "abca\nabcd\naa\n", L{"abca", "aa"}}, Case{{"1*2"}, "abca\nabcd\naa\n", L{"abcd"}},
         Case{{"-d", "1*2"}, "abca\nabcd\naa\na\n", L{"abca", "abcd", "aa"}},
         Case{{"1a"}, "aa\nba\nab\n", L{"aa", "ba"}},
         // The suffix binds the digit before the middle looks for it.
-        Case{{"*1*1"}, "abcb\n", L{"abcb"}},
-        Case{{"*1*1*"}, "abcb\nabca\n", L{"abca"}},
+        Case{{"*1*1"}, "abcb\n", L{"abcb"}}, Case{{"*1*1*"}, "abcb\nabca\n", L{"abca"}},
         // A failed try leaves the letters as they were.
-        Case{{"*aab*"}, "aaab\naabx\nabab\n", L{"aaab", "aabx"}},
-        Case{{"*b*?"}, "ab\nabc\n", L{"abc"}},
+        Case{{"*aab*"}, "aaab\naabx\nabab\n", L{"aaab", "aabx"}}, Case{{"*b*?"}, "ab\nabc\n", L{"abc"}},
         Case{{"pre*in*end"}, "preinend\nprerinsend\nprend\npreendin\n", L{"preinend", "prerinsend"}},
         Case{{"*[st]"}, "cats\ncat\ndogs\nsaw\n", L{"cats", "cat", "dogs"}},
-        Case{{"[!c]at"}, "cat\nbat\nhat\nat\n", L{"bat", "hat"}},
-        Case{{"-p", "r2d2"}, "r2d2\nrd\nr3d3\n", L{"r2d2"}},
-        Case{{"-p", "1*"}, "1st\nfirst\n", L{"1st"}},
-        Case{{"-c", "Abc"}, "abc\nAbc\nABC\n", L{"Abc"}},
+        Case{{"[!c]at"}, "cat\nbat\nhat\nat\n", L{"bat", "hat"}}, Case{{"-p", "r2d2"}, "r2d2\nrd\nr3d3\n", L{"r2d2"}},
+        Case{{"-p", "1*"}, "1st\nfirst\n", L{"1st"}}, Case{{"-c", "Abc"}, "abc\nAbc\nABC\n", L{"Abc"}},
         Case{{"ABC"}, "abc\nAbc\nxyz\n", L{"abc", "Abc"}},
         // Punctuation in a pattern is a letter in every word.
         Case{{"don't"}, "don't\ndont\ndon-t\n", L{"don't"}},
@@ -65,66 +60,66 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     LetterSet, Selects,
-    ::testing::Values(
-        Case{{";abcd*"}, "abcd\nbadcab\nabc\nxdcba\n", L{"abcd", "badcab", "xdcba"}},
-        Case{{";/abcd*"}, "xya\nxyz\nb\n", L{"xya", "b"}},
-        Case{{"..;abcd"}, "ab\nba\naa\nax\nabc\n", L{"ab", "ba"}},
-        Case{{"2", ";abcd"}, "ab\nba\naa\nax\nabc\n", L{"ab", "ba"}},
-        Case{{";ab/cd"}, "a\nab\ndcb\nabcd\nabcc\nabcde\n", L{"ab", "dcb", "abcd"}},
-        Case{{";abcd.."}, "abcdxy\nabcxyz\nabcd\n", L{"abcdxy"}},
-        Case{{"6", ";abc/d"}, "abcxyz\nabxyzw\naabbcc\nabcdef\n", L{"abcxyz", "aabbcc", "abcdef"}},
-        Case{{"6", ";2/abcd"}, "abxyzw\naaxyzw\naxyzwv\n", L{"abxyzw"}},
-        Case{{"6", ";abcd="}, "abcdxy\naabcdx\nabcdxa\n", L{"abcdxy"}},
-        Case{{"6", ";2=abcd"}, "abxyzw\nabcxyz\naaxyzw\naxyzwv\n", L{"abxyzw"}},
-        Case{{";4*aeiou"}, "aeio\naaaa\naeiou\nbaeiox\nrhythm\n", L{"aeio", "aaaa", "baeiox"}},
-        Case{{";qt*[!er]"}, "quit\nquiet\nqt\ntrq\n", L{"quit", "qt"}},
-        Case{{";aqt=z*[!er]"}, "aqtx\naqtz\naaqt\nqtz\nqtze\n", L{"aqtx", "qtz"}},
-        Case{{";[!xyz]"}, "abc\naxc\n", L{"abc"}},
-        Case{{";/retin??"}, "tire\nretinas\nretain\nx\n", L{"tire", "retinas", "retain", "x"}},
-        Case{{";abcde??"}, "abcdexy\nbadcexx\nabcdxyz\nabcde\n", L{"abcdexy", "badcexx"}},
-        Case{{";3/abcd*"}, "abxc\nabxx\nabcd\n", L{"abxc", "abcd"}},
-        Case{{"......r;owkni."}, "wonkier\nwonkies\nwinkor\n", L{"wonkier"}},
-        Case{{"7", "*r;owkni"}, "wonkier\nwinkerr\n", L{"wonkier"}},
-        Case{{"*band*;adeinos"}, "band\nbandies\nbanded\nbandx\n", L{"bandies", "banded"}},
-        Case{{"*a*e*i*o*u*;[!aeiou]"}, "facetious\nabstemious\naeiou\naeiouu\nuoiea\n",
-             L{"facetious", "abstemious", "aeiou"}},
-        // Letters a positional set consumed are not there for the letter set.
-        Case{{"[!a]?;b"}, "bb\nba\n", L{"bb"}},
-        // A must-not letter the set offers is allowed up to its count.
-        Case{{";ab=*"}, "abc\naab\nabb\ncd\n", L{"abc"}},
-        // Blanks are used before letters are passed over.
-        Case{{";ab?*"}, "abx\nab\n", L{"abx"}},
-        // A letter offered 256 times is still offered.
-        Case{{"5", ";" + std::string(256, 'a')}, "aaaaa\nbaaaa\n", L{"aaaaa"}},
-        // A word the positional part used up passes only a must-not set.
-        Case{{"*band*;[!x]"}, "band\nbandx\n", L{"band"}}));
+    ::testing::Values(Case{{";abcd*"}, "abcd\nbadcab\nabc\nxdcba\n", L{"abcd", "badcab", "xdcba"}},
+                      Case{{";/abcd*"}, "xya\nxyz\nb\n", L{"xya", "b"}},
+                      Case{{"..;abcd"}, "ab\nba\naa\nax\nabc\n", L{"ab", "ba"}},
+                      Case{{"2", ";abcd"}, "ab\nba\naa\nax\nabc\n", L{"ab", "ba"}},
+                      Case{{";ab/cd"}, "a\nab\ndcb\nabcd\nabcc\nabcde\n", L{"ab", "dcb", "abcd"}},
+                      Case{{";abcd.."}, "abcdxy\nabcxyz\nabcd\n", L{"abcdxy"}},
+                      Case{{"6", ";abc/d"}, "abcxyz\nabxyzw\naabbcc\nabcdef\n", L{"abcxyz", "aabbcc", "abcdef"}},
+                      Case{{"6", ";2/abcd"}, "abxyzw\naaxyzw\naxyzwv\n", L{"abxyzw"}},
+                      Case{{"6", ";abcd="}, "abcdxy\naabcdx\nabcdxa\n", L{"abcdxy"}},
+                      Case{{"6", ";2=abcd"}, "abxyzw\nabcxyz\naaxyzw\naxyzwv\n", L{"abxyzw"}},
+                      Case{{";4*aeiou"}, "aeio\naaaa\naeiou\nbaeiox\nrhythm\n", L{"aeio", "aaaa", "baeiox"}},
+                      Case{{";qt*[!er]"}, "quit\nquiet\nqt\ntrq\n", L{"quit", "qt"}},
+                      Case{{";aqt=z*[!er]"}, "aqtx\naqtz\naaqt\nqtz\nqtze\n", L{"aqtx", "qtz"}},
+                      Case{{";[!xyz]"}, "abc\naxc\n", L{"abc"}},
+                      Case{{";/retin??"}, "tire\nretinas\nretain\nx\n", L{"tire", "retinas", "retain", "x"}},
+                      Case{{";abcde??"}, "abcdexy\nbadcexx\nabcdxyz\nabcde\n", L{"abcdexy", "badcexx"}},
+                      Case{{";3/abcd*"}, "abxc\nabxx\nabcd\n", L{"abxc", "abcd"}},
+                      Case{{"......r;owkni."}, "wonkier\nwonkies\nwinkor\n", L{"wonkier"}},
+                      Case{{"7", "*r;owkni"}, "wonkier\nwinkerr\n", L{"wonkier"}},
+                      Case{{"*band*;adeinos"}, "band\nbandies\nbanded\nbandx\n", L{"bandies", "banded"}},
+                      Case{{"*a*e*i*o*u*;[!aeiou]"},
+                           "facetious\nabstemious\naeiou\naeiouu\nuoiea\n",
+                           L{"facetious", "abstemious", "aeiou"}},
+                      // Letters a positional set consumed are not there for the letter set.
+                      Case{{"[!a]?;b"}, "bb\nba\n", L{"bb"}},
+                      // A must-not letter the set offers is allowed up to its count.
+                      Case{{";ab=*"}, "abc\naab\nabb\ncd\n", L{"abc"}},
+                      // Blanks are used before letters are passed over.
+                      Case{{";ab?*"}, "abx\nab\n", L{"abx"}},
+                      // A letter offered 256 times is still offered.
+                      Case{{"5", ";" + std::string(256, 'a')}, "aaaaa\nbaaaa\n", L{"aaaaa"}},
+                      // A word the positional part used up passes only a must-not set.
+                      Case{{"*band*;[!x]"}, "band\nbandx\n", L{"band"}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Inverted, Selects,
-    ::testing::Values(
-        Case{{"!", "pre*"}, "a\npr\npre\nprefix\nother\n", L{"a", "pr", "other"}},
-        Case{{"!pre*"}, "a\npr\npre\nprefix\nother\n", L{"a", "pr", "other"}},
-        Case{{"!", "w..d..s"}, "waddles\nwaddler\nwad\nxaddlex\n", L{"waddler", "xaddlex"}},
-        // Printed only when every test fails.
-        Case{{"!", "pre*ing"}, "preview\nwalking\nworried\nsing\n", L{"worried", "sing"}},
-        Case{{"!", "5"}, "abcde\nabc\nxyzzy\n", L{"abcde", "xyzzy"}},
-        Case{{"!", ";abc"}, "abc\nbca\nxyz\n", L{"xyz"}},
-        Case{{"!", "3-", "*s"}, "ab\ncats\ncat\nas\n", L{"ab", "cat"}}));
+    ::testing::Values(Case{{"!", "pre*"}, "a\npr\npre\nprefix\nother\n", L{"a", "pr", "other"}},
+                      Case{{"!pre*"}, "a\npr\npre\nprefix\nother\n", L{"a", "pr", "other"}},
+                      Case{{"!", "w..d..s"}, "waddles\nwaddler\nwad\nxaddlex\n", L{"waddler", "xaddlex"}},
+                      // Printed only when every test fails.
+                      Case{{"!", "pre*ing"}, "preview\nwalking\nworried\nsing\n", L{"worried", "sing"}},
+                      Case{{"!", "5"}, "abcde\nabc\nxyzzy\n", L{"abcde", "xyzzy"}},
+                      Case{{"!", ";abc"}, "abc\nbca\nxyz\n", L{"xyz"}},
+                      Case{{"!", "3-", "*s"}, "ab\ncats\ncat\nas\n", L{"ab", "cat"}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Difference, Selects,
-    ::testing::Values(
-        Case{{"-1", "bear"}, "bear\nbeat\nbead\nbeer\ntear\nyear\nbare\nbears\n", L{"beat", "bead", "beer", "tear", "year"}},
-        Case{{"-2", "bear"}, "bear\nbeat\nboot\nyeah\nbare\n", L{"yeah"}},
-        Case{{"-1", "bear;yt"}, "bear\nbeat\nbead\ntear\nyear\n", L{"beat", "tear", "year"}},
-        Case{{"-2", "bear;y"}, "yeah\nbeat\nyeat\nbyte\n", L{"yeah", "yeat"}},
-        Case{{"-1", "bear;."}, "beat\nbead\n", L{"beat", "bead"}},
-        Case{{"-1", "b?ar"}, "boat\nbeer\nbear\nboar\n", L{"boat", "beer"}},
-        Case{{"-5", "bear"}, "bear\nxyzw\nbxyz\n", L{"xyzw"}},
-        Case{{"-s", "-b", "!", "-1", "bear;yt"}, "year\nbeat\n", L{"year", "beat"}},
-        Case{{"-1", "5-7", "bear"}, "beat\nbeats\n", L{"beat"}},
-        Case{{"-1", "don't"}, "donut\ndonst\ndont\n", L{"donut", "donst"}},
-        Case{{"-c", "-1", "Bear"}, "Beat\nbeat\nbear\n", L{"Beat", "bear"}},
-        Case{{"-1", "Bear"}, "Beat\nbeat\nbear\n", L{"Beat", "beat"}}));
+    ::testing::Values(Case{{"-1", "bear"},
+                           "bear\nbeat\nbead\nbeer\ntear\nyear\nbare\nbears\n",
+                           L{"beat", "bead", "beer", "tear", "year"}},
+                      Case{{"-2", "bear"}, "bear\nbeat\nboot\nyeah\nbare\n", L{"yeah"}},
+                      Case{{"-1", "bear;yt"}, "bear\nbeat\nbead\ntear\nyear\n", L{"beat", "tear", "year"}},
+                      Case{{"-2", "bear;y"}, "yeah\nbeat\nyeat\nbyte\n", L{"yeah", "yeat"}},
+                      Case{{"-1", "bear;."}, "beat\nbead\n", L{"beat", "bead"}},
+                      Case{{"-1", "b?ar"}, "boat\nbeer\nbear\nboar\n", L{"boat", "beer"}},
+                      Case{{"-5", "bear"}, "bear\nxyzw\nbxyz\n", L{"xyzw"}},
+                      Case{{"-s", "-b", "!", "-1", "bear;yt"}, "year\nbeat\n", L{"year", "beat"}},
+                      Case{{"-1", "5-7", "bear"}, "beat\nbeats\n", L{"beat"}},
+                      Case{{"-1", "don't"}, "donut\ndonst\ndont\n", L{"donut", "donst"}},
+                      Case{{"-c", "-1", "Bear"}, "Beat\nbeat\nbear\n", L{"Beat", "bear"}},
+                      Case{{"-1", "Bear"}, "Beat\nbeat\nbear\n", L{"Beat", "beat"}}));
 
 }  // namespace

@@ -15,7 +15,7 @@ struct Compiled {
   PexaSettings settings;
   Pattern pat;
   std::unique_ptr<std::string> text;  // the pattern's storage, which must not move
-  Captured run;      // how compiling ended (status -1: it returned)
+  Captured run;                       // how compiling ended (status -1: it returned)
 };
 
 // Compiles `pattern` after a range (lo..hi, or none when lo < 0) and -N.
@@ -80,51 +80,50 @@ TEST_P(CompiledRecord, MatchesTheHandDerivedValues) {
 
 void PrintTo(const Expect& e, std::ostream* os) { *os << '"' << e.pattern << '"'; }
 
-INSTANTIATE_TEST_SUITE_P(
-    WorkedExamples, CompiledRecord,
-    ::testing::Values(
-        //     pattern            lo  hi diff  min  max need offered    cont   exact  must_not
-        Expect{"w..d..s", -1, -1, 0, 7, 7, 0, "", false, false, ""},
-        Expect{"pre*in*end", -1, -1, 0, 8, 100, 0, "", false, false, ""},
-        Expect{"*112233*", -1, -1, 0, 6, 100, 0, "", false, false, ""},
-        Expect{"*[st]", 5, 7, 0, 5, 7, 0, "", false, false, ""},
-        Expect{"..;abcd", -1, -1, 0, 2, 2, 1, "abcd", false, false, ""},
-        Expect{";abcd", 2, 2, 0, 2, 2, 2, "abcd", false, false, ""},
-        Expect{";ab/cd", -1, -1, 0, 2, 4, 2, "abcd", false, false, ""},
-        Expect{";abcd..", -1, -1, 0, 6, 6, 6, "?\?abcd", false, false, ""},
-        Expect{";abcd", 6, 6, 0, 6, 6, 4, "abcd", true, false, ""},
-        Expect{";abc/d", 6, 6, 0, 6, 6, 3, "abcd", true, false, ""},
-        Expect{";2=abcd", 6, 6, 0, 6, 6, 2, "abcd", true, true, "abcd"},
-        Expect{";abcd=", 6, 6, 0, 6, 6, 4, "abcd", true, true, "abcd"},
-        Expect{";4*aeiou", -1, -1, 0, 4, 100, 4, "aaaaeeeeiiiioooouuuu", true, true, "aeiou"},
-        Expect{"......r;owkni.", -1, -1, 0, 7, 7, 1, "?iknow", false, false, ""},
-        Expect{"*r;owkni", 7, 7, 0, 7, 7, 1, "?iknow", false, false, ""},
-        Expect{"*band*;adeinos", -1, -1, 0, 4, 100, 1, "adeinos", false, false, ""},
-        Expect{"*a*e*i*o*u*;[!aeiou]", -1, -1, 0, 5, 100, -1, "", true, false, "aeiou"},
-        Expect{"bear;yt", -1, -1, 1, 4, 4, 2, "ty", false, false, ""},
-        // The constructs of the usage text.
-        Expect{";abcd*", -1, -1, 0, 4, 100, 4, "abcd", true, false, ""},
-        Expect{";qt*[!er]", -1, -1, 0, 2, 100, 2, "qt", true, false, "er"},
-        Expect{";[!xyz]", -1, -1, 0, 0, 100, -1, "", true, false, "xyz"},
-        Expect{";/abcd", -1, -1, 0, 1, 4, 1, "abcd", false, false, ""},
-        Expect{";/abcd*", -1, -1, 0, 1, 100, 1, "abcd", true, false, ""},
-        Expect{";2/abcd", -1, -1, 0, 2, 4, 2, "abcd", false, false, ""},
-        Expect{";2=abcd", -1, -1, 0, 2, 4, 2, "abcd", false, true, "abcd"},
-        Expect{";aqt=z*[!er]", -1, -1, 0, 3, 100, 3, "aqtz", true, true, "aeqrtz"},
-        // Counts read and dropped.
-        Expect{";5/abc", -1, -1, 0, 3, 3, 3, "abc", false, false, ""},
-        Expect{";0/abc", -1, -1, 0, 1, 3, 1, "abc", false, false, ""},
-        Expect{";12ab", -1, -1, 0, 4, 4, 4, "12ab", false, false, ""},
-        Expect{";3/", -1, -1, 0, 0, 0, 0, "", false, false, ""},
-        Expect{";2/ab?", -1, -1, 0, 2, 3, 2, "?ab", false, false, ""},
-        Expect{"b*;ae=i*", -1, -1, 0, 1, 100, 2, "aei", true, true, "aei"},
-        Expect{"pre*", 2, 2, 0, 3, 3, 0, "", false, false, ""},
-        Expect{"pre*", 0, 5, 0, 3, 5, 0, "", false, false, ""},
-        Expect{"word", 2, 9, 0, 4, 4, 0, "", false, false, ""},
-        // Difference mode.
-        Expect{"bear", -1, -1, 5, 4, 4, 0, "????", false, false, ""},
-        Expect{"bear;y", -1, -1, 2, 4, 4, 1, "?y", false, false, ""},
-        Expect{"bear;?", -1, -1, 1, 4, 4, 0, "?", false, false, ""}));
+INSTANTIATE_TEST_SUITE_P(WorkedExamples, CompiledRecord,
+                         ::testing::Values(
+                             //     pattern            lo  hi diff  min  max need offered    cont   exact  must_not
+                             Expect{"w..d..s", -1, -1, 0, 7, 7, 0, "", false, false, ""},
+                             Expect{"pre*in*end", -1, -1, 0, 8, 100, 0, "", false, false, ""},
+                             Expect{"*112233*", -1, -1, 0, 6, 100, 0, "", false, false, ""},
+                             Expect{"*[st]", 5, 7, 0, 5, 7, 0, "", false, false, ""},
+                             Expect{"..;abcd", -1, -1, 0, 2, 2, 1, "abcd", false, false, ""},
+                             Expect{";abcd", 2, 2, 0, 2, 2, 2, "abcd", false, false, ""},
+                             Expect{";ab/cd", -1, -1, 0, 2, 4, 2, "abcd", false, false, ""},
+                             Expect{";abcd..", -1, -1, 0, 6, 6, 6, "?\?abcd", false, false, ""},
+                             Expect{";abcd", 6, 6, 0, 6, 6, 4, "abcd", true, false, ""},
+                             Expect{";abc/d", 6, 6, 0, 6, 6, 3, "abcd", true, false, ""},
+                             Expect{";2=abcd", 6, 6, 0, 6, 6, 2, "abcd", true, true, "abcd"},
+                             Expect{";abcd=", 6, 6, 0, 6, 6, 4, "abcd", true, true, "abcd"},
+                             Expect{";4*aeiou", -1, -1, 0, 4, 100, 4, "aaaaeeeeiiiioooouuuu", true, true, "aeiou"},
+                             Expect{"......r;owkni.", -1, -1, 0, 7, 7, 1, "?iknow", false, false, ""},
+                             Expect{"*r;owkni", 7, 7, 0, 7, 7, 1, "?iknow", false, false, ""},
+                             Expect{"*band*;adeinos", -1, -1, 0, 4, 100, 1, "adeinos", false, false, ""},
+                             Expect{"*a*e*i*o*u*;[!aeiou]", -1, -1, 0, 5, 100, -1, "", true, false, "aeiou"},
+                             Expect{"bear;yt", -1, -1, 1, 4, 4, 2, "ty", false, false, ""},
+                             // The constructs of the usage text.
+                             Expect{";abcd*", -1, -1, 0, 4, 100, 4, "abcd", true, false, ""},
+                             Expect{";qt*[!er]", -1, -1, 0, 2, 100, 2, "qt", true, false, "er"},
+                             Expect{";[!xyz]", -1, -1, 0, 0, 100, -1, "", true, false, "xyz"},
+                             Expect{";/abcd", -1, -1, 0, 1, 4, 1, "abcd", false, false, ""},
+                             Expect{";/abcd*", -1, -1, 0, 1, 100, 1, "abcd", true, false, ""},
+                             Expect{";2/abcd", -1, -1, 0, 2, 4, 2, "abcd", false, false, ""},
+                             Expect{";2=abcd", -1, -1, 0, 2, 4, 2, "abcd", false, true, "abcd"},
+                             Expect{";aqt=z*[!er]", -1, -1, 0, 3, 100, 3, "aqtz", true, true, "aeqrtz"},
+                             // Counts read and dropped.
+                             Expect{";5/abc", -1, -1, 0, 3, 3, 3, "abc", false, false, ""},
+                             Expect{";0/abc", -1, -1, 0, 1, 3, 1, "abc", false, false, ""},
+                             Expect{";12ab", -1, -1, 0, 4, 4, 4, "12ab", false, false, ""},
+                             Expect{";3/", -1, -1, 0, 0, 0, 0, "", false, false, ""},
+                             Expect{";2/ab?", -1, -1, 0, 2, 3, 2, "?ab", false, false, ""},
+                             Expect{"b*;ae=i*", -1, -1, 0, 1, 100, 2, "aei", true, true, "aei"},
+                             Expect{"pre*", 2, 2, 0, 3, 3, 0, "", false, false, ""},
+                             Expect{"pre*", 0, 5, 0, 3, 5, 0, "", false, false, ""},
+                             Expect{"word", 2, 9, 0, 4, 4, 0, "", false, false, ""},
+                             // Difference mode.
+                             Expect{"bear", -1, -1, 5, 4, 4, 0, "????", false, false, ""},
+                             Expect{"bear;y", -1, -1, 2, 4, 4, 1, "?y", false, false, ""},
+                             Expect{"bear;?", -1, -1, 1, 4, 4, 0, "?", false, false, ""}));
 
 TEST(CompiledRecord, ComponentsOfTheWorkedExamples) {
   Compiled c = compile("pre*in*end");
@@ -228,29 +227,26 @@ const std::string thirty_two_sets = many_sets();
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, CompileFailure,
-    ::testing::Values(
-        Failure{sixteen_stars.c_str(), 0, "Error: pattern contains too many components.\n"},
-        Failure{thirty_two_sets.c_str(), 0, "Error: too many sets.\n"},
-        Failure{"[!]", 0, "Error: set missing ']'.\n"},
-        Failure{"ab[", 0, "Error: set missing ']'.\n"},
-        Failure{"[!", 0, "Error: set missing ']'.\n"},
-        Failure{"[a-", 0, "Error: set missing ']'.\n"},
-        Failure{";ab[!cd", 0, "Error: set missing ']'.\n"},
-        Failure{";a/b/c", 0, "Error: only one '=' or '/' allowed in an anagram.\n"},
-        Failure{";2/a=b", 0, "Error: only one '=' or '/' allowed in an anagram.\n"},
-        Failure{";3*ab/", 0, "Error: only one '=' or '/' allowed in an anagram.\n"},
-        Failure{";ab[cd]", 0, "Error: set is not supported in anagrams.\n"},
-        Failure{";2*ab?", 0, "Error: blanks not allowed with count.\n"},
-        Failure{";", 0, "Error: empty or useless anagram pattern.\n"},
-        Failure{";*", 0, "Error: empty or useless anagram pattern.\n"},
-        Failure{";/", 0, "Error: empty or useless anagram pattern.\n"},
-        Failure{"abc:", 0, "Error: empty or useless anagram pattern.\n"},
-        Failure{";abc", 1, "Error: pattern required in order to find difference.\n"},
-        Failure{"be*r", 1, "Error: only '.' or '?' allowed when finding differences.\n"},
-        Failure{"be[a]r", 1, "Error: only '.' or '?' allowed when finding differences.\n"},
-        Failure{"bear;y*", 1, "Error: only '.' or '?' allowed in difference anagrams.\n"},
-        Failure{"bear;y=", 1, "Error: only '.' or '?' allowed in difference anagrams.\n"},
-        Failure{"a\tb", 0, "Error: control characters are not allowed in a pattern.\n"},
-        Failure{"\x01", 0, "Error: control characters are not allowed in a pattern.\n"}));
+    ::testing::Values(Failure{sixteen_stars.c_str(), 0, "Error: pattern contains too many components.\n"},
+                      Failure{thirty_two_sets.c_str(), 0, "Error: too many sets.\n"},
+                      Failure{"[!]", 0, "Error: set missing ']'.\n"}, Failure{"ab[", 0, "Error: set missing ']'.\n"},
+                      Failure{"[!", 0, "Error: set missing ']'.\n"}, Failure{"[a-", 0, "Error: set missing ']'.\n"},
+                      Failure{";ab[!cd", 0, "Error: set missing ']'.\n"},
+                      Failure{";a/b/c", 0, "Error: only one '=' or '/' allowed in an anagram.\n"},
+                      Failure{";2/a=b", 0, "Error: only one '=' or '/' allowed in an anagram.\n"},
+                      Failure{";3*ab/", 0, "Error: only one '=' or '/' allowed in an anagram.\n"},
+                      Failure{";ab[cd]", 0, "Error: set is not supported in anagrams.\n"},
+                      Failure{";2*ab?", 0, "Error: blanks not allowed with count.\n"},
+                      Failure{";", 0, "Error: empty or useless anagram pattern.\n"},
+                      Failure{";*", 0, "Error: empty or useless anagram pattern.\n"},
+                      Failure{";/", 0, "Error: empty or useless anagram pattern.\n"},
+                      Failure{"abc:", 0, "Error: empty or useless anagram pattern.\n"},
+                      Failure{";abc", 1, "Error: pattern required in order to find difference.\n"},
+                      Failure{"be*r", 1, "Error: only '.' or '?' allowed when finding differences.\n"},
+                      Failure{"be[a]r", 1, "Error: only '.' or '?' allowed when finding differences.\n"},
+                      Failure{"bear;y*", 1, "Error: only '.' or '?' allowed in difference anagrams.\n"},
+                      Failure{"bear;y=", 1, "Error: only '.' or '?' allowed in difference anagrams.\n"},
+                      Failure{"a\tb", 0, "Error: control characters are not allowed in a pattern.\n"},
+                      Failure{"\x01", 0, "Error: control characters are not allowed in a pattern.\n"}));
 
 }  // namespace

@@ -39,7 +39,8 @@ TEST(Hostile, LongestArgumentTheSystemPasses) {
 TEST(Hostile, EveryByteInAPattern) {
   for (int b = 1; b < 256; ++b) {
     std::string ch(1, static_cast<char>(b));
-    for (const std::string& pattern : {"b" + ch + "*", ch, "[" + ch + "]*", ";" + ch + "a*", "*" + ch + "*;[!" + ch + "]"}) {
+    for (const std::string& pattern :
+         {"b" + ch + "*", ch, "[" + ch + "]*", ";" + ch + "a*", "*" + ch + "*;[!" + ch + "]"}) {
       ProgramResult r = pexa_on(list, {pattern});
       expect_result_or_message(r, "byte " + std::to_string(b) + " in " + pattern);
     }

@@ -6,9 +6,9 @@
 #include "emulator.h"
 
 struct ProgramResult {
-  std::string out;   // what it wrote to standard output
-  std::string err;   // what it wrote to standard error
-  int status = -1;   // exit status, or 128 + signal number
+  std::string out;  // what it wrote to standard output
+  std::string err;  // what it wrote to standard error
+  int status = -1;  // exit status, or 128 + signal number
 };
 
 struct ProgramRun {

@@ -129,9 +129,9 @@ TEST(Sets, WordsAsTheListWritesThem) {
   expect_sets("Don't\ngo\n", {{{"dontgo", "2"}, "go Don't\n"}});
   // Equal letters, two candidates; a repeated line is two candidates too.
   expect_sets("Polish\nit\npolish\nit\n", {
-                                             {{"polishit", "2"}, "it Polish\nit polish\nit Polish\nit polish\n"},
-                                             {{"-s", "polishit", "2"}, "it Polish\nit polish\nit Polish\nit polish\n"},
-                                         });
+                                              {{"polishit", "2"}, "it Polish\nit polish\nit Polish\nit polish\n"},
+                                              {{"-s", "polishit", "2"}, "it Polish\nit polish\nit Polish\nit polish\n"},
+                                          });
   // Wild letters stand for letters the set has once already.
   expect_sets("sees\ntat\n", {
                                  {{"se??", "1"}, "sees\n"},
@@ -161,22 +161,22 @@ TEST(CommandLine, NumbersBeforeAndAfterTheLetters) {
   const std::string all = "a b c d\na b cd\na bcd\nc d ab\nd abc\nab cd\n";
   const std::string up_to_two = "a b c d\na b cd\nc d ab\nab cd\n";
   expect_sets(abcd_list, {
-                             {{"2", "abcd"}, "ab cd\n"},         // min_len 2
+                             {{"2", "abcd"}, "ab cd\n"},  // min_len 2
                              {{"2+", "abcd"}, "ab cd\n"},
                              {{"2=", "abcd"}, "ab cd\n"},
-                             {{"2-", "abcd"}, up_to_two},        // max_len 2
-                             {{"abcd", "2-"}, up_to_two},        // a trailing sign is a range after the letters too
+                             {{"2-", "abcd"}, up_to_two},  // max_len 2
+                             {{"abcd", "2-"}, up_to_two},  // a trailing sign is a range after the letters too
                              {{"abcd", "2+"}, "ab cd\n"},
                              {{"abcd", "1="}, "a b c d\n"},
-                             {{"1-2", "abcd"}, up_to_two},       // a range before the letters ...
+                             {{"1-2", "abcd"}, up_to_two},  // a range before the letters ...
                              {{"1+2", "abcd"}, up_to_two},
                              {{"1=2", "abcd"}, up_to_two},
-                             {{"2-1", "abcd"}, ""},              // a range whose lower end is above its upper
+                             {{"2-1", "abcd"}, ""},  // a range whose lower end is above its upper
                              {{"3-", "abcd"}, all},
                              {{"abcd", "0"}, all},
                              {{"0", "abcd"}, all + "abcd\n"},  // min_len 0 leaves room for a word of every letter
-                             {{"100", "abcd"}, all},             // 100 is the letters, then abcd replaces it
-                             {{"1-2-3", "abcd"}, all},           // no range, so the letters, then replaced
+                             {{"100", "abcd"}, all},           // 100 is the letters, then abcd replaces it
+                             {{"1-2-3", "abcd"}, all},         // no range, so the letters, then replaced
                              {{"1-x", "abcd"}, all},
                              {{"1-100", "abcd"}, all},
                              {{"abcd", "3", "1-3"}, "a bcd\nd abc\n"},  // a list replaces a count
@@ -202,11 +202,11 @@ TEST(CommandLine, ListsOfWordLengths) {
                              {{"abcd", "1=3"}, "a bcd\nd abc\n"},
                              {{"abcd", "1-1+2"}, "a b cd\nc d ab\n"},
                              {{"abcd", "1-2-+1"}, "a cd b\nc ab d\n"},
-                             {{"abcd", "5-1--2"}, ""},  // entries 5, 1 and -2: no word of -2 letters
-                             {{"abcd", "5-+-1"}, ""},   // no list: the letters 5 and 1
-                             {{"abcd", "4-0"}, ""},    // entries 4 and 0
+                             {{"abcd", "5-1--2"}, ""},                // entries 5, 1 and -2: no word of -2 letters
+                             {{"abcd", "5-+-1"}, ""},                 // no list: the letters 5 and 1
+                             {{"abcd", "4-0"}, ""},                   // entries 4 and 0
                              {{"abcd", "1-3x-9"}, "a bcd\nd abc\n"},  // the list ends at the x
-                             {{"abcd", "4-x"}, ""},    // 4 and an empty entry, 0
+                             {{"abcd", "4-x"}, ""},                   // 4 and an empty entry, 0
                          });
 }
 
@@ -218,16 +218,16 @@ TEST(CommandLine, OptionGroupsAndListNames) {
   const std::string sorted_tabs = "lens\tto\nlost\tne\nlest\ton\n";
   expect_runs(
       {
-      {{"-fs", "lensto", "2"}, plain},          // the list named s
-      {{"-sf", "words", "lensto", "2"}, sorted},
-      {{"-f", "-s", "lensto", "2"}, plain},     // the list named -s
-      {{"-f", "s", "-s", "lensto", "2"}, sorted},
-      {{"-fs", "-fwords", "-s", "lensto", "2"}, sorted},  // the later list counts
-      {{"-st", "-f", "s", "lensto", "2"}, sorted_tabs},
-      {{"/s/t", "-fs", "lensto", "2"}, sorted_tabs},
-      {{"-s/t", "-fs", "lensto", "2"}, sorted_tabs},
-      {{"-fs", "-t", "-s", "lensto", "2"}, sorted_tabs},
-      {{"-", "/fs", "lensto", "/", "2"}, plain},  // a lone - or / is passed over
+          {{"-fs", "lensto", "2"}, plain},  // the list named s
+          {{"-sf", "words", "lensto", "2"}, sorted},
+          {{"-f", "-s", "lensto", "2"}, plain},  // the list named -s
+          {{"-f", "s", "-s", "lensto", "2"}, sorted},
+          {{"-fs", "-fwords", "-s", "lensto", "2"}, sorted},  // the later list counts
+          {{"-st", "-f", "s", "lensto", "2"}, sorted_tabs},
+          {{"/s/t", "-fs", "lensto", "2"}, sorted_tabs},
+          {{"-s/t", "-fs", "lensto", "2"}, sorted_tabs},
+          {{"-fs", "-t", "-s", "lensto", "2"}, sorted_tabs},
+          {{"-", "/fs", "lensto", "/", "2"}, plain},  // a lone - or / is passed over
       },
       0, dir.string());
 }
@@ -262,15 +262,15 @@ TEST(CommandLine, WildcardsAreNotExpandedToFileNames) {
 TEST(Help, TextsAsTheyStand) {
   expect_runs(
       {
-      {{}, banner + usage},
-      {{"--help"}, banner + usage},
-      {{"--help", "x"}, banner + usage},
-      {{"--help", "-x"}, banner + usage},
-      {{"-?"}, banner + usage},
-      {{"listen", "-s?"}, banner + usage},
-      {{"listen", "2", "-?", "-x"}, banner + usage},
-      {{"--version"}, banner},
-      {{"--version", "-x"}, banner},
+          {{}, banner + usage},
+          {{"--help"}, banner + usage},
+          {{"--help", "x"}, banner + usage},
+          {{"--help", "-x"}, banner + usage},
+          {{"-?"}, banner + usage},
+          {{"listen", "-s?"}, banner + usage},
+          {{"listen", "2", "-?", "-x"}, banner + usage},
+          {{"--version"}, banner},
+          {{"--version", "-x"}, banner},
       },
       0);
 }
@@ -279,30 +279,30 @@ TEST(Errors, MessagesAndStatuses) {
   std::string list = write_temp_file("list.lst", example_list);
   expect_runs(
       {
-      {{"-f"}, "Error: missing filename.\n"},
-      {{"listen", "-f"}, "Error: missing filename.\n"},
-      {{"-sf"}, "Error: missing filename.\n"},
-      {{"-x"}, "Error: unknown option 'x'.\n"},
-      {{"-s", "-tx", "listen"}, "Error: unknown option 'x'.\n"},
-      {{"-S"}, "Error: unknown option 'S'.\n"},
-      {{"-3", "listen"}, "Error: unknown option '3'.\n"},
-      {{"x", "--help"}, "Error: unknown option '-'.\n"},
-      {{"x", "--version"}, "Error: unknown option '-'.\n"},
-      {{"--helpx"}, "Error: unknown option '-'.\n"},
-      {{"-s"}, "Error: missing letters.\n"},
-      {{"-f", list, "2", "3-"}, "Error: missing letters.\n"},
-      {{"-f", list}, "Error: missing letters.\n"},
-      {{"-f", list, "listen", "2-3"}, "Error: word lengths (5) don't agree with letters (6).\n"},
-      {{"-f", list, "listen", "3-3-3"}, "Error: word lengths (9) don't agree with letters (6).\n"},
-      {{"-f", list, "abcd", "1-2"}, "Error: word lengths (3) don't agree with letters (4).\n"},
-      {{"-f", list, "abcd", "3-x"}, "Error: word lengths (3) don't agree with letters (4).\n"},
-      // An entry too large for an int is the largest int, and the sum is not cut.
-      {{"-f", list, "abcd", "1-4294967299"}, "Error: word lengths (2147483648) don't agree with letters (4).\n"},
-      {{"-f", list, "abcd", "1-4294967299-4294967299"},
-       "Error: word lengths (4294967295) don't agree with letters (4).\n"},
-      // The list is opened before the letters are looked at.
-      {{"-f", "/nonexistent/list.lst", "listen", "2-3"}, "Error: unable to open \"/nonexistent/list.lst\".\n"},
-      {{"-f", "/nonexistent/list.lst"}, "Error: missing letters.\n"},
+          {{"-f"}, "Error: missing filename.\n"},
+          {{"listen", "-f"}, "Error: missing filename.\n"},
+          {{"-sf"}, "Error: missing filename.\n"},
+          {{"-x"}, "Error: unknown option 'x'.\n"},
+          {{"-s", "-tx", "listen"}, "Error: unknown option 'x'.\n"},
+          {{"-S"}, "Error: unknown option 'S'.\n"},
+          {{"-3", "listen"}, "Error: unknown option '3'.\n"},
+          {{"x", "--help"}, "Error: unknown option '-'.\n"},
+          {{"x", "--version"}, "Error: unknown option '-'.\n"},
+          {{"--helpx"}, "Error: unknown option '-'.\n"},
+          {{"-s"}, "Error: missing letters.\n"},
+          {{"-f", list, "2", "3-"}, "Error: missing letters.\n"},
+          {{"-f", list}, "Error: missing letters.\n"},
+          {{"-f", list, "listen", "2-3"}, "Error: word lengths (5) don't agree with letters (6).\n"},
+          {{"-f", list, "listen", "3-3-3"}, "Error: word lengths (9) don't agree with letters (6).\n"},
+          {{"-f", list, "abcd", "1-2"}, "Error: word lengths (3) don't agree with letters (4).\n"},
+          {{"-f", list, "abcd", "3-x"}, "Error: word lengths (3) don't agree with letters (4).\n"},
+          // An entry too large for an int is the largest int, and the sum is not cut.
+          {{"-f", list, "abcd", "1-4294967299"}, "Error: word lengths (2147483648) don't agree with letters (4).\n"},
+          {{"-f", list, "abcd", "1-4294967299-4294967299"},
+           "Error: word lengths (4294967295) don't agree with letters (4).\n"},
+          // The list is opened before the letters are looked at.
+          {{"-f", "/nonexistent/list.lst", "listen", "2-3"}, "Error: unable to open \"/nonexistent/list.lst\".\n"},
+          {{"-f", "/nonexistent/list.lst"}, "Error: missing letters.\n"},
       },
       1);
 }
@@ -329,7 +329,8 @@ TEST(Limits, OneHundredLettersAndLengths) {
                          {{std::string(99, 'a') + "?"}, a_hundred_times + "\n"},
                          {{hundred, ones}, ""},  // a single candidate of one letter
                      });
-  expect_sets(std::string(50, 'a') + "\n", {{{hundred, "2"}, std::string(50, 'a') + " " + std::string(50, 'a') + "\n"}});
+  expect_sets(std::string(50, 'a') + "\n",
+              {{{hundred, "2"}, std::string(50, 'a') + " " + std::string(50, 'a') + "\n"}});
 
   std::string list = write_temp_file("list.lst", "a\n");
   expect_runs(

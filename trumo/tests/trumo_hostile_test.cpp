@@ -113,10 +113,10 @@ TEST(Hostile, NumbersBeyondAnInt) {
   };
   const std::string big = "99999999999999999999";
   const Case cases[] = {
-      {{big, "listen"}, listen_sets, 0},           // the letters, then replaced
+      {{big, "listen"}, listen_sets, 0},  // the letters, then replaced
       {{big + "-", "listen"}, listen_sets, 0},
       {{"1-" + big, "listen"}, listen_sets, 0},
-      {{"listen", big}, "", 0},                     // the letters, of digits
+      {{"listen", big}, "", 0},  // the letters, of digits
       {{"listen", "3-" + big}, "Error: word lengths (2147483650) don't agree with letters (6).\n", 1},
       {{"listen", "3+3+-" + big}, "Error: word lengths (-2147483642) don't agree with letters (6).\n", 1},
       // 4294967298 wrapped to 32 bits would be 2 and make the sum 6.
@@ -159,8 +159,7 @@ TEST(Hostile, CandidatesBeyondTheMemoryLimit) {
 // or an error message.
 TEST(Hostile, OutputThatCannotBeWritten) {
   std::string list = write_temp_file("list.lst", example_list);
-  const std::vector<std::vector<std::string>> runs = {
-      {"-f", list, "listen"}, {"--help"}, {"-x"}, {"-f", list}};
+  const std::vector<std::vector<std::string>> runs = {{"-f", list, "listen"}, {"--help"}, {"-x"}, {"-f", list}};
   for (const std::vector<std::string>& args : runs) {
     std::string shown = testing::PrintToString(args);
     ProgramRun full{args};

@@ -110,7 +110,7 @@ TEST(InProcess, ARunFirstReleasesWhatTheRunBeforeLeft) {
     const char* name;
     int blocks;  // what the memory allows
     std::string letters;
-    int kept;    // the blocks the run holds at its end
+    int kept;  // the blocks the run holds at its end
   };
   const Ending endings[] = {
       {"normal end", 4, "listen", 4},

@@ -6,8 +6,8 @@
 
 // The size of the text screen in character columns and lines.
 struct ScreenSize {
-    int columns;
-    int rows;
+  int columns;
+  int rows;
 };
 
 // Key codes beyond the single bytes. KEY_NONE: no terminal could be read.

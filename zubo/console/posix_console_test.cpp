@@ -24,35 +24,38 @@ constexpr const char* POSIX_ONLY = "the POSIX terminal services are not in the W
 // Fifty items of 6 characters; on a terminal of 40 by 6 a page holds four
 // columns of 5, so the prompts read 20 of 50 and 40 of 50 and the third
 // page has 10 items.
-std::string fifty_items()
-{
-    std::string text;
-    for (int n = 1; n <= 50; ++n) {
-        text += (n < 10 ? "item0" : "item") + std::to_string(n) + "\n";
-    }
-    return text;
+std::string fifty_items() {
+  std::string text;
+  for (int n = 1; n <= 50; ++n) {
+    text += (n < 10 ? "item0" : "item") + std::to_string(n) + "\n";
+  }
+  return text;
 }
 
-const std::string PAGE_1 = "item01   item06   item11   item16\n"
-                           "item02   item07   item12   item17\n"
-                           "item03   item08   item13   item18\n"
-                           "item04   item09   item14   item19\n"
-                           "item05   item10   item15   item20\n";
-const std::string PAGE_2 = "item21   item26   item31   item36\n"
-                           "item22   item27   item32   item37\n"
-                           "item23   item28   item33   item38\n"
-                           "item24   item29   item34   item39\n"
-                           "item25   item30   item35   item40\n";
-const std::string PAGE_3 = "item41   item44   item47   item49\n"
-                           "item42   item45   item48   item50\n"
-                           "item43   item46   \n";
+const std::string PAGE_1 =
+    "item01   item06   item11   item16\n"
+    "item02   item07   item12   item17\n"
+    "item03   item08   item13   item18\n"
+    "item04   item09   item14   item19\n"
+    "item05   item10   item15   item20\n";
+const std::string PAGE_2 =
+    "item21   item26   item31   item36\n"
+    "item22   item27   item32   item37\n"
+    "item23   item28   item33   item38\n"
+    "item24   item29   item34   item39\n"
+    "item25   item30   item35   item40\n";
+const std::string PAGE_3 =
+    "item41   item44   item47   item49\n"
+    "item42   item45   item48   item50\n"
+    "item43   item46   \n";
 // With -f a page is all 6 rows of the terminal.
-const std::string FLOW_PAGE_1 = "item01   item07   item13   item19\n"
-                                "item02   item08   item14   item20\n"
-                                "item03   item09   item15   item21\n"
-                                "item04   item10   item16   item22\n"
-                                "item05   item11   item17   item23\n"
-                                "item06   item12   item18   item24\n";
+const std::string FLOW_PAGE_1 =
+    "item01   item07   item13   item19\n"
+    "item02   item08   item14   item20\n"
+    "item03   item09   item15   item21\n"
+    "item04   item10   item16   item22\n"
+    "item05   item11   item17   item23\n"
+    "item06   item12   item18   item24\n";
 
 const std::string PROMPT_1 = "[20/50] Press any key to continue...";
 const std::string PROMPT_2 = "[40/50] Press any key to continue...";
@@ -60,165 +63,165 @@ const std::string BLANKING = "\r" + std::string(44, ' ');
 const std::string ALL_PAGES_WITH_PROMPTS =
     PAGE_1 + PROMPT_1 + BLANKING + "\n" + PAGE_2 + PROMPT_2 + BLANKING + "\n" + PAGE_3;
 
-PtyOptions terminal_40_by_6()
-{
-    PtyOptions options;
-    options.columns = 40;
-    options.rows = 6;
-    return options;
+PtyOptions terminal_40_by_6() {
+  PtyOptions options;
+  options.columns = 40;
+  options.rows = 6;
+  return options;
 }
 
 // Waits for the prompt and for the key read to be under way, then types.
-void answer_prompt(PtySession& session, const std::string& prompt, const std::string& keys)
-{
-    ASSERT_TRUE(wait_for_text(session, prompt)) << "no prompt " << prompt << " in:\n"
-                                                << session.screen;
-    ASSERT_TRUE(wait_for_key_mode(session)) << "the program does not wait for a key";
-    type_keys(session, keys);
+void answer_prompt(PtySession& session, const std::string& prompt, const std::string& keys) {
+  ASSERT_TRUE(wait_for_text(session, prompt)) << "no prompt " << prompt << " in:\n" << session.screen;
+  ASSERT_TRUE(wait_for_key_mode(session)) << "the program does not wait for a key";
+  type_keys(session, keys);
 }
 
 struct PagingCase {
-    const char* name;
-    std::vector<std::string> options;  // the list file's name follows them
-    PtyOptions terminal;
-    std::vector<std::pair<std::string, std::string>> answers;  // prompt, keys typed at it
-    std::string screen;  // what the terminal shows, line feeds as such
-    std::string piped_output;
+  const char* name;
+  std::vector<std::string> options;  // the list file's name follows them
+  PtyOptions terminal;
+  std::vector<std::pair<std::string, std::string>> answers;  // prompt, keys typed at it
+  std::string screen;                                        // what the terminal shows, line feeds as such
+  std::string piped_output;
 };
 
 class PagingTest : public testing::TestWithParam<PagingCase> {};
 PRINT_CASE_BY_NAME(PagingCase)
 
-TEST_P(PagingTest, ShowsPagesAndEndsWithStatus0)
-{
-    if (under_emulator()) {
-        GTEST_SKIP() << POSIX_ONLY;
-    }
-    const PagingCase& c = GetParam();
-    TextFile list(fifty_items());
-    std::vector<std::string> arguments = c.options;
-    PtyOptions terminal = c.terminal;
-    if (terminal.input_from_pipe) {
-        terminal.input = fifty_items();
-    } else {
-        arguments.push_back(list.path);
-    }
-    PtySession session = start_on_pty(arguments, terminal);
-    for (const auto& [prompt, keys] : c.answers) {
-        answer_prompt(session, prompt, keys);
-    }
-    termios after;
-    const int status = finish(session, after);
-    EXPECT_EQ(exit_status(status), 0);
-    EXPECT_EQ(session.screen, on_terminal(c.screen));
-    EXPECT_EQ(session.piped_output, c.piped_output);
-    EXPECT_TRUE(same_settings(session.before, after)) << "the terminal's settings changed";
+TEST_P(PagingTest, ShowsPagesAndEndsWithStatus0) {
+  if (under_emulator()) {
+    GTEST_SKIP() << POSIX_ONLY;
+  }
+  const PagingCase& c = GetParam();
+  TextFile list(fifty_items());
+  std::vector<std::string> arguments = c.options;
+  PtyOptions terminal = c.terminal;
+  if (terminal.input_from_pipe) {
+    terminal.input = fifty_items();
+  } else {
+    arguments.push_back(list.path);
+  }
+  PtySession session = start_on_pty(arguments, terminal);
+  for (const auto& [prompt, keys] : c.answers) {
+    answer_prompt(session, prompt, keys);
+  }
+  termios after;
+  const int status = finish(session, after);
+  EXPECT_EQ(exit_status(status), 0);
+  EXPECT_EQ(session.screen, on_terminal(c.screen));
+  EXPECT_EQ(session.piped_output, c.piped_output);
+  EXPECT_TRUE(same_settings(session.before, after)) << "the terminal's settings changed";
 }
 
-PtyOptions with_input_from_pipe()
-{
-    PtyOptions options = terminal_40_by_6();
-    options.input_from_pipe = true;
-    return options;
+PtyOptions with_input_from_pipe() {
+  PtyOptions options = terminal_40_by_6();
+  options.input_from_pipe = true;
+  return options;
 }
 
-PtyOptions with_output_to_pipe()
-{
-    PtyOptions options = terminal_40_by_6();
-    options.output_to_pipe = true;
-    return options;
+PtyOptions with_output_to_pipe() {
+  PtyOptions options = terminal_40_by_6();
+  options.output_to_pipe = true;
+  return options;
 }
 
-PtyOptions without_controlling_terminal()
-{
-    PtyOptions options = terminal_40_by_6();
-    options.controlling_terminal = false;
-    return options;
+PtyOptions without_controlling_terminal() {
+  PtyOptions options = terminal_40_by_6();
+  options.controlling_terminal = false;
+  return options;
 }
 
 // A key that ends the output stops at the first prompt. One that does not
 // leads to the second prompt, where "q" ends: if the key left bytes unread,
 // they would answer the second prompt and the third page would show.
-PagingCase key_case(const char* name, const std::string& keys, bool ends)
-{
-    if (ends) {
-        return {name, {}, terminal_40_by_6(), {{PROMPT_1, keys}}, PAGE_1 + PROMPT_1 + BLANKING, ""};
-    }
-    return {name,
-            {},
-            terminal_40_by_6(),
-            {{PROMPT_1, keys}, {PROMPT_2, "q"}},
-            PAGE_1 + PROMPT_1 + BLANKING + "\n" + PAGE_2 + PROMPT_2 + BLANKING,
-            ""};
+PagingCase key_case(const char* name, const std::string& keys, bool ends) {
+  if (ends) {
+    return {name, {}, terminal_40_by_6(), {{PROMPT_1, keys}}, PAGE_1 + PROMPT_1 + BLANKING, ""};
+  }
+  return {name,
+          {},
+          terminal_40_by_6(),
+          {{PROMPT_1, keys}, {PROMPT_2, "q"}},
+          PAGE_1 + PROMPT_1 + BLANKING + "\n" + PAGE_2 + PROMPT_2 + BLANKING,
+          ""};
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Paging, PagingTest,
     testing::Values(
         // The size of the terminal gives width 40 and height 5.
-        PagingCase{"prompts_with_numbers_keys_continue", {}, terminal_40_by_6(),
-                   {{PROMPT_1, "x"}, {PROMPT_2, " "}}, ALL_PAGES_WITH_PROMPTS, ""},
-        PagingCase{"list_through_standard_input_keys_from_terminal", {}, with_input_from_pipe(),
-                   {{PROMPT_1, "x"}, {PROMPT_2, "x"}}, ALL_PAGES_WITH_PROMPTS, ""},
-        PagingCase{"flow_height_is_all_rows", {"-f"}, terminal_40_by_6(),
+        PagingCase{"prompts_with_numbers_keys_continue",
+                   {},
+                   terminal_40_by_6(),
+                   {{PROMPT_1, "x"}, {PROMPT_2, " "}},
+                   ALL_PAGES_WITH_PROMPTS,
+                   ""},
+        PagingCase{"list_through_standard_input_keys_from_terminal",
+                   {},
+                   with_input_from_pipe(),
+                   {{PROMPT_1, "x"}, {PROMPT_2, "x"}},
+                   ALL_PAGES_WITH_PROMPTS,
+                   ""},
+        PagingCase{"flow_height_is_all_rows",
+                   {"-f"},
+                   terminal_40_by_6(),
                    {{"[24/50] Press any key to continue...", "q"}},
-                   FLOW_PAGE_1 + "[24/50] Press any key to continue..." + BLANKING, ""},
-        PagingCase{"continuous_display", {"-c"}, terminal_40_by_6(), {},
-                   PAGE_1 + "\n" + PAGE_2 + "\n" + PAGE_3, ""},
+                   FLOW_PAGE_1 + "[24/50] Press any key to continue..." + BLANKING,
+                   ""},
+        PagingCase{"continuous_display", {"-c"}, terminal_40_by_6(), {}, PAGE_1 + "\n" + PAGE_2 + "\n" + PAGE_3, ""},
         // Output through a pipe does not pause; the size is the controlling
         // terminal's.
-        PagingCase{"output_to_pipe_size_of_controlling_terminal", {}, with_output_to_pipe(), {},
-                   "", PAGE_1 + "\n" + PAGE_2 + "\n" + PAGE_3},
+        PagingCase{"output_to_pipe_size_of_controlling_terminal",
+                   {},
+                   with_output_to_pipe(),
+                   {},
+                   "",
+                   PAGE_1 + "\n" + PAGE_2 + "\n" + PAGE_3},
         // Output to a terminal, but no controlling terminal to read a key
         // from: the prompts show and the output goes on.
-        PagingCase{"no_key_to_be_read_no_pause", {}, without_controlling_terminal(), {},
-                   ALL_PAGES_WITH_PROMPTS, ""},
-        key_case("key_q", "q", true), key_case("key_escape", "\x1b", true),
-        key_case("key_upper_case_q", "Q", false), key_case("key_enter", "\r", false),
-        key_case("key_arrow_up", "\x1b[A", false),
+        PagingCase{"no_key_to_be_read_no_pause", {}, without_controlling_terminal(), {}, ALL_PAGES_WITH_PROMPTS, ""},
+        key_case("key_q", "q", true), key_case("key_escape", "\x1b", true), key_case("key_upper_case_q", "Q", false),
+        key_case("key_enter", "\r", false), key_case("key_arrow_up", "\x1b[A", false),
         key_case("key_application_arrow", "\x1bOA", false), key_case("key_f1", "\x1bOP", false),
         key_case("key_f5", "\x1b[15~", false), key_case("key_shift_f5", "\x1b[15;2~", false),
-        key_case("key_linux_console_f1", "\x1b[[A", false),
-        key_case("key_alt_q", "\x1bq", false),
+        key_case("key_linux_console_f1", "\x1b[[A", false), key_case("key_alt_q", "\x1bq", false),
         key_case("key_two_byte_character", "\xc3\xa9", false)),
     case_name<PagingCase>);
 
 struct SignalCase {
-    const char* name;
-    int signal_number;
-    bool typed;  // sent as Ctrl+C at the terminal rather than with kill
+  const char* name;
+  int signal_number;
+  bool typed;  // sent as Ctrl+C at the terminal rather than with kill
 };
 
 class SignalTest : public testing::TestWithParam<SignalCase> {};
 PRINT_CASE_BY_NAME(SignalCase)
 
-TEST_P(SignalTest, DiesOfItWithTheTerminalRestored)
-{
-    if (under_emulator()) {
-        GTEST_SKIP() << POSIX_ONLY;
-    }
-    const SignalCase& c = GetParam();
-    TextFile list(fifty_items());
-    PtySession session = start_on_pty({list.path}, terminal_40_by_6());
-    ASSERT_TRUE(wait_for_text(session, PROMPT_1));
-    ASSERT_TRUE(wait_for_key_mode(session));
-    if (c.typed) {
-        type_keys(session, "\x03");
-    } else {
-        kill(session.pid, c.signal_number);
-    }
-    termios after;
-    const int status = finish(session, after);
-    EXPECT_TRUE(WIFSIGNALED(status)) << "wait status " << status;
-    EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : 0, c.signal_number);
-    EXPECT_TRUE(same_settings(session.before, after)) << "the terminal's settings changed";
+TEST_P(SignalTest, DiesOfItWithTheTerminalRestored) {
+  if (under_emulator()) {
+    GTEST_SKIP() << POSIX_ONLY;
+  }
+  const SignalCase& c = GetParam();
+  TextFile list(fifty_items());
+  PtySession session = start_on_pty({list.path}, terminal_40_by_6());
+  ASSERT_TRUE(wait_for_text(session, PROMPT_1));
+  ASSERT_TRUE(wait_for_key_mode(session));
+  if (c.typed) {
+    type_keys(session, "\x03");
+  } else {
+    kill(session.pid, c.signal_number);
+  }
+  termios after;
+  const int status = finish(session, after);
+  EXPECT_TRUE(WIFSIGNALED(status)) << "wait status " << status;
+  EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : 0, c.signal_number);
+  EXPECT_TRUE(same_settings(session.before, after)) << "the terminal's settings changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalTest,
-                         testing::Values(SignalCase{"ctrl_c", SIGINT, true},
-                                         SignalCase{"sigint", SIGINT, false},
-                                         SignalCase{"sigterm", SIGTERM, false},
-                                         SignalCase{"sighup", SIGHUP, false}),
+                         testing::Values(SignalCase{"ctrl_c", SIGINT, true}, SignalCase{"sigint", SIGINT, false},
+                                         SignalCase{"sigterm", SIGTERM, false}, SignalCase{"sighup", SIGHUP, false}),
                          case_name<SignalCase>);
 
 }  // namespace

@@ -28,13 +28,12 @@ namespace {
 
 // Fifty items of 6 characters; a console window of 40 by 6 holds four
 // columns of 5 on a page, so the prompts read 20 of 50 and 40 of 50.
-std::string fifty_items()
-{
-    std::string text;
-    for (int n = 1; n <= 50; ++n) {
-        text += (n < 10 ? "item0" : "item") + std::to_string(n) + "\n";
-    }
-    return text;
+std::string fifty_items() {
+  std::string text;
+  for (int n = 1; n <= 50; ++n) {
+    text += (n < 10 ? "item0" : "item") + std::to_string(n) + "\n";
+  }
+  return text;
 }
 
 const std::string FIRST_ROW_1 = "item01   item06   item11   item16";
@@ -43,44 +42,42 @@ const std::string FIRST_ROW_3 = "item41   item44   item47   item49";
 const std::string PROMPT_1 = "[20/50] Press any key to continue...";
 const std::string PROMPT_2 = "[40/50] Press any key to continue...";
 
-PtyOptions window_40_by_6()
-{
-    PtyOptions options;
-    options.columns = 40;
-    options.rows = 6;
-    return options;
+PtyOptions window_40_by_6() {
+  PtyOptions options;
+  options.columns = 40;
+  options.rows = 6;
+  return options;
 }
 
 // Reads what is there to read now from the terminal and the output pipe;
 // waits at most `wait_ms` for the first of it.
-void read_available(PtySession& session, int wait_ms)
-{
-    for (;;) {
-        pollfd fds[2] = {{session.master, POLLIN, 0}, {session.output_pipe, POLLIN, 0}};
-        if (poll(fds, 2, wait_ms) <= 0) {
-            return;
-        }
-        wait_ms = 0;
-        char block[4096];
-        bool got_any = false;
-        if ((fds[0].revents & POLLIN) != 0) {
-            const ssize_t got = read(session.master, block, sizeof block);
-            if (got > 0) {
-                session.screen.append(block, static_cast<std::size_t>(got));
-                got_any = true;
-            }
-        }
-        if ((fds[1].revents & POLLIN) != 0) {
-            const ssize_t got = read(session.output_pipe, block, sizeof block);
-            if (got > 0) {
-                session.piped_output.append(block, static_cast<std::size_t>(got));
-                got_any = true;
-            }
-        }
-        if (!got_any) {
-            return;
-        }
+void read_available(PtySession& session, int wait_ms) {
+  for (;;) {
+    pollfd fds[2] = {{session.master, POLLIN, 0}, {session.output_pipe, POLLIN, 0}};
+    if (poll(fds, 2, wait_ms) <= 0) {
+      return;
     }
+    wait_ms = 0;
+    char block[4096];
+    bool got_any = false;
+    if ((fds[0].revents & POLLIN) != 0) {
+      const ssize_t got = read(session.master, block, sizeof block);
+      if (got > 0) {
+        session.screen.append(block, static_cast<std::size_t>(got));
+        got_any = true;
+      }
+    }
+    if ((fds[1].revents & POLLIN) != 0) {
+      const ssize_t got = read(session.output_pipe, block, sizeof block);
+      if (got > 0) {
+        session.piped_output.append(block, static_cast<std::size_t>(got));
+        got_any = true;
+      }
+    }
+    if (!got_any) {
+      return;
+    }
+  }
 }
 
 // Waits for the program to end and gives its wait status (-1 when it does
@@ -89,30 +86,29 @@ void read_available(PtySession& session, int wait_ms)
 // does not wait for the terminal and the pipe to close: processes that Wine
 // starts on the way (its desktop, its services) inherit them and may keep
 // them open.
-int wait_for_end(PtySession& session)
-{
-    int status = -1;
-    for (int tries = 0; tries < 6000; ++tries) {
-        read_available(session, 10);
-        if (waitpid(session.pid, &status, WNOHANG) == session.pid) {
-            read_available(session, 0);
-            close(session.master);
-            if (session.output_pipe >= 0) {
-                close(session.output_pipe);
-            }
-            return status;
-        }
+int wait_for_end(PtySession& session) {
+  int status = -1;
+  for (int tries = 0; tries < 6000; ++tries) {
+    read_available(session, 10);
+    if (waitpid(session.pid, &status, WNOHANG) == session.pid) {
+      read_available(session, 0);
+      close(session.master);
+      if (session.output_pipe >= 0) {
+        close(session.output_pipe);
+      }
+      return status;
     }
-    ADD_FAILURE() << "zubo did not end";
-    kill(session.pid, SIGKILL);
-    waitpid(session.pid, &status, 0);
-    return -1;
+  }
+  ADD_FAILURE() << "zubo did not end";
+  kill(session.pid, SIGKILL);
+  waitpid(session.pid, &status, 0);
+  return -1;
 }
 
 struct KeyCase {
-    const char* name;
-    std::string keys;  // typed at the first prompt
-    bool ends;         // whether they end the output there
+  const char* name;
+  std::string keys;  // typed at the first prompt
+  bool ends;         // whether they end the output there
 };
 
 class WindowsKeyTest : public testing::TestWithParam<KeyCase> {};
@@ -120,55 +116,49 @@ PRINT_CASE_BY_NAME(KeyCase)
 
 // A key that ends the output stops at the first prompt; one that does not
 // leads to the second, where "q" ends it before the third page.
-TEST_P(WindowsKeyTest, EndsAtThePromptOrGoesOn)
-{
-    if (!under_emulator()) {
-        GTEST_SKIP() << "runs the Windows zubo under Wine";
-    }
-    const KeyCase& c = GetParam();
-    TextFile list(fifty_items());
-    PtySession session = start_on_pty({list.path}, window_40_by_6());
-    ASSERT_TRUE(wait_for_text(session, PROMPT_1)) << "no first prompt in:\n" << session.screen;
-    EXPECT_NE(session.screen.find(FIRST_ROW_1), std::string::npos) << session.screen;
-    type_keys(session, c.keys);
-    if (!c.ends) {
-        ASSERT_TRUE(wait_for_text(session, PROMPT_2)) << "no second prompt in:\n" << session.screen;
-        EXPECT_NE(session.screen.find(FIRST_ROW_2), std::string::npos) << session.screen;
-        type_keys(session, "q");
-    }
-    const int status = wait_for_end(session);
-    EXPECT_EQ(exit_status(status), 0);
-    EXPECT_EQ(session.screen.find(c.ends ? FIRST_ROW_2 : FIRST_ROW_3), std::string::npos)
-        << session.screen;
+TEST_P(WindowsKeyTest, EndsAtThePromptOrGoesOn) {
+  if (!under_emulator()) {
+    GTEST_SKIP() << "runs the Windows zubo under Wine";
+  }
+  const KeyCase& c = GetParam();
+  TextFile list(fifty_items());
+  PtySession session = start_on_pty({list.path}, window_40_by_6());
+  ASSERT_TRUE(wait_for_text(session, PROMPT_1)) << "no first prompt in:\n" << session.screen;
+  EXPECT_NE(session.screen.find(FIRST_ROW_1), std::string::npos) << session.screen;
+  type_keys(session, c.keys);
+  if (!c.ends) {
+    ASSERT_TRUE(wait_for_text(session, PROMPT_2)) << "no second prompt in:\n" << session.screen;
+    EXPECT_NE(session.screen.find(FIRST_ROW_2), std::string::npos) << session.screen;
+    type_keys(session, "q");
+  }
+  const int status = wait_for_end(session);
+  EXPECT_EQ(exit_status(status), 0);
+  EXPECT_EQ(session.screen.find(c.ends ? FIRST_ROW_2 : FIRST_ROW_3), std::string::npos) << session.screen;
 }
 
 INSTANTIATE_TEST_SUITE_P(Console, WindowsKeyTest,
-                         testing::Values(KeyCase{"key_q", "q", true},
-                                         KeyCase{"key_x", "x", false},
-                                         KeyCase{"key_upper_case_q", "Q", false},
-                                         KeyCase{"key_enter", "\r", false},
-                                         KeyCase{"key_arrow_up", "\x1b[A", false},
-                                         KeyCase{"key_f1", "\x1bOP", false}),
+                         testing::Values(KeyCase{"key_q", "q", true}, KeyCase{"key_x", "x", false},
+                                         KeyCase{"key_upper_case_q", "Q", false}, KeyCase{"key_enter", "\r", false},
+                                         KeyCase{"key_arrow_up", "\x1b[A", false}, KeyCase{"key_f1", "\x1bOP", false}),
                          case_name<KeyCase>);
 
 // Output through a pipe is not the console: no pause; the size is still
 // the console window's.
-TEST(WindowsConsole, OutputToAPipeDoesNotPause)
-{
-    if (!under_emulator()) {
-        GTEST_SKIP() << "runs the Windows zubo under Wine";
-    }
-    PtyOptions options = window_40_by_6();
-    options.output_to_pipe = true;
-    TextFile list(fifty_items());
-    PtySession session = start_on_pty({list.path}, options);
-    const int status = wait_for_end(session);
-    EXPECT_EQ(exit_status(status), 0);
-    const std::string out = as_linux_text(session.piped_output);
-    EXPECT_EQ(out.find("Press any key"), std::string::npos) << out;
-    EXPECT_EQ(out.substr(0, FIRST_ROW_1.size()), FIRST_ROW_1) << out;
-    EXPECT_NE(out.find("\n\n" + FIRST_ROW_2), std::string::npos) << out;
-    EXPECT_NE(out.find("\n\n" + FIRST_ROW_3), std::string::npos) << out;
+TEST(WindowsConsole, OutputToAPipeDoesNotPause) {
+  if (!under_emulator()) {
+    GTEST_SKIP() << "runs the Windows zubo under Wine";
+  }
+  PtyOptions options = window_40_by_6();
+  options.output_to_pipe = true;
+  TextFile list(fifty_items());
+  PtySession session = start_on_pty({list.path}, options);
+  const int status = wait_for_end(session);
+  EXPECT_EQ(exit_status(status), 0);
+  const std::string out = as_linux_text(session.piped_output);
+  EXPECT_EQ(out.find("Press any key"), std::string::npos) << out;
+  EXPECT_EQ(out.substr(0, FIRST_ROW_1.size()), FIRST_ROW_1) << out;
+  EXPECT_NE(out.find("\n\n" + FIRST_ROW_2), std::string::npos) << out;
+  EXPECT_NE(out.find("\n\n" + FIRST_ROW_3), std::string::npos) << out;
 }
 
 }  // namespace

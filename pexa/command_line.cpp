@@ -8,6 +8,7 @@
 #include "fail.h"
 #include "list_location.h"
 #include "output.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ int parse_command_line(int argc, char** argv, PexaSettings& s) {
   if (std::strcmp(argv[1], "--version") == 0) show_help('v');
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
-    if (arg[0] == '-' || arg[0] == '/') {
+    if (begins_option_group(arg)) {
       for (const char* p = arg + 1; *p != 0; ++p) {
         char c = *p;
         if (is_digit(c)) {

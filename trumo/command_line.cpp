@@ -8,6 +8,7 @@
 #include "fail.h"
 #include "list_location.h"
 #include "output.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ int parse_command_line(int argc, char** argv, TrumoSettings& s) {
   if (std::strcmp(argv[1], "--version") == 0) show_help(true);
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
-    if (arg[0] == '-' || arg[0] == '/') {
+    if (begins_option_group(arg)) {
       i = apply_options(argc, argv, i, s);
     } else if (!(is_letter_or_digit(arg[0]) && apply_number_form(arg, s))) {
       s.letters_index = i;

@@ -29,7 +29,7 @@ void set_list_name(std::string& list_path, const char* name, const char* argv0) 
 }
 
 void open_word_list(WordList& list, std::string& list_path, const char* argv0) {
-  if ((list_path.empty() && !stdin_is_terminal()) || list_path == "-") {
+  if ((list_path.empty() && stdin_is_list()) || list_path == "-") {
     attach_word_list(list, stdin);
     return;
   }

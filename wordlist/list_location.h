@@ -13,8 +13,8 @@ size_t program_dir(std::string& list_path, const std::string& own_path);
 void set_list_name(std::string& list_path, const char* name, const char* argv0);
 
 // Opens the list that list_path names: standard input when it is empty and
-// standard input is redirected, or when it is "-"; word.lst beside the
-// program when it is empty and standard input is a terminal. A list that
+// standard input holds a redirected list (stdin_is_list), or when it is "-";
+// word.lst beside the program when it is empty otherwise. A list that
 // cannot be opened or read ends the run with its message.
 void open_word_list(WordList& list, std::string& list_path, const char* argv0);
 

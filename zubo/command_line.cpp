@@ -111,7 +111,7 @@ void parse_arguments(Settings& s, int argc, char** argv) {
     show_help(s, true);
   }
   for (int index = 1; index < argc; ++index) {
-    if (argv[index][0] == '-' || argv[index][0] == '/') {
+    if (begins_option_group(argv[index])) {
       index = parse_option_group(s, argc, argv, index);
     } else {
       s.input_path = argv[index];  // a later name replaces an earlier one

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ArgumentCase{"continuous", {"-c"}, {-1, -1, false, true}, -1, ""},
                     ArgumentCase{"flow", {"-f"}, {-1, -1, true, false}, -1, ""},
                     ArgumentCase{"grouped", {"-fc"}, {-1, -1, false, false}, -1, ""},
-                    ArgumentCase{"slashes", {"/c/f"}, {-1, -1, false, false}, -1, ""},
+                    ArgumentCase{"absolute_path", {"/c/f"}, {-1, -1, true, true, "/c/f"}, -1, ""},
                     ArgumentCase{"dash_and_slash", {"-c/f"}, {-1, -1, false, false}, -1, ""},
                     ArgumentCase{"width_attached", {"-w80"}, {80}, -1, ""},
                     ArgumentCase{"width_rest_ignored", {"-w80c"}, {80, -1, true}, -1, ""},
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ArgumentCase{"width_beyond_int", {"-w99999999999"}, {INT_MAX}, -1, ""},
                     ArgumentCase{"height_beyond_int", {"-h-99999999999"}, {-1, INT_MIN}, -1, ""},
                     ArgumentCase{"lone_dash_skipped", {"-", "a", "b"}, {-1, -1, true, true, "b"}, -1, ""},
-                    ArgumentCase{"lone_slash_skipped", {"/"}, {}, -1, ""},
+                    ArgumentCase{"root_folder", {"/"}, {-1, -1, true, true, "/"}, -1, ""},
                     ArgumentCase{"later_file_replaces", {"a", "-c", "b"}, {-1, -1, false, true, "b"}, -1, ""},
                     ArgumentCase{"missing_value", {"-h"}, {}, 1, "Error: missing value.\n"},
                     ArgumentCase{"missing_value_after_others", {"-c", "-fw"}, {}, 1, "Error: missing value.\n"},
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ArgumentCase{"help_first", {"--help", "-x"}, {}, 0, HELP},
                     ArgumentCase{"version", {"--version"}, {}, 0, BANNER},
                     ArgumentCase{"question_mark", {"-?"}, {}, 0, HELP},
-                    ArgumentCase{"question_mark_anywhere", {"a", "/c?", "-x"}, {}, 0, HELP},
+                    ArgumentCase{"question_mark_anywhere", {"a", "-c?", "-x"}, {}, 0, HELP},
                     ArgumentCase{"error_before_question_mark", {"-x?"}, {}, 1, "Error: unknown option 'x'.\n"}),
     case_name<ArgumentCase>);
 

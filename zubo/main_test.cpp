@@ -123,6 +123,31 @@ TEST(Program, ReadsTheLastFileNamedAndSkipsALoneDash) {
   EXPECT_EQ(exit_status(result.wait_status), 0);
 }
 
+// On Linux only "-" begins an option group, so absolute paths name files;
+// the Windows program takes "/" for an option group too.
+TEST(Program, AnAbsolutePathNamesAFile) {
+  TextFile list("from the file\n");
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  const std::string absolute = std::string(here) + "/" + list.path;
+  if (under_emulator()) {
+    const ChildResult slash = run_zubo({"/c", "/w", "20", list.path});
+    EXPECT_EQ(slash.out, "from the file   \n");
+    EXPECT_EQ(exit_status(slash.wait_status), 0);
+    return;
+  }
+  ChildResult result = run_zubo({absolute});
+  EXPECT_EQ(result.out, "from the file   \n");
+  EXPECT_EQ(exit_status(result.wait_status), 0);
+  result = run_zubo({"/no/such/file"});
+  EXPECT_EQ(result.out, "Unable to open \"/no/such/file\".\n");
+  EXPECT_EQ(exit_status(result.wait_status), 1);
+  result = run_zubo({"-c/f", "/dev/null"});  // a slash inside a group is passed over
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(exit_status(result.wait_status), 0);
+}
+
 TEST(Program, WriteFailureEndsWithStatus1) {
   TextFile list("a\nb\nc\n");
   const std::vector<std::vector<std::string>> runs = {{list.path}, {"--help"}, {"--version"}};

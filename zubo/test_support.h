@@ -21,8 +21,7 @@ std::string case_name(const testing::TestParamInfo<Case>& case_info) {
   [[maybe_unused]] void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 // A file holding the text in the current folder, removed when the test
-// ends. Its name is relative, since an argument beginning with "/" is an
-// option group.
+// ends. Its name is relative, which every platform's zubo takes as a file.
 struct TextFile {
   std::string path;
   explicit TextFile(const std::string& text) {

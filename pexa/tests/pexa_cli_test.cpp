@@ -97,11 +97,9 @@ TEST(Errors, MessagesStatusesAndTheirOrder) {
 TEST(Errors, AListThatCannotBeReadIsAnError) {
   if (under_emulator()) GTEST_SKIP() << "a folder as standard input is a Linux case";
   // Standard input redirected from a folder opens, but every read fails.
-  for (const char* list : {"", " -f -"}) {
-    ProgramResult r = run_program("/bin/sh", ProgramRun{{"-c", shell_command(pexa_path()) + list + " 5 < /tmp"}});
-    EXPECT_EQ(r.status, 1) << list;
-    EXPECT_EQ(r.out, "Error: unable to read the word list.\n") << list;
-  }
+  ProgramResult r = run_program("/bin/sh", ProgramRun{{"-c", shell_command(pexa_path()) + " -f - 5 < /tmp"}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "Error: unable to read the word list.\n");
 }
 
 TEST(Errors, UnreadableFileCannotBeOpened) {
@@ -126,7 +124,9 @@ TEST(Ranges, FormsAndTheirSum) {
       {{"5+", "6-"}, {"abcde", "abcdef", "xyzzy"}},
       {{"7-5"}, {}},
       {{"!", "5"}, {"abcde", "xyzzy"}},
-      {{"/3", "abc"}, {}},  // a difference search for three letters: only xyz would do
+      // On Windows a difference search for three letters, which only xyz
+      // would pass; elsewhere "/3" is a pattern, and the later one counts.
+      {{"/3", "abc"}, under_emulator() ? std::vector<std::string>{} : std::vector<std::string>{"abc"}},
       {{"-", "abc"}, {"abc"}},
       {{"abc", "abcd"}, {"abcd"}},
       {{"-s", "-S", "2-"}, {"ab", "a"}},
@@ -210,15 +210,30 @@ TEST(ListLocation, ALinkFindsTheListBesideTheRealProgram) {
   EXPECT_EQ(lines_of(r.out).size(), count_lines_of_length(default_list(), 5));
 }
 
-// The null device is a character device: the Windows build counts it as a
-// terminal and reads the default list; on Linux it is no terminal, and
-// standard input is an empty list.
-TEST(ListLocation, NullDeviceAsStandardInput) {
-  ProgramRun run{{"5"}};
-  run.stdin_path = "/dev/null";
-  ProgramResult r = run_program(pexa_path(), run);
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(lines_of(r.out).size(), under_emulator() ? count_lines_of_length(default_list(), 5) : 0u);
+// Standard input is the list only when it is a file or a pipe; a terminal,
+// the null device, another character device, a folder or a closed standard
+// input leave the default list beside the program, as scripts and cron jobs
+// run it.
+TEST(ListLocation, StandardInputThatHoldsNoListMeansTheDefault) {
+  size_t fives = count_lines_of_length(default_list(), 5);
+  std::string list = write_temp_file("six.lst", "six\nseven\nthree\n");
+  struct Case {
+    const char* redirect;
+    size_t lines;  // on Linux; under Wine only character devices differ
+  } cases[] = {
+      {"< /dev/null", fives}, {"< /dev/zero", fives}, {"<&-", fives}, {"< /tmp", fives},
+      {"< LIST", 2},          {"| cat LIST", 2},
+  };
+  for (const Case& c : cases) {
+    std::string redirect = c.redirect;
+    if (size_t at = redirect.find("LIST"); at != std::string::npos) redirect.replace(at, 4, "'" + list + "'");
+    if (under_emulator() && (redirect == "<&-" || redirect == "< /tmp")) continue;
+    std::string command = redirect[0] == '|' ? redirect.substr(2) + " | " + shell_command(pexa_path()) + " 5"
+                                             : shell_command(pexa_path()) + " 5 " + redirect;
+    ProgramResult r = run_program("/bin/sh", ProgramRun{{"-c", command}});
+    EXPECT_EQ(r.status, 0) << c.redirect;
+    EXPECT_EQ(lines_of(r.out).size(), c.lines) << c.redirect << "\n" << r.out.substr(0, 200);
+  }
 }
 
 // Patterns reach the program as typed, even where files match them.

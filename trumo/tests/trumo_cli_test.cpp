@@ -224,10 +224,14 @@ TEST(CommandLine, OptionGroupsAndListNames) {
           {{"-f", "s", "-s", "lensto", "2"}, sorted},
           {{"-fs", "-fwords", "-s", "lensto", "2"}, sorted},  // the later list counts
           {{"-st", "-f", "s", "lensto", "2"}, sorted_tabs},
-          {{"/s/t", "-fs", "lensto", "2"}, sorted_tabs},
           {{"-s/t", "-fs", "lensto", "2"}, sorted_tabs},
           {{"-fs", "-t", "-s", "lensto", "2"}, sorted_tabs},
-          {{"-", "/fs", "lensto", "/", "2"}, plain},  // a lone - or / is passed over
+          // "/" begins an option group on Windows only; elsewhere the
+          // argument is the letters, whose slash is no letter.
+          {{"/s/t", "-fs", "lensto", "2"}, under_emulator() ? sorted_tabs : plain},
+          {{"-fs", "/lensto", "2"}, under_emulator() ? "Error: unknown option 'l'.\n" : plain},
+          {{"-", "-fs", "lensto", "-", "2"}, plain},  // a lone - is passed over, and on Windows a lone /
+          {{"-", under_emulator() ? "/fs" : "-fs", "lensto", under_emulator() ? "/" : "-", "2"}, plain},
       },
       0, dir.string());
 }
@@ -246,6 +250,10 @@ TEST(CommandLine, WhereTheListComesFrom) {
   EXPECT_EQ(r.out, "documentation\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(trumo({"-f", "=word.lst", "documentation", "1"}).out, "documentation\n");
+  // The null device holds no list either: a script with no terminal gets the default.
+  ProgramRun from_null{{"documentation", "1"}};
+  from_null.stdin_path = "/dev/null";
+  EXPECT_EQ(run_program(trumo_path(), from_null).out, "documentation\n");
   r = trumo({"-f=nosuch.lst", "documentation"});
   EXPECT_EQ(r.out, "Error: unable to open \"" + path_seen_by_program(build_dir() + "/nosuch.lst") + "\".\n");
   EXPECT_EQ(r.status, 1);

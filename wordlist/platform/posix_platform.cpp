@@ -1,10 +1,15 @@
 #include <climits>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform.h"
 
-bool stdin_is_terminal() { return isatty(0) != 0; }
+bool stdin_is_list() {
+  struct stat info;
+  if (fstat(0, &info) != 0) return false;
+  return S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
+}
 
 std::ptrdiff_t write_some(int fd, const char* data, size_t length) { return write(fd, data, length); }
 

@@ -17,11 +17,11 @@ bool reader_gone(DWORD error) { return error == ERROR_NO_DATA || error == ERROR_
 
 }  // namespace
 
-bool stdin_is_terminal() {
-  // Any character device counts: the console, and also the null device or
-  // a serial port, from which the default list is then read.
+bool stdin_is_list() {
+  // Any character device counts as a terminal: the console, and also the
+  // null device or a serial port, from which the default list is then read.
   HANDLE input = reinterpret_cast<HANDLE>(_get_osfhandle(0));
-  return input != INVALID_HANDLE_VALUE && GetFileType(input) == FILE_TYPE_CHAR;
+  return !(input != INVALID_HANDLE_VALUE && GetFileType(input) == FILE_TYPE_CHAR);
 }
 
 std::string own_program_path(const char* argv0) {

@@ -44,3 +44,14 @@ int wait_key();
 // right after the failed write: on Windows the system's own error code of
 // that write tells.
 bool reader_went_away(int error);
+
+// Whether the argument begins an option group: "-" everywhere, and "/" too
+// on Windows. On other systems "/" begins every absolute path, so such an
+// argument names a file.
+inline bool begins_option_group(const char* arg) {
+#ifdef _WIN32
+  return arg[0] == '-' || arg[0] == '/';
+#else
+  return arg[0] == '-';
+#endif
+}

@@ -29,6 +29,9 @@ static bool refill(WordList& list) {
     list.at_end = true;
     return false;
   }
+  // A terminal's end of input comes once: a read that stopped short at it
+  // ends the list, without waiting for another one.
+  list.at_end = std::feof(list.stream) != 0;
   std::memset(list.block + n, 0, SCAN_PAD);
   list.pos = list.block;
   list.end = list.block + n;

@@ -116,6 +116,9 @@ std::int32_t read_items(Settings& s, std::FILE* in) {
   std::size_t got;
   while ((got = std::fread(block, 1, sizeof block, in)) > 0) {
     take_block(s, reader, block, block + got);
+    // A terminal's end of input comes once: a read that stopped short at
+    // it ends the input, without waiting for another one.
+    if (std::feof(in)) break;
   }
   if (std::ferror(in)) {
     fail(s.err, "Error: cannot read the input.\n");

@@ -148,6 +148,16 @@ TEST(Program, AnAbsolutePathNamesAFile) {
   EXPECT_EQ(exit_status(result.wait_status), 0);
 }
 
+// Lines typed at the terminal end with one end-of-input key, as for cat.
+TEST(Program, OneEndOfInputEndsTypedLines) {
+  if (under_emulator()) GTEST_SKIP() << "typed lines reach the Windows program through Wine's console";
+  PtySession session = start_on_pty({"-c"}, PtyOptions{});
+  type_keys(session, "cat\ndog\n\x04");
+  EXPECT_TRUE(wait_for_text(session, "cat   dog   ")) << session.screen;
+  termios after;
+  EXPECT_EQ(exit_status(finish(session, after)), 0);
+}
+
 TEST(Program, WriteFailureEndsWithStatus1) {
   TextFile list("a\nb\nc\n");
   const std::vector<std::vector<std::string>> runs = {{list.path}, {"--help"}, {"--version"}};

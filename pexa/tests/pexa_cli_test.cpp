@@ -167,6 +167,16 @@ TEST(ListLocation, FileStandardInputAndTheDefault) {
   EXPECT_EQ(r.status, 0);
 }
 
+// Lines typed at a terminal end with one end-of-input key, as for cat.
+TEST(ListLocation, OneEndOfInputEndsATypedList) {
+  if (under_emulator()) GTEST_SKIP() << "typed lines reach the Windows programs through Wine's console";
+  ProgramRun typed{{"-f", "-", "3"}, "cat\nhorse\ndog\n"};
+  typed.stdin_terminal = true;  // the helper types one end-of-input after the lines
+  ProgramResult r = run_program(pexa_path(), typed);
+  EXPECT_EQ(r.out, "cat\ndog\n");
+  EXPECT_EQ(r.status, 0);
+}
+
 size_t count_lines_of_length(const std::string& path, size_t length) {
   std::ifstream in(path);
   size_t n = 0;

@@ -259,6 +259,16 @@ TEST(CommandLine, WhereTheListComesFrom) {
   EXPECT_EQ(r.status, 1);
 }
 
+// Lines typed at a terminal end with one end-of-input key, as for cat.
+TEST(CommandLine, OneEndOfInputEndsATypedList) {
+  if (under_emulator()) GTEST_SKIP() << "typed lines reach the Windows programs through Wine's console";
+  ProgramRun typed{{"-f", "-", "tacdog", "2"}, "cat\ndog\n"};
+  typed.stdin_terminal = true;  // the helper types one end-of-input after the lines
+  ProgramResult r = run_program(trumo_path(), typed);
+  EXPECT_EQ(r.out, "cat dog\n");
+  EXPECT_EQ(r.status, 0);
+}
+
 // Letters reach the program as typed, even where files match them.
 TEST(CommandLine, WildcardsAreNotExpandedToFileNames) {
   fs::path dir = fs::path(write_temp_file("abcd", "")).parent_path();

@@ -288,11 +288,21 @@ int read_word(WordList& list, int min_len, int max_len, char* text, char* letter
     // Keep the line up to its line feed or the end of the input.
     int stored = 0;
     int count = 0;
+    bool cr_past_limit = false;  // a carriage return after MAX_LINE_CHARS characters, left out
     for (;;) {
       const unsigned char* p = list.pos;
       const unsigned char* end = list.end;
       while (p < end && *p != '\n') {
-        if (stored == MAX_LINE_CHARS) fail("Error: word too long (buffer overflow).\n");
+        if (stored == MAX_LINE_CHARS) {
+          // A carriage return right before the line feed is no character
+          // of the line: CR LF lists read as those with bare line feeds.
+          if (*p == '\r' && !cr_past_limit) {
+            cr_past_limit = true;
+            ++p;
+            continue;
+          }
+          fail("Error: word too long (buffer overflow).\n");
+        }
         unsigned char c = *p++;
         text[stored++] = static_cast<char>(c);
         letters[count] = static_cast<char>(fold_map[c]);
@@ -303,7 +313,10 @@ int read_word(WordList& list, int min_len, int max_len, char* text, char* letter
         ++list.pos;  // the line feed
         break;
       }
-      if (!refill(list)) break;
+      if (!refill(list)) {
+        if (cr_past_limit) fail("Error: word too long (buffer overflow).\n");
+        break;
+      }
     }
 
     // Trim; the first kept character has CLS_SKIP clear, so it stays.

@@ -123,6 +123,34 @@ TEST(ReadWordLimit, NinetyEightCharactersFitNinetyNineEndTheRun) {
   EXPECT_EQ(run.out, "Error: word too long (buffer overflow).\n");
 }
 
+// The carriage return of a CR LF line end is no character of the line, also
+// when it is the last byte of a block and the line feed the first of the
+// next; any other carriage return past 98 characters is one too many.
+TEST(ReadWordLimit, CarriageReturnBeforeLineFeedIsNotCounted) {
+  init_char_tables(ClassTable::pexa);
+  const std::string line98 = std::string(97, 'x') + "y";
+  std::string lead;  // short lines that put the CR at a block's last byte
+  while (lead.size() + 3 <= READ_BLOCK - 99) lead += "ab\n";
+  lead.resize(READ_BLOCK - 99, '\n');
+  struct {
+    std::string input;
+    int min_len;
+    bool fits;
+  } cases[] = {
+      {line98 + "\r\n", 1, true},         {line98 + "\r\nok\r\n", 1, true},
+      {line98 + "\r\n", 99, true},        {lead + line98 + "\r\nok\n", 1, true},
+      {line98 + "\r", 1, false},           {line98 + "\r\r\n", 1, false},
+      {line98 + "y\r\n", 1, false},       {line98 + "\rz\n", 1, false},
+      {lead + line98 + "\r", 1, false},
+  };
+  for (const auto& c : cases) {
+    Captured run = capture_run([&] { read_all(c.input, c.min_len); });
+    EXPECT_EQ(run.status, c.fits ? -1 : 1) << c.input.size() << " bytes, min_len " << c.min_len;
+    EXPECT_EQ(run.out, c.fits ? "" : "Error: word too long (buffer overflow).\n");
+  }
+  EXPECT_EQ(read_all(line98 + "\r\nok\r\n"), (std::vector<Word>{{line98, line98, 98}, {"ok", "ok", 2}}));
+}
+
 TEST(ReadWordLimit, LongLineEndsTheRunEvenOutsideTheRange) {
   init_char_tables(ClassTable::pexa);
   Captured run = read_until_end("ok\n" + std::string(200, 'y'));

@@ -4,6 +4,7 @@
 
 #include "char_class.h"
 #include "fail.h"
+#include "matcher.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ void compile_anagram(char* part, bool alone, int positional_blanks, PexaSettings
   bool separator = false;  // a '/', '=' or count has been read
   int per_letter = 0;      // the count of the form N*, 0 when not in force
   bool must_not_set = false;
+  CharMap written_letters{};  // the letters written so far, folded; blanks are none
   Span span;
   unsigned char& containing = pat.letter_counts[byte('*')];
 
@@ -113,8 +115,9 @@ void compile_anagram(char* part, bool alone, int positional_blanks, PexaSettings
       if (separator) fail("Error: only one '=' or '/' allowed in an anagram.\n");
       separator = true;
       if (c == '=') {
-        for (char* q = part; q < p; ++q)
-          if (*q != '*' && *q != '/' && *q != '.' && *q != '?') map_add(pat.must_not, fold_map[byte(*q)]);
+        // Only the letters before it: a must-not set's brackets and its '!'
+        // are none (its members are in must_not already).
+        for (int i = 0; i < 32; ++i) pat.must_not[i] = static_cast<unsigned char>(pat.must_not[i] | written_letters[i]);
         pat.exact = true;
       }
     } else if (c == '[') {
@@ -130,6 +133,7 @@ void compile_anagram(char* part, bool alone, int positional_blanks, PexaSettings
       } else {
         unsigned char f = fold_map[byte(c)];
         add_count(pat.letter_counts[f], 1);
+        map_add(written_letters, f);
         span.take(f);
         if (pat.exact) {
           if (per_letter != 0) pat.letter_counts[f] = static_cast<unsigned char>(per_letter);
@@ -174,6 +178,16 @@ void compile_anagram(char* part, bool alone, int positional_blanks, PexaSettings
     }
   }
   if (!must_not_only) span.store(pat);  // with a must-not set alone the span stays empty
+}
+
+// Marks the components that hold an item the matcher takes for a digit: a
+// digit that a set made a letter before it was written compiles as a
+// literal, but still matches as a back-reference, so its bindings must be
+// reset before each word like those of any digit.
+void note_digit_items(Pattern& pat) {
+  for (int k = 0; k <= pat.star_count; ++k)
+    for (int i = 0; i < pat.comp_len[k]; ++i)
+      if (is_digit_item(pat.comp_start[k][i])) pat.comp_has_digit[k] = pat.any_digit = true;
 }
 
 }  // namespace
@@ -276,4 +290,5 @@ void compile_pattern(char* text, PexaSettings& settings, Pattern& pat) {
   }
 
   if (anagram) compile_anagram(r + 1, alone, positional_blanks, settings, pat);
+  note_digit_items(pat);
 }

@@ -1,5 +1,7 @@
 #include "run.h"
 
+#include <cstring>
+
 #include "char_class.h"
 #include "command_line.h"
 #include "difference.h"
@@ -31,6 +33,9 @@ void pexa_main(int argc, char** argv) {
   PexaRun& run = the_run;
   run.settings = PexaSettings{};
   run.pattern = Pattern{};
+  run.bindings = DigitBindings{};
+  // Outside the pattern's span the counts must be 0 from the first word on.
+  std::memset(run.work_counts, 0, sizeof run.work_counts);
   // What a run in this process that ended early left behind.
   release_held(run.held);
   if (run.list.stream != nullptr && run.list.stream != stdin) close_word_list(run.list);

@@ -56,7 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"super*"}, "super\nsupper\nsuperb\nsupe\n", L{"super", "superb"}},
         Case{{"*work*"}, "work\nhomework\nworkshop\nwrok\n", L{"work", "homework", "workshop"}},
         Case{{"w?ee?"}, "wheel\nweeds\nwheat\nwee\n", L{"wheel"}},
-        Case{{"7"}, "abcdefg\nabcdef\nabc'defg\n", L{"abcdefg", "abc'defg"}}));
+        Case{{"7"}, "abcdefg\nabcdef\nabc'defg\n", L{"abcdefg", "abc'defg"}},
+        // A digit a set made a letter still binds afresh in every word.
+        Case{{"[/-w]1"}, "ad\nbe\ncc\nxa\nzz\ndd\n", L{"ad", "be", "cc", "dd"}},
+        Case{{"[0-z]1*1"}, "abca\nabcb\nxcdc\nabcd\n", L{"abcb", "xcdc"}}));
 
 INSTANTIATE_TEST_SUITE_P(
     LetterSet, Selects,
@@ -91,6 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{{";ab?*"}, "abx\nab\n", L{"abx"}},
                       // A letter offered 256 times is still offered.
                       Case{{"5", ";" + std::string(256, 'a')}, "aaaaa\nbaaaa\n", L{"aaaaa"}},
+                      // '=' forbids the letters written before it, not the brackets
+                      // and the '!' of a must-not set written there.
+                      Case{{"*!;[!x]o=*"}, "wow!!\nwox!!\nbob!\nboo!\n", L{"wow!!", "bob!"}},
+                      Case{{"*!;o=*"}, "wow!!\nwox!!\nbob!\nboo!\n", L{"wow!!", "wox!!", "bob!"}},
                       // A word the positional part used up passes only a must-not set.
                       Case{{"*band*;[!x]"}, "band\nbandx\n", L{"band"}}));
 

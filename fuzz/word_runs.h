@@ -1,10 +1,9 @@
 // Whole runs of a word-search program (pexa or trumo) inside the fuzzer's
-// process: the list in a temporary file, output to /dev/null, nothing read
-// from standard input, and the end of a run caught instead of ending the
-// process.
+// process: the list in a nameless temporary file, output to /dev/null,
+// nothing read from standard input, and the end of a run caught instead of
+// ending the process.
 #pragma once
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdio>
@@ -14,22 +13,23 @@
 
 #include "fail.h"
 #include "output.h"
+#include "temp_dir.h"
 
 struct RunEnded {
   int status;
 };
 
 // Writes the built-in list (`size` bytes, NUL bytes allowed) and sets the
-// process up for whole runs; returns the list's path.
+// process up for whole runs; returns a path the list opens by. The file has
+// no name in any folder, so that it goes with the process, however the
+// fuzzer ends it; the runs open it anew through the process's descriptor.
 inline std::string prepare_word_runs(const char* list_text, size_t size) {
-  char path[] = "/tmp/wordgames-fuzz-list-XXXXXX";
-  int fd = mkstemp(path);
-  if (fd < 0 || write(fd, list_text, size) != static_cast<ssize_t>(size)) std::abort();
-  close(fd);
+  std::FILE* list = temp_stream();
+  if (std::fwrite(list_text, 1, size, list) != size || std::fflush(list) != 0) std::abort();
   out_fd = open("/dev/null", O_WRONLY);
   if (std::freopen("/dev/null", "r", stdin) == nullptr) std::abort();
   run_exit = [](int status) { throw RunEnded{status}; };
-  return path;
+  return "/proc/self/fd/" + std::to_string(fileno(list));
 }
 
 // Runs the program's main with these arguments (the first is its name) to

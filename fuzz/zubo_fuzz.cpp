@@ -22,6 +22,7 @@
 #include "fail.h"
 #include "item_chunks.h"
 #include "run.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -60,13 +61,14 @@ void* allocate(std::size_t size) {
   return std::malloc(size);
 }
 
+// Standard input reads a nameless temporary file through a descriptor of
+// its own, so that rewinding it does not move input_fd.
 void set_up() {
-  char path[] = "/tmp/zubo-fuzz-input-XXXXXX";
-  input_fd = mkstemp(path);
-  if (input_fd < 0 || std::freopen(path, "r", stdin) == nullptr) {
+  input_fd = fileno(temp_stream());
+  const std::string path = "/proc/self/fd/" + std::to_string(input_fd);
+  if (std::freopen(path.c_str(), "r", stdin) == nullptr) {
     std::abort();
   }
-  unlink(path);
   end_run = [](int status) { throw RunEnded{status}; };
 }
 

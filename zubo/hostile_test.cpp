@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "run_program.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -133,7 +134,8 @@ TEST(Hostile, MemoryRunsOutInTheMiddleOfALongLine) {
   const std::string line = numbered_line(pieces);
   // From a file: the program writes before it has read all its input.
   ProgramRun run{{"-c", "-w", "250", "-h", "0"}};
-  run.stdin_path = write_temp_file("line.txt", line);
+  TempDir dir;
+  run.stdin_path = dir.file("line.txt", line);
   run.memory_limit = 12L << 20;
   const ProgramResult r = run_program(zubo_path(), run);
   ASSERT_EQ(r.status, 0) << r.err;

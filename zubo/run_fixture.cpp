@@ -7,6 +7,7 @@
 #include "input.h"
 #include "item_chunks.h"
 #include "layout.h"
+#include "temp_dir.h"
 
 FakeConsole fake_console;
 FakeAllocator fake_allocator;
@@ -60,15 +61,15 @@ void* fake_allocate(std::size_t size) {
 }
 
 std::FILE* stream_with(const std::string& bytes) {
-  std::FILE* stream = std::tmpfile();
+  std::FILE* stream = temp_stream();
   std::fwrite(bytes.data(), 1, bytes.size(), stream);
   std::rewind(stream);
   return stream;
 }
 
 Outcome run_in_process(Settings& s, const std::function<void()>& body) {
-  s.out = std::tmpfile();
-  s.err = std::tmpfile();
+  s.out = temp_stream();
+  s.err = temp_stream();
   s.console = {fake_screen_size, fake_is_terminal, fake_flush, fake_wait_key};
   Outcome outcome;
   end_run = throw_end;

@@ -3,12 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <cstdio>
+#include <filesystem>
 #include <ostream>
 #include <string>
+
+#include "temp_dir.h"
 
 // Names of parameterised test cases: each case carries its own in `name`.
 template <class Case>
@@ -20,19 +19,11 @@ std::string case_name(const testing::TestParamInfo<Case>& case_info) {
 #define PRINT_CASE_BY_NAME(Case) \
   [[maybe_unused]] void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-// A file holding the text in the current folder, removed when the test
-// ends. Its name is relative, which every platform's zubo takes as a file.
+// A file holding the text in a temporary folder, removed with it when the
+// test ends. Its path is relative to the working folder, which every
+// platform's zubo takes as a file.
 struct TextFile {
+  TempDir dir;
   std::string path;
-  explicit TextFile(const std::string& text) {
-    char name[] = "zubo_test_fileXXXXXX";
-    const int fd = mkstemp(name);
-    path = name;
-    std::FILE* file = fdopen(fd, "w");
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
-  }
-  TextFile(const TextFile&) = delete;
-  TextFile& operator=(const TextFile&) = delete;
-  ~TextFile() { std::remove(path.c_str()); }
+  explicit TextFile(const std::string& text) : path(std::filesystem::relative(dir.file("list.txt", text)).string()) {}
 };

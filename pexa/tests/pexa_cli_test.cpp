@@ -12,6 +12,7 @@
 
 #include "lines.h"
 #include "run_program.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -104,7 +105,8 @@ TEST(Errors, AListThatCannotBeReadIsAnError) {
 
 TEST(Errors, UnreadableFileCannotBeOpened) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
-  std::string path = write_temp_file("secret.lst", "word\n");
+  TempDir dir;
+  std::string path = dir.file("secret.lst", "word\n");
   fs::permissions(path, fs::perms::none);
   EXPECT_EQ(pexa({"-f", path, "4"}).out, "Error: unable to open \"" + path + "\".\n");
 }
@@ -151,8 +153,9 @@ TEST(Ranges, NumbersThatAreNoRangeArePatterns) {
 }
 
 TEST(ListLocation, FileStandardInputAndTheDefault) {
-  std::string path = write_temp_file("one.lst", "one\ntwo\nthree\n");
-  std::string other = write_temp_file("other.lst", "four\n");
+  TempDir dir;
+  std::string path = dir.file("one.lst", "one\ntwo\nthree\n");
+  std::string other = dir.file("other.lst", "four\n");
   EXPECT_EQ(pexa({"-f" + path, "3"}).out, "one\ntwo\n");
   EXPECT_EQ(pexa({"-f", other, "-f", path, "3"}).out, "one\ntwo\n");
   // Redirected standard input is the list when no -f is given, and with -f -.
@@ -195,14 +198,15 @@ TEST(ListLocation, DefaultListBesideTheProgramFromAnyFolder) {
   EXPECT_EQ(lines_of(r.out).size(), expected);
 
   // A copy elsewhere looks beside itself, and says where.
-  std::string dir = fs::path(write_temp_file("x", "")).parent_path();
+  TempDir temp;
+  const std::string& dir = temp.path();
   std::string copy = dir + "/" + program_file("pexa");
   fs::copy_file(pexa_path(), copy);
   r = run_program(copy, run);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "Error: unable to open \"" + path_seen_by_program(dir + "/word.lst") + "\".\n");
   // = stands for the program's folder.
-  std::ofstream(dir + "/mine.lst") << "alpha\nbeta\n";
+  temp.file("mine.lst", "alpha\nbeta\n");
   EXPECT_EQ(run_program(copy, ProgramRun{{"-f", "=mine.lst", "4"}}).out, "beta\n");
   EXPECT_EQ(run_program(copy, ProgramRun{{"-f=", "4"}}).out,
             "Error: unable to open \"" + path_seen_by_program(dir + "/") + "\".\n");
@@ -213,7 +217,8 @@ TEST(ListLocation, ALinkFindsTheListBesideTheRealProgram) {
   if (under_emulator()) GTEST_SKIP() << "symbolic links to the program are followed on Linux only";
   ProgramRun run{{"5"}};
   use_terminal_input(run);
-  std::string link = fs::path(write_temp_file("x", "")).parent_path() / "pexa-link";
+  TempDir dir;
+  std::string link = dir.path() + "/pexa-link";
   fs::create_symlink(pexa_path(), link);
   ProgramResult r = run_program(link, run);
   EXPECT_EQ(r.status, 0);
@@ -226,7 +231,8 @@ TEST(ListLocation, ALinkFindsTheListBesideTheRealProgram) {
 // run it.
 TEST(ListLocation, StandardInputThatHoldsNoListMeansTheDefault) {
   size_t fives = count_lines_of_length(default_list(), 5);
-  std::string list = write_temp_file("six.lst", "six\nseven\nthree\n");
+  TempDir dir;
+  std::string list = dir.file("six.lst", "six\nseven\nthree\n");
   struct Case {
     const char* redirect;
     size_t lines;  // on Linux; under Wine only character devices differ
@@ -248,12 +254,11 @@ TEST(ListLocation, StandardInputThatHoldsNoListMeansTheDefault) {
 
 // Patterns reach the program as typed, even where files match them.
 TEST(CommandLine, WildcardsAreNotExpandedToFileNames) {
-  std::string dir = fs::path(write_temp_file("bring", "")).parent_path();
-  std::ofstream(dir + "/sing") << "";
-  std::ofstream(dir + "/abcd") << "";
-  std::string list = write_temp_file("list.lst", "bring\nsing\nabcd\nabed\nthing\n");
+  TempDir dir, elsewhere;
+  for (const char* name : {"bring", "sing", "abcd"}) dir.file(name, "");
+  std::string list = elsewhere.file("list.lst", "bring\nsing\nabcd\nabed\nthing\n");
   ProgramRun run{{"-f", list, "*ing"}};
-  run.cwd = dir;
+  run.cwd = dir.path();
   EXPECT_EQ(run_program(pexa_path(), run).out, "bring\nsing\nthing\n");
   run.args = {"-f", list, "ab?d"};
   EXPECT_EQ(run_program(pexa_path(), run).out, "abcd\nabed\n");
@@ -302,7 +307,8 @@ TEST(Output, FailuresAreErrorsAndAClosedPipeIsQuiet) {
   // More output than a pipe holds, to a reader that stops after one line.
   std::string many;
   for (int i = 0; i < 100000; ++i) many += "word\n";
-  std::string list = write_temp_file("many.lst", many);
+  TempDir dir;
+  std::string list = dir.file("many.lst", many);
   r = run_program("/bin/sh", ProgramRun{{"-c", shell_command(pexa_path()) + " -f '" + list + "' 4 | head -1"}});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "word\n");

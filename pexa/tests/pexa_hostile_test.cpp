@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "run_program.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -64,7 +65,8 @@ TEST(Hostile, SortingUnderAMemoryLimitLosesNothing) {
     for (long k = 0, v = i; k < n; ++k, v /= 26) w += static_cast<char>('a' + (v + k) % 26);
     words += w + "\n";
   }
-  ProgramRun run{{"-f", write_temp_file("many.lst", words), "-s"}};
+  TempDir dir;
+  ProgramRun run{{"-f", dir.file("many.lst", words), "-s"}};
   run.args.push_back("1-6");
   run.memory_limit = 24L << 20;  // well below what holding every word takes
   ProgramResult r = run_program(pexa_path(), run);

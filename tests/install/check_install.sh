@@ -18,8 +18,7 @@ for tool in script cmp readlink; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+make_scratch
 prefix=$scratch/prefix
 mkdir "$scratch/elsewhere"
 

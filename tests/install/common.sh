@@ -1,10 +1,21 @@
-# Helpers for the installation and package checks; sourced, not run.
+# Helpers for the shell-script checks (installation, package, temporary
+# files); sourced, not run.
 
 failures=0
 
 fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
+}
+
+# make_scratch: sets scratch to a new folder under $TMPDIR (else /tmp),
+# removed when the script ends, also when it is interrupted or told to stop.
+make_scratch() {
+  scratch=$(mktemp -d) || { echo "FAIL: mktemp -d"; exit 1; }
+  trap 'rm -rf "$scratch"' EXIT
+  trap 'exit 129' HUP
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
 }
 
 # expect_file PATH: PATH is a regular file (not a link).

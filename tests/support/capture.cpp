@@ -5,6 +5,7 @@
 
 #include "fail.h"
 #include "output.h"
+#include "temp_dir.h"
 
 namespace {
 struct RunEnded {
@@ -13,7 +14,7 @@ struct RunEnded {
 }  // namespace
 
 Captured capture_run(const std::function<void()>& body) {
-  FILE* file = std::tmpfile();
+  FILE* file = temp_stream();
   int saved_fd = out_fd;
   void (*saved_exit)(int) = run_exit;
   out_discard();

@@ -11,8 +11,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
+
+#include "temp_dir.h"
 
 #ifndef WORDGAMES_BUILD_DIR
 #error "WORDGAMES_BUILD_DIR must name the build folder"
@@ -48,14 +49,6 @@ bool built_with_address_sanitizer() {
 #else
   return false;
 #endif
-}
-
-std::string write_temp_file(const std::string& name, const std::string& text) {
-  char dir[] = "/tmp/wordgames-test-XXXXXX";
-  if (mkdtemp(dir) == nullptr) throw std::runtime_error("mkdtemp failed");
-  std::string path = std::string(dir) + "/" + name;
-  std::ofstream(path, std::ios::binary) << text;
-  return path;
 }
 
 ProgramResult run_program(const std::string& program, const ProgramRun& run) {
@@ -174,6 +167,7 @@ ProgramResult run_program(const std::string& program, const ProgramRun& run) {
 }
 
 ProgramResult run_on_list(const std::string& program, const std::string& list, std::vector<std::string> args) {
-  args.insert(args.begin(), {"-f", write_temp_file("list.lst", list)});
+  TempDir dir;
+  args.insert(args.begin(), {"-f", dir.file("list.lst", list)});
   return run_program(program, ProgramRun{std::move(args)});
 }

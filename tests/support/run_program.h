@@ -51,6 +51,3 @@ void use_terminal_input(ProgramRun& run);
 // Runs `program` with "-f LIST" before `args`, where LIST is a new file
 // holding `list`.
 ProgramResult run_on_list(const std::string& program, const std::string& list, std::vector<std::string> args);
-
-// Writes `text` to a new file in a fresh temporary folder and returns its path.
-std::string write_temp_file(const std::string& name, const std::string& text);

@@ -2,7 +2,6 @@
 // the command-line forms, help texts, messages, statuses and output failures.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -10,10 +9,9 @@
 
 #include "banner_config.h"
 #include "run_program.h"
+#include "temp_dir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string trumo_path() { return program_path("trumo"); }
 
@@ -65,7 +63,8 @@ void expect_runs(const std::vector<Case>& cases, int status, const std::string& 
 
 // Runs each case on the list, given with -f, and expects its sets and status 0.
 void expect_sets(const std::string& list, std::vector<Case> cases) {
-  std::string path = write_temp_file("list.lst", list);
+  TempDir dir;
+  std::string path = dir.file("list.lst", list);
   for (Case& c : cases) c.args.insert(c.args.begin(), {"-f", path});
   expect_runs(cases, 0);
 }
@@ -211,8 +210,8 @@ TEST(CommandLine, ListsOfWordLengths) {
 }
 
 TEST(CommandLine, OptionGroupsAndListNames) {
-  fs::path dir = fs::path(write_temp_file("s", lensto_list)).parent_path();
-  for (const char* name : {"words", "-s"}) std::ofstream(dir / name) << lensto_list;
+  TempDir dir;
+  for (const char* name : {"s", "words", "-s"}) dir.file(name, lensto_list);
   const std::string plain = "to lens\nne lost\non lest\n";
   const std::string sorted = "lens to\nlost ne\nlest on\n";
   const std::string sorted_tabs = "lens\tto\nlost\tne\nlest\ton\n";
@@ -233,7 +232,7 @@ TEST(CommandLine, OptionGroupsAndListNames) {
           {{"-", "-fs", "lensto", "-", "2"}, plain},  // a lone - is passed over, and on Windows a lone /
           {{"-", under_emulator() ? "/fs" : "-fs", "lensto", under_emulator() ? "/" : "-", "2"}, plain},
       },
-      0, dir.string());
+      0, dir.path());
 }
 
 TEST(CommandLine, WhereTheListComesFrom) {
@@ -271,10 +270,10 @@ TEST(CommandLine, OneEndOfInputEndsATypedList) {
 
 // Letters reach the program as typed, even where files match them.
 TEST(CommandLine, WildcardsAreNotExpandedToFileNames) {
-  fs::path dir = fs::path(write_temp_file("abcd", "")).parent_path();
-  std::ofstream(dir / "abed") << "";
-  std::string list = write_temp_file("list.lst", "abcd\nabed\nabbd\n");
-  expect_runs({{{"-f", list, "ab?d", "1"}, "abcd\nabed\nabbd\n"}}, 0, dir.string());
+  TempDir dir, elsewhere;
+  for (const char* name : {"abcd", "abed"}) dir.file(name, "");
+  std::string list = elsewhere.file("list.lst", "abcd\nabed\nabbd\n");
+  expect_runs({{{"-f", list, "ab?d", "1"}, "abcd\nabed\nabbd\n"}}, 0, dir.path());
 }
 
 TEST(Help, TextsAsTheyStand) {
@@ -294,7 +293,8 @@ TEST(Help, TextsAsTheyStand) {
 }
 
 TEST(Errors, MessagesAndStatuses) {
-  std::string list = write_temp_file("list.lst", example_list);
+  TempDir dir;
+  std::string list = dir.file("list.lst", example_list);
   expect_runs(
       {
           {{"-f"}, "Error: missing filename.\n"},
@@ -350,7 +350,8 @@ TEST(Limits, OneHundredLettersAndLengths) {
   expect_sets(std::string(50, 'a') + "\n",
               {{{hundred, "2"}, std::string(50, 'a') + " " + std::string(50, 'a') + "\n"}});
 
-  std::string list = write_temp_file("list.lst", "a\n");
+  TempDir dir;
+  std::string list = dir.file("list.lst", "a\n");
   expect_runs(
       {
           {{"-f", list, std::string(101, 'a')}, "Error: too many letters (at most 100).\n"},
@@ -380,7 +381,8 @@ TEST(Output, FailuresAreErrorsAndAClosedPipeIsQuiet) {
   // 100000 candidates ab, and every pair of them a set.
   std::string many;
   for (int i = 0; i < 100000; ++i) many += "ab\n";
-  std::string list = write_temp_file("many.lst", many);
+  TempDir dir;
+  std::string list = dir.file("many.lst", many);
   ProgramRun full{{"-f", list, "abab"}};
   full.stdout_path = "/dev/full";
   ProgramResult r = run_program(trumo_path(), full);

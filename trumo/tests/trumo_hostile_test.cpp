@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "run_program.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -78,7 +79,8 @@ TEST(Hostile, EveryByteInTheList) {
 // use all letters, a letter of listen counts as its lower case, and '.' and
 // '?' are wild.
 TEST(Hostile, EveryByteInTheLetters) {
-  std::string list = write_temp_file("list.lst", example_list);
+  TempDir dir;
+  std::string list = dir.file("list.lst", example_list);
   auto run = [&](const std::string& letters) {
     return run_program(trumo_path(), ProgramRun{{"-f", list, letters, "2"}});
   };
@@ -146,7 +148,8 @@ TEST(Hostile, CandidatesBeyondTheMemoryLimit) {
     for (int k = 0; k < 8; ++k, v /= 26) words += static_cast<char>('a' + v % 26);
     words += '\n';
   }
-  ProgramRun run{{"-f", write_temp_file("million.lst", words), std::string(100, '?'), "1"}};
+  TempDir dir;
+  ProgramRun run{{"-f", dir.file("million.lst", words), std::string(100, '?'), "1"}};
   run.memory_limit = 32L << 20;
   ProgramResult r = run_program(trumo_path(), run);
   EXPECT_EQ(r.out, "Error: out of memory.\n");
@@ -158,7 +161,8 @@ TEST(Hostile, CandidatesBeyondTheMemoryLimit) {
 // standard error and status 1, whether the output was sets, the help text
 // or an error message.
 TEST(Hostile, OutputThatCannotBeWritten) {
-  std::string list = write_temp_file("list.lst", example_list);
+  TempDir dir;
+  std::string list = dir.file("list.lst", example_list);
   const std::vector<std::vector<std::string>> runs = {{"-f", list, "listen"}, {"--help"}, {"-x"}, {"-f", list}};
   for (const std::vector<std::string>& args : runs) {
     std::string shown = testing::PrintToString(args);

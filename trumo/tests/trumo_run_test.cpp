@@ -12,7 +12,7 @@
 #include "char_class.h"
 #include "letters.h"
 #include "run.h"
-#include "run_program.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -57,7 +57,8 @@ Captured run_trumo(std::vector<std::string> args) {
 }
 
 Captured run_trumo(const std::string& letters, const std::string& list) {
-  return run_trumo({"-f", write_temp_file("list.lst", list), letters});
+  TempDir dir;
+  return run_trumo({"-f", dir.file("list.lst", list), letters});
 }
 
 // The lowest file descriptor not in use.

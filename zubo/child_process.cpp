@@ -42,16 +42,12 @@ void prepare_parent() {
   signal(SIGPIPE, SIG_IGN);
 }
 
-// The built zubo, or the Windows one when the tests run it under an
-// emulator (see emulator.h).
-std::string zubo_program() {
-  const std::string built = ZUBO_PROGRAM;
-  return programs_folder(built.substr(0, built.rfind('/'))) + "/" + program_file("zubo");
-}
-
-[[noreturn]] void exec_zubo(const std::vector<std::string>& arguments, bool ignore_sigpipe = false) {
+// In the child: becomes the program, with SIGPIPE as it would be outside
+// the tests, or ignored.
+[[noreturn]] void exec_with_sigpipe(const std::string& program, const std::vector<std::string>& arguments,
+                                    bool ignore_sigpipe = false) {
   signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL);
-  exec_program(zubo_program(), arguments);
+  exec_program(program, arguments);
 }
 
 void append_available(int fd, std::string& text, bool& open_flag) {
@@ -67,6 +63,11 @@ void append_available(int fd, std::string& text, bool& open_flag) {
 void set_nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
 }  // namespace
+
+std::string zubo_program() {
+  const std::string built = ZUBO_PROGRAM;
+  return programs_folder(built.substr(0, built.rfind('/'))) + "/" + program_file("zubo");
+}
 
 int exit_status(int wait_status) { return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1; }
 
@@ -97,7 +98,7 @@ ChildResult run_zubo(const std::vector<std::string>& arguments, const ChildOptio
       const rlimit limit = {static_cast<rlim_t>(options.data_limit), static_cast<rlim_t>(options.data_limit)};
       setrlimit(RLIMIT_DATA, &limit);
     }
-    exec_zubo(arguments, options.ignore_sigpipe);
+    exec_with_sigpipe(zubo_program(), arguments, options.ignore_sigpipe);
   }
   close(in_pipe[0]);
   close(out_pipe[1]);
@@ -162,7 +163,10 @@ ChildResult run_zubo(const std::vector<std::string>& arguments, const ChildOptio
   return result;
 }
 
-PtySession start_on_pty(const std::vector<std::string>& arguments, const PtyOptions& options) {
+namespace {
+
+PtySession start_program_on_pty(const std::string& program, const std::vector<std::string>& arguments,
+                                const PtyOptions& options) {
   prepare_parent();
   PtySession session;
   int go[2];
@@ -215,7 +219,7 @@ PtySession start_on_pty(const std::vector<std::string>& arguments, const PtyOpti
       close(out_pipe[0]);
       close(out_pipe[1]);
     }
-    exec_zubo(arguments);
+    exec_with_sigpipe(program, arguments);
   }
   if (slave >= 0) {
     close(slave);
@@ -237,6 +241,16 @@ PtySession start_on_pty(const std::vector<std::string>& arguments, const PtyOpti
   EXPECT_EQ(told, 1);
   close(go[1]);
   return session;
+}
+
+}  // namespace
+
+PtySession start_on_pty(const std::vector<std::string>& arguments, const PtyOptions& options) {
+  return start_program_on_pty(zubo_program(), arguments, options);
+}
+
+PtySession start_shell_on_pty(const std::vector<std::string>& command, const PtyOptions& options) {
+  return start_program_on_pty(command.at(0), {command.begin() + 1, command.end()}, options);
 }
 
 namespace {

@@ -55,6 +55,14 @@ struct PtySession {
 // Starts zubo on a new pseudo-terminal.
 PtySession start_on_pty(const std::vector<std::string>& arguments, const PtyOptions& options);
 
+// Starts the command (its program's path, then its arguments) on a new
+// pseudo-terminal instead, for a shell that runs zubo there.
+PtySession start_shell_on_pty(const std::vector<std::string>& command, const PtyOptions& options);
+
+// The path of the zubo program the tests start: the built one, or the
+// Windows one when the tests run it under an emulator.
+std::string zubo_program();
+
 // Reads the terminal until `text` appears in the screen after position
 // `from`; false when the program ends or nothing comes for a long while.
 bool wait_for_text(PtySession& session, const std::string& text, std::size_t from = 0);

@@ -170,17 +170,27 @@ Item* print_single_column(Settings& s, Page& page, Item* page_start, std::int32_
   return item;
 }
 
-// Shows the prompt, waits for a key and blanks the prompt again; Escape or
-// "q" end the run here.
-void pause_for_key(Settings& s, std::int32_t shown, std::int32_t batch_size) {
-  char prompt[80];
-  std::snprintf(prompt, sizeof prompt, "[%ld/%ld] Press any key to continue...", static_cast<long>(shown),
-                static_cast<long>(batch_size));
+void show_prompt(Settings& s, const char* prompt) {
   put_text(s, prompt);
   if (!s.console.flush_output()) {
     output_failed(s);
   }
-  const int key = s.console.wait_key() & 0xFF;
+}
+
+// Shows the prompt, waits for a key and blanks the prompt again; Escape or
+// "q" end the run here. When the program was stopped at the pause and goes
+// on, the prompt is shown again from the start of the line.
+void pause_for_key(Settings& s, std::int32_t shown, std::int32_t batch_size) {
+  char prompt[80];
+  std::snprintf(prompt, sizeof prompt, "[%ld/%ld] Press any key to continue...", static_cast<long>(shown),
+                static_cast<long>(batch_size));
+  show_prompt(s, prompt);
+  int key;
+  while ((key = s.console.wait_key()) == KEY_RESUMED) {
+    put_bytes(s, "\r", 1);
+    show_prompt(s, prompt);
+  }
+  key &= 0xFF;
   char blanking[1 + PROMPT_BLANKING];
   blanking[0] = '\r';
   std::memset(blanking + 1, ' ', PROMPT_BLANKING);

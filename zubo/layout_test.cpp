@@ -184,6 +184,19 @@ INSTANTIATE_TEST_SUITE_P(
                    FIFTY_PAGE_1 + prompt(20, 50) + "\n" + FIFTY_PAGE_2 + prompt(40, 50) + "\n" + FIFTY_PAGE_3,
                    -1,
                    2},
+        // Stopped at the pause and resumed: the prompt is shown again over
+        // itself, or at the start of the line below what the shell wrote.
+        LayoutCase{"resumed_at_a_pause_prompts_again",
+                   40,
+                   5,
+                   true,
+                   true,
+                   numbered_items(50),
+                   {KEY_RESUMED, KEY_RESUMED, 'x', Q},
+                   FIFTY_PAGE_1 + "[20/50] Press any key to continue...\r[20/50] Press any key to continue...\r" +
+                       prompt(20, 50) + "\n" + FIFTY_PAGE_2 + prompt(40, 50),
+                   0,
+                   4},
         LayoutCase{"only_the_low_byte_is_compared",
                    40,
                    5,

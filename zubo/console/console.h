@@ -11,6 +11,8 @@ struct ScreenSize {
 };
 
 // Key codes beyond the single bytes. KEY_NONE: no terminal could be read.
+// KEY_RESUMED: no key yet, the program was stopped during the wait and
+// goes on (see wait_key).
 // KEY_EXTENDED: on a POSIX terminal, a key that sends a multi-byte escape
 // sequence (arrows, function keys, Alt combinations); its low eight bits
 // are 0, so it never matches Escape or "q". On the Windows console a key
@@ -18,6 +20,7 @@ struct ScreenSize {
 // scan code, so the keys whose scan code is 27 or 113 (Alt+]) end the
 // output as Escape and "q" do.
 inline constexpr int KEY_NONE = -1;
+inline constexpr int KEY_RESUMED = -2;
 inline constexpr int KEY_ESCAPE = 27;
 inline constexpr int KEY_EXTENDED = 256;
 
@@ -37,6 +40,16 @@ bool flush_output();
 // arrive during the wait (the program then dies of that signal as usual).
 // Gives KEY_NONE at once when no terminal can be read. On Windows the key
 // comes from the console's input, whatever standard input is.
+//
+// On a POSIX terminal, a stop during the wait (Ctrl+Z, or SIGTSTP, SIGTTIN
+// or SIGTTOU) puts the terminal's settings back first, then stops the
+// program as the signal does by default. Once the program goes on
+// (SIGCONT, which also ends a wait stopped by SIGSTOP), the keys typed
+// before are discarded and wait_key gives KEY_RESUMED: the caller shows its
+// prompt again, since the screen may have been used meanwhile, and waits
+// again. A program in the background never touches the terminal's
+// settings on a signal: they are the foreground job's. The Windows console
+// never gives KEY_RESUMED.
 int wait_key();
 
 // Whether a write to standard output that failed with this errno value

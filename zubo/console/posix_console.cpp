@@ -33,21 +33,54 @@ int terminal_fd() {
   return fd;
 }
 
-// The state that the signal handler needs to put the terminal back.
+// What read_byte gives when the program was resumed after a stop.
+constexpr int RESUMED = -2;
+
+// The pipe through which the signal handlers tell the key read that the
+// program was resumed; created once, both ends non-blocking; -1 when it
+// could not be made.
+int resume_pipe[2] = {-1, -1};
+
+void make_resume_pipe() {
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    if (pipe(resume_pipe) != 0) {
+      resume_pipe[0] = resume_pipe[1] = -1;
+      return;
+    }
+    for (int end : resume_pipe) {
+      fcntl(end, F_SETFD, FD_CLOEXEC);
+      fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
+    }
+  }
+}
+
+// Empties the pipe; true if it told of a resumption.
+bool take_resumption() {
+  bool resumed = false;
+  char block[16];
+  while (resume_pipe[0] >= 0 && read(resume_pipe[0], block, sizeof block) > 0) {
+    resumed = true;
+  }
+  return resumed;
+}
+
+// The state that the signal handlers need to put the terminal back.
 termios saved_settings;
 volatile std::sig_atomic_t settings_changed = 0;
 volatile std::sig_atomic_t key_fd = -1;
 
-constexpr int CAUGHT_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int CAUGHT_COUNT = sizeof CAUGHT_SIGNALS / sizeof CAUGHT_SIGNALS[0];
-struct sigaction previous_actions[CAUGHT_COUNT];
-bool handler_installed[CAUGHT_COUNT];
-
-// Puts the terminal back, then lets the signal do what it does by default.
-extern "C" void restore_and_reraise(int signal_number) {
-  if (settings_changed) {
+// Puts the terminal's settings back, unless the program is in the
+// background, where the terminal's settings are the foreground job's.
+void put_settings_back() {
+  if (settings_changed && tcgetpgrp(key_fd) == getpgrp()) {
     tcsetattr(key_fd, TCSANOW, &saved_settings);
   }
+}
+
+// Lets the signal do what it does by default: the program dies or stops.
+void raise_by_default(int signal_number) {
   struct sigaction default_action {};
   default_action.sa_handler = SIG_DFL;
   sigemptyset(&default_action.sa_mask);
@@ -59,19 +92,78 @@ extern "C" void restore_and_reraise(int signal_number) {
   raise(signal_number);
 }
 
-// Catches the ending signals for the wait, except those the program was
-// told to ignore.
-void catch_signals() {
-  struct sigaction action {};
-  action.sa_handler = restore_and_reraise;
-  sigemptyset(&action.sa_mask);
-  for (int n : CAUGHT_SIGNALS) {
-    sigaddset(&action.sa_mask, n);
+extern "C" void restore_and_reraise(int signal_number) {
+  put_settings_back();
+  raise_by_default(signal_number);
+}
+
+// Tells the key read that the program goes on after a stop (or after a
+// SIGCONT that found it running).
+extern "C" void tell_resumed(int) {
+  const int saved_errno = errno;
+  const char note = 0;
+  if (write(resume_pipe[1], &note, 1) < 0) {
+    // The pipe is full: it tells already.
   }
+  errno = saved_errno;
+}
+
+extern "C" void restore_and_stop(int signal_number);
+
+// The signals caught during the wait: those that end the program and those
+// that stop it, and the resumption.
+struct CaughtSignal {
+  int number;
+  void (*handler)(int);
+};
+constexpr CaughtSignal CAUGHT_SIGNALS[] = {
+    {SIGINT, restore_and_reraise}, {SIGTERM, restore_and_reraise}, {SIGHUP, restore_and_reraise},
+    {SIGTSTP, restore_and_stop},   {SIGTTIN, restore_and_stop},    {SIGTTOU, restore_and_stop},
+    {SIGCONT, tell_resumed},
+};
+constexpr int CAUGHT_COUNT = sizeof CAUGHT_SIGNALS / sizeof CAUGHT_SIGNALS[0];
+struct sigaction previous_actions[CAUGHT_COUNT];
+bool handler_installed[CAUGHT_COUNT];
+
+// The action for the i-th caught signal: no handler interrupts another,
+// and no call is restarted, so that the key read sees the resumption.
+struct sigaction own_action(int i) {
+  struct sigaction action {};
+  action.sa_handler = CAUGHT_SIGNALS[i].handler;
+  sigemptyset(&action.sa_mask);
+  for (const CaughtSignal& caught : CAUGHT_SIGNALS) {
+    sigaddset(&action.sa_mask, caught.number);
+  }
+  return action;
+}
+
+// Puts the terminal back and stops as the signal does by default; once
+// resumed, catches the signal again and tells the key read, which takes
+// the terminal again. In a process group that no shell controls the stop
+// does not happen, and the key read takes the terminal again at once.
+extern "C" void restore_and_stop(int signal_number) {
+  const int saved_errno = errno;
+  put_settings_back();
+  raise_by_default(signal_number);
+  for (int i = 0; i < CAUGHT_COUNT; ++i) {
+    if (CAUGHT_SIGNALS[i].number == signal_number) {
+      const struct sigaction action = own_action(i);
+      sigaction(signal_number, &action, nullptr);
+    }
+  }
+  tell_resumed(signal_number);
+  errno = saved_errno;
+}
+
+// Catches the signals for the wait, except those the program was told to
+// ignore.
+void catch_signals() {
   for (int i = 0; i < CAUGHT_COUNT; ++i) {
     handler_installed[i] = false;
-    if (sigaction(CAUGHT_SIGNALS[i], nullptr, &previous_actions[i]) == 0 && previous_actions[i].sa_handler != SIG_IGN) {
-      handler_installed[i] = sigaction(CAUGHT_SIGNALS[i], &action, nullptr) == 0;
+    const struct sigaction action = own_action(i);
+    if (sigaction(CAUGHT_SIGNALS[i].number, nullptr, &previous_actions[i]) == 0 &&
+        previous_actions[i].sa_handler != SIG_IGN) {
+      handler_installed[i] = sigaction(CAUGHT_SIGNALS[i].number, &action, nullptr) == 0;
     }
   }
 }
@@ -79,24 +171,27 @@ void catch_signals() {
 void release_signals() {
   for (int i = 0; i < CAUGHT_COUNT; ++i) {
     if (handler_installed[i]) {
-      sigaction(CAUGHT_SIGNALS[i], &previous_actions[i], nullptr);
+      sigaction(CAUGHT_SIGNALS[i].number, &previous_actions[i], nullptr);
     }
   }
 }
 
 // One byte from the terminal: waits without limit when timeout_ms is -1;
 // gives -1 when nothing comes in time or the terminal cannot be read.
-int read_byte(int fd, int timeout_ms) {
+// With `until_resumed`, gives RESUMED instead when the program is resumed
+// after a stop before a byte comes.
+int read_byte(int fd, int timeout_ms, bool until_resumed = false) {
   for (;;) {
-    if (timeout_ms >= 0) {
-      pollfd ready = {fd, POLLIN, 0};
-      const int n = poll(&ready, 1, timeout_ms);
-      if (n < 0 && errno == EINTR) {
-        continue;
-      }
-      if (n <= 0) {
-        return -1;
-      }
+    pollfd ready[2] = {{fd, POLLIN, 0}, {until_resumed ? resume_pipe[0] : -1, POLLIN, 0}};
+    const int n = poll(ready, 2, timeout_ms);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      return -1;
+    }
+    if (ready[1].revents != 0) {
+      return RESUMED;
     }
     unsigned char byte;
     const ssize_t got = read(fd, &byte, 1);
@@ -147,7 +242,10 @@ void skip_continuation(int fd, int lead) {
 }
 
 int read_key(int fd) {
-  const int first = read_byte(fd, -1);
+  const int first = read_byte(fd, -1, true);
+  if (first == RESUMED) {
+    return KEY_RESUMED;
+  }
   if (first < 0) {
     return KEY_NONE;
   }
@@ -184,11 +282,13 @@ int wait_key() {
   if (fd < 0 || tcgetattr(fd, &settings) != 0) {
     return KEY_NONE;
   }
+  make_resume_pipe();
+  take_resumption();
   saved_settings = settings;
   key_fd = fd;
   catch_signals();
   // No echo and no line editing; ISIG stays as it is, so Ctrl+C still
-  // interrupts.
+  // interrupts and Ctrl+Z still stops.
   settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   settings.c_cc[VMIN] = 1;
   settings.c_cc[VTIME] = 0;
@@ -196,8 +296,17 @@ int wait_key() {
   int key = KEY_NONE;
   if (tcsetattr(fd, TCSANOW, &settings) == 0) {
     key = read_key(fd);
+  } else if (errno == EINTR && take_resumption()) {
+    key = KEY_RESUMED;  // stopped on taking the terminal in the background
   }
-  tcsetattr(fd, TCSANOW, &saved_settings);
+  if (key == KEY_RESUMED) {
+    // Keys typed before the program went on do not answer the prompt shown
+    // again.
+    while (tcflush(fd, TCIFLUSH) != 0 && errno == EINTR) {
+    }
+  }
+  while (tcsetattr(fd, TCSANOW, &saved_settings) != 0 && errno == EINTR) {
+  }
   settings_changed = 0;
   release_signals();
   return key;

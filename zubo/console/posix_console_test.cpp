@@ -224,4 +224,101 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalTest,
                                          SignalCase{"sigterm", SIGTERM, false}, SignalCase{"sighup", SIGHUP, false}),
                          case_name<SignalCase>);
 
+// Job control at a pause, under an interactive shell on a pseudo-terminal:
+// the shell gets the terminal back as it was, and after "fg" the program
+// shows its prompt again and one key, without Enter, turns one page.
+enum class Stop {
+  CTRL_Z,         // typed at the terminal
+  SIGTSTP_SENT,   // sent to the program with kill
+  SIGSTOP_SENT,   // the stop that cannot be caught
+  IN_BACKGROUND,  // started with "&": it stops when it takes the terminal
+};
+
+struct JobControlCase {
+  const char* name;
+  std::vector<std::string> shell;
+  Stop stop;
+};
+
+class JobControlTest : public testing::TestWithParam<JobControlCase> {};
+PRINT_CASE_BY_NAME(JobControlCase)
+
+// Runs the command in the shell at the terminal and gives what it wrote.
+// The markers around it are made by the shell, so the typed line, which
+// the terminal shows too, does not hold them.
+std::string shell_output(PtySession& session, const std::string& command) {
+  const std::size_t from = session.screen.size();
+  type_keys(session, "echo \"@$((6*7))@$(" + command + ")@\"\r");
+  const std::string start = "@42@";
+  if (!wait_for_text(session, start, from)) {
+    return "(no answer to " + command + ")";
+  }
+  const std::size_t begin = session.screen.find(start, from) + start.size();
+  if (!wait_for_text(session, "@", begin)) {
+    return "(no end of the answer to " + command + ")";
+  }
+  return session.screen.substr(begin, session.screen.find('@', begin) - begin);
+}
+
+TEST_P(JobControlTest, StopsWithTheTerminalRestoredAndPromptsAgainWhenResumed) {
+  if (under_emulator()) {
+    GTEST_SKIP() << POSIX_ONLY;
+  }
+  const JobControlCase& c = GetParam();
+  TextFile list(fifty_items());
+  PtySession session = start_shell_on_pty(c.shell, terminal_40_by_6());
+  const std::string settings_before = shell_output(session, "stty -g");
+  const std::string command = zubo_program() + " " + list.path;
+  std::size_t stopping_at = session.screen.size();
+  if (c.stop == Stop::IN_BACKGROUND) {
+    type_keys(session, "set -b; " + command + " &\r");
+  } else {
+    type_keys(session, command + "\r");
+    answer_prompt(session, PROMPT_1, "");
+    stopping_at = session.screen.size();
+    if (c.stop == Stop::CTRL_Z) {
+      type_keys(session, "\x1a");
+    } else {
+      const pid_t job = tcgetpgrp(session.master);
+      ASSERT_GT(job, 1) << "no foreground job";
+      kill(-job, c.stop == Stop::SIGTSTP_SENT ? SIGTSTP : SIGSTOP);
+    }
+  }
+  ASSERT_TRUE(wait_for_text(session, "Stopped", stopping_at)) << session.screen;
+  EXPECT_EQ(shell_output(session, "stty -g"), settings_before) << "the terminal's settings while stopped";
+
+  // The "x" typed behind "fg" is there before the program resumes; it must
+  // not turn the page.
+  const std::size_t resumed_at = session.screen.size();
+  type_keys(session, "fg\rx");
+  ASSERT_TRUE(wait_for_text(session, PROMPT_1, resumed_at)) << "no prompt after fg in:\n" << session.screen;
+  ASSERT_TRUE(wait_for_key_mode(session)) << "the program does not wait for a key";
+  const std::size_t key_at = session.screen.size();
+  type_keys(session, "y");
+  ASSERT_TRUE(wait_for_text(session, PROMPT_2, key_at)) << session.screen;
+  const std::string one_page = on_terminal(BLANKING + "\n" + PAGE_2 + PROMPT_2);
+  EXPECT_EQ(session.screen.substr(key_at, one_page.size()), one_page);
+  answer_prompt(session, PROMPT_2, "q");
+  EXPECT_EQ(shell_output(session, "echo $?"), "0") << "the program's exit status";
+  EXPECT_EQ(session.screen.find("item41"), std::string::npos) << "the third page showed";
+  type_keys(session, "exit\r");
+  termios after;
+  finish(session, after);
+}
+
+// bash puts the terminal's settings back itself when a job stops; sh (dash
+// on Debian) leaves them as the stopped job left them.
+const std::vector<std::string> BASH = {
+    "/usr/bin/env", "-i",     "PATH=/usr/bin:/bin", "TERM=dumb", "PS1=$ ", "HISTFILE=",
+    "bash",         "--norc", "--noprofile",        "-i"};
+const std::vector<std::string> SH = {"/usr/bin/env", "-i", "PATH=/usr/bin:/bin", "TERM=dumb", "PS1=$ ", "sh", "-i"};
+
+INSTANTIATE_TEST_SUITE_P(JobControl, JobControlTest,
+                         testing::Values(JobControlCase{"bash_ctrl_z", BASH, Stop::CTRL_Z},
+                                         JobControlCase{"sh_ctrl_z", SH, Stop::CTRL_Z},
+                                         JobControlCase{"bash_sigtstp", BASH, Stop::SIGTSTP_SENT},
+                                         JobControlCase{"bash_sigstop", BASH, Stop::SIGSTOP_SENT},
+                                         JobControlCase{"bash_started_in_background", BASH, Stop::IN_BACKGROUND}),
+                         case_name<JobControlCase>);
+
 }  // namespace

@@ -31,7 +31,9 @@ install(FILES
 
 # The copyright file: the programs' notice and, as the word list's license
 # text, its notice with every line indented by one space and empty lines
-# written as " .".
+# written as " ." (in two passes, since one match takes the line feed that
+# the next empty line of a run begins with).
+set(_wordgames_docdir ${CMAKE_INSTALL_DATADIR}/doc/wordgames)
 set(_wordgames_notice_file ${CMAKE_CURRENT_SOURCE_DIR}/data/word.lst.COPYRIGHT)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_wordgames_notice_file})
 file(READ ${_wordgames_notice_file} _wordgames_notice)
@@ -39,10 +41,10 @@ string(REGEX REPLACE "\n+$" "" _wordgames_notice "${_wordgames_notice}")
 string(REPLACE "\n" "\n " _wordgames_notice " ${_wordgames_notice}")
 string(REGEX REPLACE "(^|\n) +(\n|$)" "\\1 .\\2" _wordgames_notice "${_wordgames_notice}")
 string(REGEX REPLACE "(^|\n) +(\n|$)" "\\1 .\\2" WORDGAMES_LIST_NOTICE "${_wordgames_notice}")
-set(_wordgames_doc ${CMAKE_BINARY_DIR}/package-doc)
+set(_wordgames_doc_files ${CMAKE_BINARY_DIR}/package-doc)
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/cmake/debian-copyright.in
-  ${_wordgames_doc}/copyright @ONLY)
-install(FILES ${_wordgames_doc}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  ${_wordgames_doc_files}/copyright @ONLY)
+install(FILES ${_wordgames_doc_files}/copyright DESTINATION ${_wordgames_docdir})
 
 # The manual pages and the changelog are installed compressed, as Debian
 # has them: gzip -9n, the best compression and no name or time stamp, so
@@ -56,8 +58,8 @@ function(wordgames_compress source copy)
     DEPENDS ${source} VERBATIM)
   set(_wordgames_compressed ${_wordgames_compressed} ${copy}.gz PARENT_SCOPE)
 endfunction()
-wordgames_compress(${CMAKE_CURRENT_SOURCE_DIR}/cmake/debian-changelog ${_wordgames_doc}/changelog)
-install(FILES ${_wordgames_doc}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+wordgames_compress(${CMAKE_CURRENT_SOURCE_DIR}/cmake/debian-changelog ${_wordgames_doc_files}/changelog)
+install(FILES ${_wordgames_doc_files}/changelog.gz DESTINATION ${_wordgames_docdir})
 
 # The links are made in the build folder and installed as links. Their
 # target is relative, so they hold under any prefix and in a package's

@@ -7,9 +7,9 @@
 #                    own folder
 #   bin/             symbolic links to the programs (the programs resolve
 #                    their own path, links included, to find that folder)
-#   share/man/man1/  the manual pages
-#   share/doc/wordgames/copyright   the list's notice again, where Debian
-#                    looks for a package's copyright
+#   share/man/man1/  the manual pages, compressed
+#   share/doc/wordgames/  copyright (the programs' and the list's notices,
+#                    in Debian's machine-readable form) and changelog.gz
 
 include(GNUInstallDirs)
 
@@ -28,8 +28,38 @@ install(FILES
     ${CMAKE_CURRENT_SOURCE_DIR}/data/word.lst
     ${CMAKE_CURRENT_SOURCE_DIR}/data/word.lst.COPYRIGHT
   DESTINATION ${WORDGAMES_INSTALL_DIR})
-install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/data/word.lst.COPYRIGHT
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/wordgames RENAME copyright)
+
+# The copyright file: the programs' notice and, as the word list's license
+# text, its notice with every line indented by one space and empty lines
+# written as " ." (in two passes, since one match takes the line feed that
+# the next empty line of a run begins with).
+set(_wordgames_docdir ${CMAKE_INSTALL_DATADIR}/doc/wordgames)
+set(_wordgames_notice_file ${CMAKE_CURRENT_SOURCE_DIR}/data/word.lst.COPYRIGHT)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_wordgames_notice_file})
+file(READ ${_wordgames_notice_file} _wordgames_notice)
+string(REGEX REPLACE "\n+$" "" _wordgames_notice "${_wordgames_notice}")
+string(REPLACE "\n" "\n " _wordgames_notice " ${_wordgames_notice}")
+string(REGEX REPLACE "(^|\n) +(\n|$)" "\\1 .\\2" _wordgames_notice "${_wordgames_notice}")
+string(REGEX REPLACE "(^|\n) +(\n|$)" "\\1 .\\2" WORDGAMES_LIST_NOTICE "${_wordgames_notice}")
+set(_wordgames_doc_files ${CMAKE_BINARY_DIR}/package-doc)
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/cmake/debian-copyright.in
+  ${_wordgames_doc_files}/copyright @ONLY)
+install(FILES ${_wordgames_doc_files}/copyright DESTINATION ${_wordgames_docdir})
+
+# The manual pages and the changelog are installed compressed, as Debian
+# has them: gzip -9n, the best compression and no name or time stamp, so
+# that the same page gives the same bytes.
+find_program(WORDGAMES_GZIP gzip REQUIRED)
+set(_wordgames_compressed "")
+function(wordgames_compress source copy)
+  add_custom_command(OUTPUT ${copy}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
+    COMMAND ${WORDGAMES_GZIP} -9nf ${copy}
+    DEPENDS ${source} VERBATIM)
+  set(_wordgames_compressed ${_wordgames_compressed} ${copy}.gz PARENT_SCOPE)
+endfunction()
+wordgames_compress(${CMAKE_CURRENT_SOURCE_DIR}/cmake/debian-changelog ${_wordgames_doc_files}/changelog)
+install(FILES ${_wordgames_doc_files}/changelog.gz DESTINATION ${_wordgames_docdir})
 
 # The links are made in the build folder and installed as links. Their
 # target is relative, so they hold under any prefix and in a package's
@@ -42,9 +72,11 @@ foreach(_program IN LISTS _wordgames_programs)
   file(CREATE_LINK ${_wordgames_link_target}/${_program}
        ${_wordgames_link_dir}/${_program} SYMBOLIC)
   install(FILES ${_wordgames_link_dir}/${_program} DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/man/${_program}.1
-    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  wordgames_compress(${CMAKE_CURRENT_SOURCE_DIR}/man/${_program}.1
+    ${CMAKE_BINARY_DIR}/man/${_program}.1)
+  install(FILES ${CMAKE_BINARY_DIR}/man/${_program}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
+add_custom_target(wordgames_compressed ALL DEPENDS ${_wordgames_compressed})
 
 # The Debian package: cpack -G DEB in the build folder.
 set(CPACK_PACKAGE_NAME wordgames)
@@ -56,10 +88,12 @@ set(CPACK_PACKAGE_CONTACT "wordgames developers <wordgames@example.org>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-string(REGEX REPLACE "^.*(https?://[^ ]*).*$" "\\1" _wordgames_home "${BANNER_HOME}")
-if(_wordgames_home MATCHES "^https?://")
+set(CPACK_STRIP_FILES ON)
+# A Homepage field only when the banner's home-page line gives an address.
+string(REGEX MATCH "https?://[^ ]+" _wordgames_home "${BANNER_HOME}")
+if(_wordgames_home)
   set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${_wordgames_home})
 endif()
 # The summary above is the first line of the description; CPack indents
@@ -107,4 +141,5 @@ if(WORDGAMES_TESTS)
   # Both write the build folder's install manifest.
   set_tests_properties(install.prefix package.deb PROPERTIES
     RESOURCE_LOCK wordgames_install)
+  set_tests_properties(package.deb PROPERTIES SKIP_RETURN_CODE 77)
 endif()

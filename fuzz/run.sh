@@ -12,14 +12,12 @@ shift || true
 work=${FUZZ_WORK:-/tmp/wordgames-fuzz}
 build=$root/build-fuzz
 
-if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq && apt-get install -y -qq clang libclang-rt-dev
-fi
+. "$root/scripts/setup.sh"
+need_packages clang libclang-rt-dev cmake make
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DWORDGAMES_FUZZ=ON -DWORDGAMES_TESTS=OFF \
   -DWORDGAMES_WITH_TRUMO=ON -DWORDGAMES_WITH_ZUBO=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" >/dev/null
+cmake --build "$build" -j"$jobs" >/dev/null
 
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(pexa_fuzz trumo_fuzz zubo_fuzz)

@@ -14,7 +14,7 @@ shift 5
 programs=("$@")
 . "$(dirname "$0")/common.sh"
 
-for tool in script cmp readlink; do
+for tool in script cmp readlink gzip od; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
@@ -35,7 +35,7 @@ check_default_list "$prefix/bin" "$scratch/elsewhere"
 if command -v man >/dev/null; then
   for program in "${programs[@]}"; do
     found=$(man -M "$prefix/share/man" -w "$program" 2>&1)
-    [ "$found" = "$prefix/share/man/man1/$program.1" ] ||
+    [ "$found" = "$prefix/share/man/man1/$program.1.gz" ] ||
       fail "man -M PREFIX/share/man -w $program gives: $found"
   done
 fi

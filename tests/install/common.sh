@@ -59,28 +59,60 @@ words_of_length() {
   grep -xE "[a-z]{$2}" "$1"
 }
 
+# expect_gzip PATH ORIGINAL: PATH is ORIGINAL compressed with gzip -9n:
+# the same bytes once expanded, the best compression (byte 8 of the header
+# is 2) and no file name or time stamp (flags and time are zero).
+expect_gzip() {
+  expect_file "$1"
+  if ! gzip -dc "$1" 2>/dev/null | cmp -s - "$2"; then
+    fail "$1 is not $2 compressed"
+  elif [ "$(od -An -tx1 -j3 -N6 "$1" | tr -d ' \n')" != 000000000002 ]; then
+    fail "$1 has a name, a time stamp or less than the best compression"
+  fi
+}
+
+# deb822_field FILE NAME VALUE: the text of the field NAME whose first line
+# is VALUE in the machine-readable copyright FILE, one space taken from
+# each continuation line and " ." read as an empty line.
+deb822_field() {
+  awk -v head="$2: $3" '
+    in_field && /^[ \t]/ { line = substr($0, 2); print (line == "." ? "" : line); next }
+    { in_field = ($0 == head) }' "$1"
+}
+
 # check_layout ROOT LIBDIR LINKTARGET PROGRAM...: the installed tree under
 # ROOT holds the programs and the list in LIBDIR, links to them in bin/,
-# the manual pages and the copyright notice.
+# the manual pages, the changelog and the copyright file.
 check_layout() {
   local root=$1 libdir=$2 link=$3
   shift 3
-  local program
+  local program doc=$root/share/doc/wordgames
   for program in "$@"; do
     expect_file "$root/$libdir/$program"
     [ -x "$root/$libdir/$program" ] || fail "$root/$libdir/$program is not executable"
     expect_link "$root/bin/$program" "$link/$program"
-    expect_file "$root/share/man/man1/$program.1"
+    expect_gzip "$root/share/man/man1/$program.1.gz" "$source_dir/man/$program.1"
   done
   expect_file "$root/$libdir/word.lst"
   expect_file "$root/$libdir/word.lst.COPYRIGHT"
-  expect_file "$root/share/doc/wordgames/copyright"
   cmp -s "$source_dir/data/word.lst" "$root/$libdir/word.lst" ||
     fail "installed word.lst differs from data/word.lst"
   cmp -s "$source_dir/data/word.lst.COPYRIGHT" "$root/$libdir/word.lst.COPYRIGHT" ||
     fail "installed word.lst.COPYRIGHT differs from data/word.lst.COPYRIGHT"
-  cmp -s "$source_dir/data/word.lst.COPYRIGHT" "$root/share/doc/wordgames/copyright" ||
-    fail "share/doc/wordgames/copyright differs from data/word.lst.COPYRIGHT"
+  expect_gzip "$doc/changelog.gz" "$source_dir/cmake/debian-changelog"
+
+  # The copyright file in Debian's machine-readable form, with the list's
+  # notice as the license text of the list.
+  expect_file "$doc/copyright"
+  head -1 "$doc/copyright" |
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "$doc/copyright does not start with the format line"
+  grep -qx 'Files: data/word.lst data/word.lst.COPYRIGHT' "$doc/copyright" ||
+    fail "$doc/copyright has no paragraph for the word list"
+  if ! deb822_field "$doc/copyright" License SCOWL | cmp -s - "$source_dir/data/word.lst.COPYRIGHT"; then
+    fail "the SCOWL license text in $doc/copyright is not data/word.lst.COPYRIGHT"
+    deb822_field "$doc/copyright" License SCOWL | diff - "$source_dir/data/word.lst.COPYRIGHT" | head -10
+  fi
 }
 
 # check_default_list BIN SCRATCH: runs the programs linked from BIN on their

@@ -16,26 +16,10 @@ cd "$top"
 absolute() { case $1 in /*) echo "$1" ;; *) echo "$top/$1" ;; esac; }
 windows_build=$(absolute "${WINDOWS_BUILD:-build-win}")
 host_build=$(absolute "${HOST_BUILD:-build-winhost}")
-jobs=$(nproc 2>/dev/null || echo 4)
 
 # The cross compiler, Wine, and what the host's test programs need.
-missing=()
-command -v x86_64-w64-mingw32-g++ >/dev/null || missing+=(mingw-w64)
-command -v wine >/dev/null || missing+=(wine)
-command -v wineserver >/dev/null || missing+=(wine)
-[ -x /usr/lib/wine/wine64 ] || missing+=(wine64)
-command -v cmake >/dev/null || missing+=(cmake)
-command -v g++ >/dev/null || missing+=(g++)
-[ -e /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "Run as root, or install these packages first." >&2
-    exit 1
-  fi
-  apt-get update
-  DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
-fi
+. "$top/scripts/setup.sh"
+need_packages mingw-w64 wine wine64 "${build_packages[@]}"
 
 echo "== Cross build in $windows_build"
 cmake -S "$top" -B "$windows_build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake"

@@ -1,0 +1,43 @@
+#include "options.h"
+
+#include <cstring>
+
+#include "platform/platform.h"
+
+namespace wordgames {
+
+FirstArgument first_argument(int argc, char** argv) {
+  if (argc < 2) return FirstArgument::none;
+  if (std::strcmp(argv[1], "--help") == 0) return FirstArgument::help;
+  if (std::strcmp(argv[1], "--version") == 0) return FirstArgument::version;
+  return FirstArgument::none;
+}
+
+bool ArgScanner::next() {
+  // Further letters of the group being read, '/' passed over.
+  if (letter_ != nullptr) {
+    for (++letter_; *letter_ == '/'; ++letter_) {
+    }
+    if (*letter_ != 0) return true;
+    letter_ = nullptr;
+  }
+  while (++index_ < argc_) {
+    char* arg = argv_[index_];
+    if (!begins_option_group(arg)) return true;
+    for (letter_ = arg + 1; *letter_ == '/'; ++letter_) {
+    }
+    if (*letter_ != 0) return true;
+    letter_ = nullptr;  // a lone "-", or one with slashes only
+  }
+  return false;
+}
+
+char* ArgScanner::take_value() {
+  char* value = letter_ + 1;
+  letter_ = nullptr;
+  if (*value != 0) return value;
+  if (index_ + 1 >= argc_) return nullptr;
+  return argv_[++index_];
+}
+
+}  // namespace wordgames

@@ -1,0 +1,42 @@
+// The command-line grammar the suite's programs share: option letters
+// grouped behind "-" (and "/" on Windows), a "/" inside a group passed over,
+// a lone "-" ignored; a letter with a value takes the rest of its argument,
+// or else the next argument; "--help" and "--version" count only as the
+// whole first argument.
+#pragma once
+
+namespace wordgames {
+
+// What the first argument alone asks for.
+enum class FirstArgument { none, help, version };
+FirstArgument first_argument(int argc, char** argv);
+
+// Walks the arguments after argument 0, yielding each option letter of each
+// group and each argument that is no option group, in order.
+class ArgScanner {
+ public:
+  ArgScanner(int argc, char** argv) : argc_(argc), argv_(argv) {}
+
+  // Moves to the next option letter or plain argument; false at the end.
+  bool next();
+  // An option letter (else a plain argument) was reached.
+  bool is_option() const { return letter_ != nullptr; }
+  char letter() const { return *letter_; }
+  // The plain argument reached, and its place among the arguments.
+  char* argument() const { return argv_[index_]; }
+  int index() const { return index_; }
+  // The rest of the group after the option letter, not taken.
+  const char* rest() const { return letter_ + 1; }
+  // The value of the option letter: the rest of its argument when anything
+  // follows the letter, else the next argument, which is used up; null when
+  // there is none. The rest of the group is not read as options.
+  char* take_value();
+
+ private:
+  int argc_;
+  char** argv_;
+  int index_ = 0;
+  char* letter_ = nullptr;  // the option letter reached, inside argv_[index_]
+};
+
+}  // namespace wordgames

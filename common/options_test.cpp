@@ -1,0 +1,87 @@
+#include "options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using wordgames::ArgScanner;
+using wordgames::first_argument;
+using wordgames::FirstArgument;
+
+// What a scan yields, as text: "-c" for an option letter, "=v" for the
+// value a letter in `valued` takes ("=none" for none), "a:x" for a plain
+// argument x at its place.
+std::string scan(std::vector<std::string> args, const std::string& valued = "") {
+  args.insert(args.begin(), "prog");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  ArgScanner scanner(static_cast<int>(argv.size()), argv.data());
+  std::string seen;
+  while (scanner.next()) {
+    if (!scanner.is_option()) {
+      seen += " a" + std::to_string(scanner.index()) + ":" + scanner.argument();
+      continue;
+    }
+    char letter = scanner.letter();
+    seen += std::string(" -") + letter;
+    if (valued.find(letter) != std::string::npos) {
+      const char* value = scanner.take_value();
+      seen += std::string("=") + (value != nullptr ? value : "none");
+    }
+  }
+  return seen;
+}
+
+TEST(ArgScanner, GroupsValuesAndPlainArguments) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string seen;
+  } cases[] = {
+      {{}, ""},
+      {{"-cf", "file"}, " -c -f a2:file"},
+      {{"-c/f", "-/"}, " -c -f"},       // slashes inside a group are passed over
+      {{"-", "x", "-"}, " a2:x"},       // a lone "-" is ignored
+      {{"-w80c", "-h", "5", "x"}, " -w=80c -h=5 a4:x"},
+      {{"-cw", "-x"}, " -c -w=-x"},     // the next argument, whatever it is
+      {{"-h"}, " -h=none"},
+      {{"-?x"}, " -? -x"},
+      {{"5", "--help"}, " a1:5 -- -h=elp"},  // past the first argument "--help" is a group
+      {{"-wa/b", "c"}, " -w=a/b a2:c"},  // a value keeps its slashes
+#ifdef _WIN32
+      {{"/c/f", "/"}, " -c -f"},
+#else
+      {{"/c/f", "/"}, " a1:/c/f a2:/"},  // "/" begins paths, not options
+#endif
+  };
+  for (const Case& c : cases) EXPECT_EQ(scan(c.args, "wh"), c.seen) << ::testing::PrintToString(c.args);
+}
+
+TEST(ArgScanner, RestOfTheGroupAfterALetter) {
+  std::vector<std::string> args = {"prog", "-b?x"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  ArgScanner scanner(2, argv.data());
+  ASSERT_TRUE(scanner.next());
+  ASSERT_TRUE(scanner.next());
+  EXPECT_EQ(scanner.letter(), '?');
+  EXPECT_STREQ(scanner.rest(), "x");
+}
+
+TEST(FirstArgument, OnlyTheWholeFirstArgument) {
+  auto first = [](std::vector<std::string> args) {
+    args.insert(args.begin(), "prog");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    return first_argument(static_cast<int>(argv.size()), argv.data());
+  };
+  EXPECT_EQ(first({}), FirstArgument::none);
+  EXPECT_EQ(first({"--help", "-x"}), FirstArgument::help);
+  EXPECT_EQ(first({"--version"}), FirstArgument::version);
+  EXPECT_EQ(first({"--helpx"}), FirstArgument::none);
+  EXPECT_EQ(first({"5", "--help"}), FirstArgument::none);
+}
+
+}  // namespace

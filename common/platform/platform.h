@@ -1,0 +1,47 @@
+// What the suite's programs ask of the system they run on, one unit per
+// system: posix_platform.cpp and windows_platform.cpp. zubo's terminal
+// services are its own, in zubo/console/.
+#pragma once
+#include <cstddef>
+#include <string>
+
+namespace wordgames {
+
+// Whether the descriptor (standard input) holds a list redirected to the
+// program: on POSIX systems a regular file, a pipe or a socket; a terminal,
+// the null device or any other device, and a descriptor that is closed or
+// cannot be examined, do not (cron jobs, scripts, editors' filters and
+// nohup then get the default list). On Windows anything but a character
+// device.
+bool holds_list(int fd);
+
+// The full path of the running program, links resolved where the system can
+// tell; argument 0 when it cannot.
+std::string own_program_path(const char* argv0);
+
+// Opens the file for reading (as text on Windows); -1 when it cannot be
+// opened, or is a folder.
+int open_for_reading(const char* path);
+void close_file(int fd);
+
+// Read and write as the system's calls do: the number of bytes moved, 0 at
+// the end of the input, or -1 with errno set.
+std::ptrdiff_t read_some(int fd, void* data, std::size_t length);
+std::ptrdiff_t write_some(int fd, const void* data, std::size_t length);
+
+// Whether a write that failed with this errno value went to a pipe whose
+// reader has gone (program | head -1).
+bool reader_went_away(int error);
+
+// Whether the argument begins an option group: "-" everywhere, and "/" too
+// on Windows. On other systems "/" begins every absolute path, so such an
+// argument is an ordinary one (a pattern, letters or a file).
+inline bool begins_option_group(const char* arg) {
+#ifdef _WIN32
+  return arg[0] == '-' || arg[0] == '/';
+#else
+  return arg[0] == '-';
+#endif
+}
+
+}  // namespace wordgames

@@ -1,0 +1,63 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "platform.h"
+
+namespace wordgames {
+
+bool holds_list(int fd) {
+  struct stat info;
+  if (fstat(fd, &info) != 0) return false;
+  return S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
+}
+
+std::string own_program_path(const char* argv0) {
+  // The kernel names the executable itself, with every link resolved.
+  std::string path(PATH_MAX, '\0');
+  for (;;) {
+    ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+    if (n < 0) break;
+    if (static_cast<size_t>(n) < path.size()) {
+      path.resize(static_cast<size_t>(n));
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+  if (argv0 == nullptr) return std::string();
+  if (char* real = realpath(argv0, nullptr)) {
+    std::string resolved(real);
+    std::free(real);
+    return resolved;
+  }
+  return argv0;
+}
+
+int open_for_reading(const char* path) {
+  int fd;
+  do {
+    fd = open(path, O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  // A folder opens, but cannot be read as a list.
+  struct stat info;
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void close_file(int fd) { close(fd); }
+
+std::ptrdiff_t read_some(int fd, void* data, std::size_t length) { return read(fd, data, length); }
+
+std::ptrdiff_t write_some(int fd, const void* data, std::size_t length) { return write(fd, data, length); }
+
+bool reader_went_away(int error) { return error == EPIPE; }
+
+}  // namespace wordgames

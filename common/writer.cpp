@@ -1,0 +1,79 @@
+#include "writer.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/platform.h"
+
+namespace wordgames {
+
+void Writer::write_failed(int error) {
+  failed_ = true;
+  used_ = 0;
+  if (!reader_went_away(error)) {
+    char message[200];
+    int n = std::snprintf(message, sizeof message, "%s: write error: %s\n", program_, std::strerror(error));
+    if (n > 0) write_message(err_fd_, std::string_view(message, static_cast<std::size_t>(n)));
+  }
+  end_run(1);
+}
+
+void Writer::write_all(const char* data, std::size_t length) {
+  while (length > 0) {
+    std::ptrdiff_t n = write_some(fd_, data, length);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      write_failed(errno);
+    }
+    data += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
+
+void Writer::flush() {
+  if (failed_) return;
+  std::size_t length = used_;
+  used_ = 0;
+  write_all(buffer_, length);
+}
+
+void Writer::bytes(const char* data, std::size_t length) {
+  if (failed_) return;
+  if (length > sizeof buffer_ - used_) {
+    flush();
+    if (length >= sizeof buffer_) {
+      write_all(data, length);
+      return;
+    }
+  }
+  std::memcpy(buffer_ + used_, data, length);
+  used_ += length;
+}
+
+void Writer::format(const char* format, ...) {
+  char line[512];
+  va_list args;
+  va_start(args, format);
+  int n = std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  if (n < 0) return;
+  bytes(line, static_cast<std::size_t>(n) < sizeof line ? static_cast<std::size_t>(n) : sizeof line - 1);
+}
+
+void write_message(int fd, std::string_view message) {
+  while (!message.empty()) {
+    std::ptrdiff_t n = write_some(fd, message.data(), message.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // nowhere left to report to
+    message.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void fail(Writer& to, std::string_view message) {
+  to.text(message);
+  end_run(1);
+}
+
+}  // namespace wordgames

@@ -1,0 +1,77 @@
+// Buffered output to a file descriptor, every write checked.
+#pragma once
+#include <cstddef>
+#include <string_view>
+
+namespace wordgames {
+
+// Writes through a buffer of its own. A write that fails ends the run with
+// status 1: with "<program>: write error: <reason>" on the error
+// descriptor, or quietly when the reader has gone away (a closed pipe, with
+// SIGPIPE ignored or absent). Nothing is written after a failure.
+class Writer {
+ public:
+  Writer(int fd, int err_fd, const char* program) : fd_(fd), err_fd_(err_fd), program_(program) {}
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
+  void bytes(const char* data, std::size_t length);
+  void text(std::string_view s) { bytes(s.data(), s.size()); }
+  void put(char c) {
+    if (used_ == sizeof buffer_) flush();
+    buffer_[used_++] = c;
+  }
+  // Formats as printf does, up to 511 characters.
+  void format(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // Writes what is buffered.
+  void flush();
+  bool failed() const { return failed_; }
+
+ private:
+  void write_all(const char* data, std::size_t length);
+  [[noreturn]] void write_failed(int error);
+
+  int fd_;
+  int err_fd_;
+  const char* program_;
+  bool failed_ = false;
+  std::size_t used_ = 0;
+  char buffer_[1 << 16];
+};
+
+// Writes a message to a descriptor at once, as well as it can: for messages
+// on standard error, which have nowhere further to be reported.
+void write_message(int fd, std::string_view message);
+
+// Writes the message and ends the run with status 1: the one way an error
+// ends a run.
+[[noreturn]] void fail(Writer& to, std::string_view message);
+
+// Runs `body`, which returns a status or throws RunEnd, then writes what
+// `out` holds; a write that fails makes the status 1.
+template <class Body>
+int run_to_end(Writer& out, Body&& body);
+
+}  // namespace wordgames
+
+#include "run.h"
+
+namespace wordgames {
+
+template <class Body>
+int run_to_end(Writer& out, Body&& body) {
+  int status;
+  try {
+    status = body();
+  } catch (const RunEnd& end) {
+    status = end.status;
+  }
+  try {
+    out.flush();
+  } catch (const RunEnd& end) {
+    status = end.status;
+  }
+  return status;
+}
+
+}  // namespace wordgames

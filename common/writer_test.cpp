@@ -1,0 +1,101 @@
+#include "writer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+namespace {
+
+using wordgames::RunEnd;
+using wordgames::run_to_end;
+using wordgames::Writer;
+
+// Everything that can be read from the descriptor now.
+std::string drain(int fd) {
+  std::string got;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<size_t>(n));
+  return got;
+}
+
+struct Pipe {
+  int read_end = -1, write_end = -1;
+  Pipe() {
+    int fds[2];
+    if (pipe(fds) == 0) {
+      read_end = fds[0];
+      write_end = fds[1];
+      fcntl(read_end, F_SETFL, O_NONBLOCK);
+    }
+  }
+  ~Pipe() {
+    if (read_end >= 0) close(read_end);
+    if (write_end >= 0) close(write_end);
+  }
+};
+
+TEST(Writer, BuffersUntilFlushedAndWritesLongBlocksWhole) {
+  Pipe out, err;
+  Writer w(out.write_end, err.write_end, "prog");
+  w.text("one ");
+  w.put('2');
+  w.format(" %d%c", 3, '\n');
+  EXPECT_EQ(drain(out.read_end), "");
+  w.flush();
+  EXPECT_EQ(drain(out.read_end), "one 2 3\n");
+  std::string big(50000, 'x');
+  w.text(big);
+  w.text(big);  // more than the buffer holds: the first goes out
+  EXPECT_EQ(drain(out.read_end), big);
+  w.flush();
+  EXPECT_EQ(drain(out.read_end), big);
+  EXPECT_EQ(drain(err.read_end), "");
+}
+
+TEST(Writer, AFailedWriteEndsTheRunWithItsReason) {
+  int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  Pipe err;
+  Writer w(full, err.write_end, "prog");
+  w.text("lost");
+  int status = run_to_end(w, [] { return 0; });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(drain(err.read_end), "prog: write error: No space left on device\n");
+  EXPECT_TRUE(w.failed());
+  close(full);
+}
+
+TEST(Writer, AReaderThatWentAwayEndsTheRunQuietly) {
+  std::signal(SIGPIPE, SIG_IGN);
+  Pipe out, err;
+  close(out.read_end);
+  out.read_end = -1;
+  Writer w(out.write_end, err.write_end, "prog");
+  EXPECT_THROW(
+      {
+        w.text("x");
+        w.flush();
+      },
+      RunEnd);
+  EXPECT_EQ(drain(err.read_end), "");
+  std::signal(SIGPIPE, SIG_DFL);
+}
+
+TEST(RunToEnd, StatusOfTheBodyOrOfItsEnd) {
+  Pipe out, err;
+  Writer w(out.write_end, err.write_end, "prog");
+  EXPECT_EQ(run_to_end(w, [] { return 0; }), 0);
+  EXPECT_EQ(run_to_end(w,
+                       [&]() -> int {
+                         wordgames::fail(w, "Error: no.\n");
+                       }),
+            1);
+  EXPECT_EQ(drain(out.read_end), "Error: no.\n");  // written when the run ends
+  EXPECT_EQ(run_to_end(w, []() -> int { wordgames::end_run(0); }), 0);
+}
+
+}  // namespace

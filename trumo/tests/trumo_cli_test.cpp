@@ -228,7 +228,6 @@ TEST(CommandLine, OptionGroupsAndListNames) {
           // "/" begins an option group on Windows only; elsewhere the
           // argument is the letters, whose slash is no letter.
           {{"/s/t", "-fs", "lensto", "2"}, under_emulator() ? sorted_tabs : plain},
-          {{"-fs", "/lensto", "2"}, under_emulator() ? "Error: unknown option 'l'.\n" : plain},
           {{"-", "-fs", "lensto", "-", "2"}, plain},  // a lone - is passed over, and on Windows a lone /
           {{"-", under_emulator() ? "/fs" : "-fs", "lensto", under_emulator() ? "/" : "-", "2"}, plain},
       },

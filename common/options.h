@@ -39,4 +39,25 @@ class ArgScanner {
   char* letter_ = nullptr;  // the option letter reached, inside argv_[index_]
 };
 
+// What a command line without arguments asks for.
+enum class NoArguments { show_help, nothing };
+
+// Walks a whole command line: no arguments (when that shows the help), or
+// a "--help" or "--version" first argument, go to on_help(version_only),
+// which ends the run; then each option letter goes to on_option(scanner) and
+// each plain argument to on_argument(text, place).
+template <class Help, class Option, class Argument>
+void walk_arguments(int argc, char** argv, NoArguments none, Help on_help, Option on_option, Argument on_argument) {
+  if (argc < 2 && none == NoArguments::show_help) on_help(false);
+  FirstArgument first = first_argument(argc, argv);
+  if (first != FirstArgument::none) on_help(first == FirstArgument::version);
+  ArgScanner args(argc, argv);
+  while (args.next()) {
+    if (args.is_option())
+      on_option(args);
+    else
+      on_argument(args.argument(), args.index());
+  }
+}
+
 }  // namespace wordgames

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "run.h"
+#include "pexa_main.h"
 #include "word_runs.h"
 
 namespace {

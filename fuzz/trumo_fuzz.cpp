@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "run.h"
+#include "trumo_main.h"
 #include "word_runs.h"
 
 namespace {

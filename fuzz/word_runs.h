@@ -1,7 +1,6 @@
 // Whole runs of a word-search program (pexa or trumo) inside the fuzzer's
-// process: the list in a nameless temporary file, output to /dev/null,
-// nothing read from standard input, and the end of a run caught instead of
-// ending the process.
+// process: the list in a nameless temporary file, output and errors to the
+// null device, nothing read from standard input. A run returns its status.
 #pragma once
 #include <fcntl.h>
 
@@ -11,36 +10,31 @@
 #include <string>
 #include <vector>
 
-#include "fail.h"
-#include "output.h"
+#include "run.h"
 #include "temp_dir.h"
 
-struct RunEnded {
-  int status;
-};
-
-// Writes the built-in list (`size` bytes, NUL bytes allowed) and sets the
-// process up for whole runs; returns a path the list opens by. The file has
-// no name in any folder, so that it goes with the process, however the
-// fuzzer ends it; the runs open it anew through the process's descriptor.
+// Writes the built-in list (`size` bytes, NUL bytes allowed) and returns a
+// path the list opens by. The file has no name in any folder, so that it
+// goes with the process, however the fuzzer ends it; the runs open it anew
+// through the process's descriptor.
 inline std::string prepare_word_runs(const char* list_text, size_t size) {
   std::FILE* list = temp_stream();
   if (std::fwrite(list_text, 1, size, list) != size || std::fflush(list) != 0) std::abort();
-  out_fd = open("/dev/null", O_WRONLY);
-  if (std::freopen("/dev/null", "r", stdin) == nullptr) std::abort();
-  run_exit = [](int status) { throw RunEnded{status}; };
   return "/proc/self/fd/" + std::to_string(fileno(list));
 }
 
-// Runs the program's main with these arguments (the first is its name) to
-// its end, and drops what it left unwritten.
-inline void run_whole(void (*program_main)(int, char**), std::vector<std::string>& args) {
+// Runs the program's entry with these arguments (the first is its name) to
+// its end.
+inline void run_whole(int (*entry)(int, char**, wordgames::Env&), std::vector<std::string>& args) {
+  static const int null_in = open("/dev/null", O_RDONLY);
+  static const int null_out = open("/dev/null", O_WRONLY);
+  if (null_in < 0 || null_out < 0) std::abort();
+  wordgames::Env env;
+  env.in = null_in;
+  env.out = env.err = null_out;
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  try {
-    program_main(static_cast<int>(args.size()), argv.data());
-  } catch (const RunEnded&) {
-  }
-  out_discard();
+  int status = entry(static_cast<int>(args.size()), argv.data(), env);
+  if (status != 0 && status != 1) std::abort();
 }

@@ -1,14 +1,15 @@
 #include "command_line.h"
 
 #include <climits>
-#include <cstring>
 
 #include "banner.h"
-#include "char_class.h"
-#include "fail.h"
 #include "list_location.h"
-#include "output.h"
-#include "platform/platform.h"
+#include "number.h"
+#include "options.h"
+
+using wordgames::ArgScanner;
+using wordgames::Sign;
+using wordgames::Writer;
 
 namespace {
 
@@ -117,18 +118,16 @@ const char equivalents_text[] =
     "1dif    bear\t\tpexa -1 bear\n"
     "1dif    bear 2\t\tpexa -2 bear\n";
 
-bool is_digit(char c) { return char_class[static_cast<unsigned char>(c)] & CLS_DIGIT; }
+// A digit as the command line knows it, whatever -p makes of digits later.
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads the decimal number at p into n, moving p past its digits; false
 // when it is RANGE_LIMIT or more.
 bool read_bound(const char*& p, int& n) {
-  bool small = true;
-  n = 0;
-  for (; is_digit(*p); ++p) {
-    if (small) n = n * 10 + (*p - '0');
-    if (n >= RANGE_LIMIT) small = false;
-  }
-  return small;
+  wordgames::Number number = wordgames::read_number(p, Sign::none);
+  p = number.end;
+  n = number.clamped();
+  return number.value < RANGE_LIMIT;
 }
 
 // Applies a range argument (N, N+, N-, N+M, N-M); false when the argument
@@ -159,67 +158,71 @@ bool apply_range(const char* arg, PexaSettings& s) {
   return true;
 }
 
-[[noreturn]] void unknown_option(char c) {
-  char message[] = "Error: unknown option ' '.\n";
-  message[23] = c;
-  fail(message);
+// Adds a digit of an option group to the count of -N; ten digits and more
+// hold it at the largest int.
+void add_diff_digit(PexaSettings& s, char digit) {
+  long long count = static_cast<long long>(s.diff_count) * 10 + (digit - '0');
+  s.diff_count = count > INT_MAX ? INT_MAX : static_cast<int>(count);
+}
+
+// One option letter of a group.
+void apply_option(ArgScanner& args, char** argv, PexaSettings& s, Writer& out) {
+  char c = args.letter();
+  if (is_digit(c)) {
+    add_diff_digit(s, c);
+    return;
+  }
+  switch (c) {
+    case '?': show_help(help_text_for(*args.rest()), out);
+    case 'b': s.show_balances = true; break;
+    case 'c': s.fold_case = false; break;
+    case 'd': s.distinct_digits = false; break;
+    case 'p': s.dot_digit_letters = true; break;
+    case 's': s.sort_mode = SortMode::shortest_first; break;
+    case 'S': s.sort_mode = SortMode::longest_first; break;
+    case 'f': {
+      const char* name = args.take_value();  // the rest of the group is the name
+      if (name == nullptr) wordgames::fail(out, "Error: missing filename.\n");
+      set_list_name(s.list_path, name, argv[0]);
+      break;
+    }
+    default: out.format("Error: unknown option '%c'.\n", c); wordgames::end_run(1);
+  }
 }
 
 }  // namespace
 
-void show_help(char selector) {
-  if (selector == 'x') {
-    out_str(examples_text);
-  } else if (selector == 'w') {
-    out_str(equivalents_text);
-  } else {
-    write_banner("Pexalon");
-    if (selector != 'v') out_str(usage_text);
+HelpText help_text_for(char selector) {
+  switch (selector) {
+    case 'x': return HelpText::examples;
+    case 'w': return HelpText::equivalents;
+    case 'v': return HelpText::banner;
+    default: return HelpText::usage;
   }
-  end_run(0);
 }
 
-int parse_command_line(int argc, char** argv, PexaSettings& s) {
-  if (argc < 2) show_help(0);
-  if (std::strcmp(argv[1], "--help") == 0) show_help(0);
-  if (std::strcmp(argv[1], "--version") == 0) show_help('v');
-  for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
-    if (begins_option_group(arg)) {
-      for (const char* p = arg + 1; *p != 0; ++p) {
-        char c = *p;
-        if (is_digit(c)) {
-          long long count = static_cast<long long>(s.diff_count) * 10 + (c - '0');
-          s.diff_count = count > INT_MAX ? INT_MAX : static_cast<int>(count);
-          continue;
-        }
-        switch (c) {
-          case '?': show_help(p[1]);
-          case 'b': s.show_balances = true; break;
-          case 'c': s.fold_case = false; break;
-          case 'd': s.distinct_digits = false; break;
-          case 'p': s.dot_digit_letters = true; break;
-          case 's': s.sort_mode = 1; break;
-          case 'S': s.sort_mode = 2; break;
-          case '/': break;
-          case 'f': {
-            const char* name = p + 1;
-            if (*name == 0) {
-              if (i + 1 >= argc) fail("Error: missing filename.\n");
-              name = argv[++i];
-            }
-            set_list_name(s.list_path, name, argv[0]);
-            goto next_argument;  // the rest of the group is the name
-          }
-          default: unknown_option(c);
-        }
-      }
-    } else if (std::strcmp(arg, "!") == 0) {
-      s.invert = true;
-    } else if (!(is_digit(arg[0]) && apply_range(arg, s))) {
-      s.pattern_arg = i;
-    }
-  next_argument:;
+void show_help(HelpText text, Writer& out) {
+  switch (text) {
+    case HelpText::examples: out.text(examples_text); break;
+    case HelpText::equivalents: out.text(equivalents_text); break;
+    case HelpText::banner: wordgames::write_banner(out, "Pexalon"); break;
+    case HelpText::usage:
+      wordgames::write_banner(out, "Pexalon");
+      out.text(usage_text);
+      break;
   }
-  return s.pattern_arg;
+  wordgames::end_run(0);
+}
+
+void parse_command_line(int argc, char** argv, PexaSettings& s, Writer& out) {
+  wordgames::walk_arguments(
+      argc, argv, wordgames::NoArguments::show_help,
+      [&](bool version_only) { show_help(version_only ? HelpText::banner : HelpText::usage, out); },
+      [&](ArgScanner& args) { apply_option(args, argv, s, out); },
+      [&](const char* arg, int place) {
+        if (arg[0] == '!' && arg[1] == 0)
+          s.invert = true;
+        else if (!(is_digit(arg[0]) && apply_range(arg, s)))
+          s.pattern_arg = place;
+      });
 }

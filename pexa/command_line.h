@@ -2,12 +2,16 @@
 #pragma once
 
 #include "settings.h"
+#include "writer.h"
 
-// Fills the settings from the arguments and returns the position of the
-// pattern argument (0 when there is none); a help text or an error ends the
-// run instead.
-int parse_command_line(int argc, char** argv, PexaSettings& settings);
+// Fills the settings from the arguments; a help text or an error ends the
+// run instead, written to `out`.
+void parse_command_line(int argc, char** argv, PexaSettings& settings, wordgames::Writer& out);
 
-// Writes the text the selector picks ('x' examples, 'w' equivalents, 'v'
-// the banner, anything else the banner and usage) and ends the run, status 0.
-[[noreturn]] void show_help(char selector);
+// The texts -? shows: by its selector 'x' the examples, 'w' the
+// equivalents, 'v' the banner, anything else the banner and the usage.
+enum class HelpText { usage, examples, equivalents, banner };
+HelpText help_text_for(char selector);
+
+// Writes the text and ends the run with status 0.
+[[noreturn]] void show_help(HelpText text, wordgames::Writer& out);

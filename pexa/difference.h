@@ -1,9 +1,7 @@
-// The -N search: words that differ from the pattern's word in exactly N
-// letter positions.
+// The -N search: the words that differ from the pattern's word in exactly
+// N letter positions, printed at once.
 #pragma once
 
-#include "pattern.h"
-#include "settings.h"
-#include "word_reader.h"
+#include "search.h"
 
-void difference_search(const PexaSettings& settings, const Pattern& pat, unsigned char* work_counts, WordList& list);
+void difference_search(Search& search);

@@ -5,7 +5,7 @@
 bool test_letter_set(const Pattern& pat, unsigned char* work_counts, unsigned char* letters, int len) {
   int needed = pat.need;
   std::memcpy(work_counts + pat.span_lo, pat.letter_counts + pat.span_lo, static_cast<size_t>(pat.span_len));
-  bool containing = pat.letter_counts[static_cast<unsigned char>('*')] != 0;
+  bool containing = pat.containing;
   unsigned char& blanks = work_counts[static_cast<unsigned char>('?')];
   for (int i = len - 1; i >= 0; --i) {
     unsigned char c = letters[i];

@@ -1,3 +1,6 @@
-#include "run.h"
+#include "pexa_main.h"
 
-int main(int argc, char** argv) { pexa_main(argc, argv); }
+int main(int argc, char** argv) {
+  wordgames::Env env;
+  return pexa_main(argc, argv, env);
+}

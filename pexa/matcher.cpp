@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "char_class.h"
-
 void reset_digit_bindings(DigitBindings& b, bool distinct_digits) {
   std::memset(b.digit_letter, 0, sizeof b.digit_letter);
   if (distinct_digits) std::memset(b.bound_letters, 0, sizeof b.bound_letters);
@@ -18,10 +16,11 @@ static bool match_items(const Pattern& pat, DigitBindings& b, bool distinct_digi
   for (; *items != 0; ++items, ++at) {
     unsigned char item = *items;
     unsigned char letter = *at;
-    if (item == '?') continue;
-    if (item <= MAX_SETS) {
+    ItemKind kind = pat.kind(item);
+    if (kind == ItemKind::blank) continue;
+    if (kind == ItemKind::set) {
       if (!map_has(pat.set_maps[item], letter)) return false;
-    } else if (is_digit_item(item)) {
+    } else if (kind == ItemKind::digit) {
       unsigned char& bound = b.digit_letter[item - '0'];
       if (bound == 0) {
         if (distinct_digits) {
@@ -56,8 +55,8 @@ static bool component_fits(const Pattern& pat, DigitBindings& b, bool distinct_d
 
 // The offset of the first later item that repeats a digit first item, so
 // that places where the two letters differ are passed over; 0 for none.
-static int first_repeat(const unsigned char* items) {
-  if (!is_digit_item(items[0])) return 0;
+static int first_repeat(const Pattern& pat, const unsigned char* items) {
+  if (!is_digit_item(pat, items[0])) return 0;
   for (int j = 1; items[j] != 0; ++j)
     if (items[j] == items[0]) return j;
   return 0;
@@ -78,9 +77,9 @@ bool find_middle(const Pattern& pat, DigitBindings& b, bool distinct_digits, uns
     // no undoing; a literal first item passes most places over at one
     // comparison. The leftmost place that fits takes the component.
     unsigned char first = items[0];
-    bool quick = is_literal_letter(first);
+    bool quick = is_literal_letter(pat, first);
     bool has_digit = pat.comp_has_digit[k];
-    int repeat = has_digit ? first_repeat(items) : 0;
+    int repeat = has_digit ? first_repeat(pat, items) : 0;
     int q = p;
     for (;; ++q) {
       if (q > last) return false;

@@ -2,16 +2,14 @@
 // components between the stars, with digits bound to letters.
 #pragma once
 
-#include "char_class.h"
 #include "pattern.h"
 
-// A digit item: a back-reference (the digit has CLS_DIGIT at match time).
-inline bool is_digit_item(unsigned char item) { return item > MAX_SETS && (char_class[item] & CLS_DIGIT); }
+// A digit item: a back-reference.
+inline bool is_digit_item(const Pattern& pat, unsigned char item) { return pat.kind(item) == ItemKind::digit; }
 
-// An item that stands for one letter as it is (not a blank, set or digit).
-inline bool is_literal_letter(unsigned char item) {
-  return item != '?' && item > MAX_SETS && !(char_class[item] & CLS_DIGIT) && (char_class[item] & CLS_LETTER);
-}
+// An item that stands for one letter as it is (not a blank, set or digit);
+// the compiler made every such character a letter of the run.
+inline bool is_literal_letter(const Pattern& pat, unsigned char item) { return pat.kind(item) == ItemKind::literal; }
 
 // What the digits of a pattern stand for in the current word.
 struct DigitBindings {

@@ -1,20 +1,19 @@
 #include "results.h"
 
-#include <cstdlib>
 #include <cstring>
 
-#include "fail.h"
-#include "output.h"
-
-void* (*hold_alloc)(size_t size) = std::malloc;
-
-static void print_line(const char* text, size_t length) {
-  out_bytes(text, length);
-  out_char('\n');
+Results::~Results() {
+  for (int n = 0; n < LENGTH_LISTS; ++n) {
+    for (LengthNode* node = length_head_[n]; node != nullptr;) {
+      LengthNode* next = node->next;
+      env_.release(node);
+      node = next;
+    }
+  }
 }
 
-static LengthNode* new_node(size_t length) {
-  void* block = hold_alloc(sizeof(LengthNode) + length + 1);
+LengthNode* Results::new_node(size_t length) {
+  void* block = env_.allocate(sizeof(LengthNode) + length + 1);
   if (block == nullptr) return nullptr;
   LengthNode* node = static_cast<LengthNode*>(block);
   node->next = nullptr;
@@ -22,65 +21,58 @@ static LengthNode* new_node(size_t length) {
   return node;
 }
 
-void emit_word(const PexaSettings& settings, HeldLines& held, const char* text, size_t length, int n) {
-  if (settings.sort_mode == 0 || (settings.sort_mode == 1 && n == settings.min_len) ||
-      (settings.sort_mode == 2 && n == settings.max_len)) {
-    print_line(text, length);
+void Results::emit_word(const char* text, size_t length, int n) {
+  SortMode mode = settings_.sort_mode;
+  if (mode == SortMode::list_order || (mode == SortMode::shortest_first && n == settings_.min_len) ||
+      (mode == SortMode::longest_first && n == settings_.max_len)) {
+    out_.bytes(text, length);
+    out_.put('\n');
     return;
   }
   LengthNode* node = new_node(length);
   if (node == nullptr) {
-    flush_sorted(settings, held);
+    flush_sorted();
     node = new_node(length);
-    if (node == nullptr) fail("Error: out of memory.\n");
+    if (node == nullptr) wordgames::fail(out_, "Error: out of memory.\n");
   }
-  std::memcpy(node->line, text, length + 1);
+  std::memcpy(node->line, text, length);
+  node->line[length] = 0;
   node->length = length;
-  if (held.length_head[n] == nullptr)
-    held.length_head[n] = node;
+  if (length_head_[n] == nullptr)
+    length_head_[n] = node;
   else
-    held.length_tail[n]->next = node;
-  held.length_tail[n] = node;
+    length_tail_[n]->next = node;
+  length_tail_[n] = node;
 }
 
-void release_held(HeldLines& held) {
-  for (int n = 0; n < LENGTH_LISTS; ++n) {
-    for (LengthNode* node = held.length_head[n]; node != nullptr;) {
-      LengthNode* next = node->next;
-      std::free(node);
-      node = next;
-    }
-    held.length_head[n] = held.length_tail[n] = nullptr;
-  }
-}
-
-static void flush_length(HeldLines& held, int n) {
+void Results::flush_length(int n) {
   if (n < 0 || n >= LENGTH_LISTS) return;
-  LengthNode* node = held.length_head[n];
+  LengthNode* node = length_head_[n];
   while (node != nullptr) {
     LengthNode* next = node->next;
-    print_line(node->line, node->length);
-    std::free(node);
+    out_.bytes(node->line, node->length);
+    out_.put('\n');
+    env_.release(node);
     node = next;
   }
-  held.length_head[n] = held.length_tail[n] = nullptr;
+  length_head_[n] = length_tail_[n] = nullptr;
 }
 
-void flush_sorted(const PexaSettings& settings, HeldLines& held) {
-  if (settings.sort_mode == 1) {
-    for (int n = settings.min_len + 1; n <= settings.max_len && n < LENGTH_LISTS; ++n) flush_length(held, n);
-  } else if (settings.sort_mode == 2) {
-    int top = settings.max_len - 1 < LENGTH_LISTS - 1 ? settings.max_len - 1 : LENGTH_LISTS - 1;
-    for (int n = top; n >= settings.min_len; --n) flush_length(held, n);
+void Results::flush_sorted() {
+  if (settings_.sort_mode == SortMode::shortest_first) {
+    for (int n = settings_.min_len + 1; n <= settings_.max_len && n < LENGTH_LISTS; ++n) flush_length(n);
+  } else if (settings_.sort_mode == SortMode::longest_first) {
+    int top = settings_.max_len - 1 < LENGTH_LISTS - 1 ? settings_.max_len - 1 : LENGTH_LISTS - 1;
+    for (int n = top; n >= settings_.min_len; --n) flush_length(n);
   }
 }
 
 void append_balances(const Pattern& pat, unsigned char* work_counts, char* text, size_t& length, unsigned char* letters,
-                     int n) {
+                     int n, wordgames::Writer& out) {
   const char* separator = length > 7 ? "\t" : "\t\t";
   bool separated = false;
   auto put = [&](char c) {
-    if (length >= MAX_BALANCED_CHARS) fail("Error: buffer overflow.\n");
+    if (length >= MAX_BALANCED_CHARS) wordgames::fail(out, "Error: buffer overflow.\n");
     text[length++] = c;
   };
   auto separate = [&] {
@@ -89,7 +81,8 @@ void append_balances(const Pattern& pat, unsigned char* work_counts, char* text,
     separated = true;
   };
 
-  // Only the span of the set ever holds counts.
+  // Only the span of the set ever holds counts. A count of 128 or more is
+  // passed over and left as it is.
   for (int c = pat.span_lo; c < pat.span_lo + pat.span_len; ++c) {
     signed char count = static_cast<signed char>(work_counts[c]);
     if (count <= 0) continue;

@@ -4,7 +4,9 @@
 #include <cstddef>
 
 #include "pattern.h"
+#include "run.h"
 #include "settings.h"
+#include "writer.h"
 
 constexpr int LENGTH_LISTS = 100;
 constexpr int MAX_BALANCED_CHARS = 99;
@@ -16,27 +18,40 @@ struct LengthNode {
   size_t length;     // its characters (NUL bytes may be among them)
 };
 
-struct HeldLines {
-  LengthNode* length_head[LENGTH_LISTS];
-  LengthNode* length_tail[LENGTH_LISTS];
+// Where the words found go: straight to the output, or held in lists by
+// letter count until flush_sorted. Held lines come from the run's
+// allocator; what is still held when the run ends is released unprinted.
+class Results {
+ public:
+  Results(const PexaSettings& settings, const wordgames::Env& env, wordgames::Writer& out)
+      : settings_(settings), env_(env), out_(out) {}
+  Results(const Results&) = delete;
+  Results& operator=(const Results&) = delete;
+  ~Results();
+
+  // Prints the line (`length` characters) at once or holds it for its
+  // letter count n. When memory runs out, the held lines are printed and
+  // holding starts afresh; a second failure ends the run.
+  void emit_word(const char* text, size_t length, int n);
+
+  // Prints and releases every held line in the order of sort_mode.
+  void flush_sorted();
+
+ private:
+  LengthNode* new_node(size_t length);
+  void flush_length(int n);
+
+  const PexaSettings& settings_;
+  const wordgames::Env& env_;
+  wordgames::Writer& out_;
+  LengthNode* length_head_[LENGTH_LISTS]{};
+  LengthNode* length_tail_[LENGTH_LISTS]{};
 };
 
-// Where held lines get their memory; a test may make it fail on demand.
-extern void* (*hold_alloc)(size_t size);
-
-// Prints the line (`length` characters) at once or holds it for its letter
-// count n.
-void emit_word(const PexaSettings& settings, HeldLines& held, const char* text, size_t length, int n);
-
-// Prints and releases every held line in the order of sort_mode.
-void flush_sorted(const PexaSettings& settings, HeldLines& held);
-
-// Releases every held line unprinted: what a run that ended early left.
-void release_held(HeldLines& held);
-
-// Appends to text (`length` characters, updated) what the letter-set test
-// left: the unused letters of the set after a hyphen, the word's letters it
-// did not account for after a plus sign. Empties the positive entries of
-// work_counts and sorts letters.
+// Appends to text (`length` characters, updated; room for
+// MAX_BALANCED_CHARS and a zero) what the letter-set test left: the unused
+// letters of the set after a hyphen, the word's letters it did not account
+// for after a plus sign. Empties the positive entries of work_counts and
+// sorts letters. A line that would grow too long ends the run.
 void append_balances(const Pattern& pat, unsigned char* work_counts, char* text, size_t& length, unsigned char* letters,
-                     int n);
+                     int n, wordgames::Writer& out);

@@ -1,51 +1,73 @@
 #include "search.h"
 
+#include <cstring>
+
 #include "letter_set.h"
 
 namespace {
 
 // The tests of the pattern, in their fixed order. In the normal sense the
 // first that fails drops the word; inverted, the first that succeeds does.
-bool run_tests(PexaRun& run, unsigned char* letters, int n, bool want) {
-  const Pattern& pat = run.pattern;
-  bool distinct = run.settings.distinct_digits;
-  if (pat.any_digit) reset_digit_bindings(run.bindings, distinct);
-  if (pat.comp_len[0] != 0 && match_component(pat, run.bindings, distinct, pat.comp_start[0], letters) != want)
+bool run_tests(Search& s, unsigned char* letters, int n, bool want) {
+  const Pattern& pat = s.pat;
+  bool distinct = s.settings.distinct_digits;
+  if (pat.any_digit) reset_digit_bindings(s.bindings, distinct);
+  if (pat.comp_len[0] != 0 && match_component(pat, s.bindings, distinct, pat.comp_start[0], letters) != want)
     return false;
-  if (pat.suffix_len != 0 && match_component(pat, run.bindings, distinct, pat.comp_start[pat.star_count],
-                                             letters + n - pat.suffix_len) != want)
+  if (pat.suffix_len != 0 &&
+      match_component(pat, s.bindings, distinct, pat.comp_start[pat.star_count], letters + n - pat.suffix_len) != want)
     return false;
-  if (pat.middle_len != 0 && find_middle(pat, run.bindings, distinct, letters, n) != want) return false;
-  if (pat.need != 0 && test_letter_set(pat, run.work_counts, letters, n) != want) return false;
+  if (pat.middle_len != 0 && find_middle(pat, s.bindings, distinct, letters, n) != want) return false;
+  if (pat.need != NO_LETTER_SET && test_letter_set(pat, s.work_counts, letters, n) != want) return false;
   return true;
+}
+
+bool has_tests(const Pattern& pat) {
+  return pat.comp_len[0] != 0 || pat.suffix_len != 0 || pat.middle_len != 0 || pat.need != NO_LETTER_SET;
 }
 
 }  // namespace
 
-void search_words(PexaRun& run) {
-  PexaSettings& s = run.settings;
-  const Pattern& pat = run.pattern;
+void search_words(Search& s) {
+  PexaSettings& settings = s.settings;
+  const Pattern& pat = s.pat;
+  Word word;
+  // The tests consume letters; they work on a copy. So do the balances on
+  // the text.
+  unsigned char letters[WORD_BUFFER];
   char text[WORD_BUFFER];
-  char letters_buffer[WORD_BUFFER];
-  unsigned char* letters = reinterpret_cast<unsigned char*>(letters_buffer);
+  bool tests = has_tests(pat);
 
-  if (!s.invert) {
-    bool balances = s.show_balances && pat.need != 0;
-    while (int n = read_word(run.list, s.min_len, s.max_len, text, letters_buffer)) {
-      if (!run_tests(run, letters, n, true)) continue;
-      size_t length = static_cast<size_t>(run.list.text_length);
-      if (balances) append_balances(pat, run.work_counts, text, length, letters, n);
-      emit_word(s, run.held, text, length, n);
+  if (!settings.invert) {
+    bool balances = settings.show_balances && pat.need != NO_LETTER_SET;
+    while (s.reader.next(settings.min_len, settings.max_len, word)) {
+      int n = word.count;
+      if (tests) {
+        std::memcpy(letters, word.letters, static_cast<size_t>(n));
+        if (!run_tests(s, letters, n, true)) continue;
+      }
+      if (balances) {
+        size_t length = word.text_length;
+        std::memcpy(text, word.text, length);
+        append_balances(pat, s.work_counts, text, length, letters, n, s.out);
+        s.results.emit_word(text, length, n);
+      } else {
+        s.results.emit_word(word.text, word.text_length, n);
+      }
     }
     return;
   }
 
   // Inverted: words too short to match are printed untested, when a star
   // lets the pattern's shortest length be raised above the range.
-  int pattern_min = s.min_len;
-  if (!s.range_given && pat.star_count > 0) s.min_len = 1;
-  while (int n = read_word(run.list, s.min_len, s.max_len, text, letters_buffer)) {
-    if (n < pattern_min || run_tests(run, letters, n, false))
-      emit_word(s, run.held, text, static_cast<size_t>(run.list.text_length), n);
+  int pattern_min = settings.min_len;
+  if (!settings.range_given && pat.star_count > 0) settings.min_len = 1;
+  while (s.reader.next(settings.min_len, settings.max_len, word)) {
+    int n = word.count;
+    if (n >= pattern_min) {
+      std::memcpy(letters, word.letters, static_cast<size_t>(n));
+      if (!run_tests(s, letters, n, false)) continue;
+    }
+    s.results.emit_word(word.text, word.text_length, n);
   }
 }

@@ -1,6 +1,23 @@
 // The search loop: each word of the list through the pattern's tests.
 #pragma once
 
-#include "run.h"
+#include "matcher.h"
+#include "pattern.h"
+#include "results.h"
+#include "settings.h"
+#include "word_reader.h"
 
-void search_words(PexaRun& run);
+// What a search works on (the difference search too).
+struct Search {
+  PexaSettings& settings;
+  const Pattern& pat;
+  WordReader& reader;
+  Results& results;
+  wordgames::Writer& out;
+  DigitBindings bindings{};
+  unsigned char work_counts[256]{};  // the letter-set test's copy of the counts
+};
+
+// Every word of the list through the tests, in the normal or the inverted
+// sense, each found word to the results.
+void search_words(Search& search);

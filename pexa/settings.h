@@ -2,6 +2,9 @@
 #pragma once
 #include <string>
 
+// The order of the output: the list's, or by letter count.
+enum class SortMode { list_order, shortest_first, longest_first };
+
 struct PexaSettings {
   int min_len = 1;                 // fewest letters of a word to consider
   int max_len = 100;               // most letters of a word to consider
@@ -12,7 +15,7 @@ struct PexaSettings {
   bool fold_case = true;           // compare letters in lower case
   bool dot_digit_letters = false;  // the full stop and digits are letters
   bool show_balances = false;      // append anagram balances to each word
-  int sort_mode = 0;               // 0 list order, 1 shortest first, 2 longest first
-  std::string list_path;           // the word list's name; empty: the default
-  int pattern_arg = 0;             // position of the pattern argument; 0: none
+  SortMode sort_mode = SortMode::list_order;
+  std::string list_path;  // the word list's name; empty: the default
+  int pattern_arg = 0;    // position of the pattern argument; 0: none
 };

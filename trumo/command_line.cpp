@@ -1,14 +1,17 @@
 #include "command_line.h"
 
 #include <climits>
-#include <cstring>
 
 #include "banner.h"
-#include "char_class.h"
-#include "fail.h"
+#include "char_tables.h"
 #include "list_location.h"
-#include "output.h"
-#include "platform/platform.h"
+#include "number.h"
+#include "options.h"
+
+using wordgames::ArgScanner;
+using wordgames::fail;
+using wordgames::Sign;
+using wordgames::Writer;
 
 namespace {
 
@@ -36,19 +39,20 @@ const char usage_text[] =
     "otherwise from WORD.LST in the same directory as the executable.\n"
     "If LIST starts with '=', it will be substituted with the above path.\n";
 
-bool is_digit(char c) { return char_class[static_cast<unsigned char>(c)] & CLS_DIGIT; }
+// Digits and letters as the command line knows them, by the start-up tables.
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-bool is_letter_or_digit(char c) { return char_class[static_cast<unsigned char>(c)] & (CLS_LETTER | CLS_DIGIT); }
+bool is_letter_or_digit(char c) {
+  static const CharTables start_up = initial_tables(Digits::letters);  // digits are letters too
+  return start_up.is_letter(static_cast<unsigned char>(c));
+}
 
 // Reads the decimal digits at p, moving p past them; no digits give 0, and a
 // number too large for an int gives the largest int.
 int read_digits(const char*& p) {
-  long long n = 0;
-  for (; is_digit(*p); ++p) {
-    n = n * 10 + (*p - '0');
-    if (n > INT_MAX) n = static_cast<long long>(INT_MAX) + 1;  // held just past the limit
-  }
-  return n > INT_MAX ? INT_MAX : static_cast<int>(n);
+  wordgames::Number n = wordgames::read_number(p, Sign::none);
+  p = n.end;
+  return n.clamped();
 }
 
 // Reads an optional sign and decimal digits at p. Without digits the answer
@@ -70,12 +74,12 @@ bool is_sign(char c) { return c == '-' || c == '+' || c == '='; }
 // A list of word lengths after the letters: n, then one entry behind each
 // '-', '+' or '=' that follows a number. It replaces any earlier list or
 // word count.
-void read_word_lengths(int n, const char* p, TrumoSettings& s) {
+void read_word_lengths(int n, const char* p, TrumoSettings& s, Writer& out) {
   int count = 0;
   s.word_lengths[count++] = n;
   while (is_sign(*p)) {
     ++p;
-    if (count == MAX_WORD_LENGTHS) fail("Error: too many word lengths (at most 100).\n");
+    if (count == MAX_WORD_LENGTHS) fail(out, "Error: too many word lengths (at most 100).\n");
     s.word_lengths[count++] = read_signed(p);
   }
   s.lengths_given = count;
@@ -85,7 +89,7 @@ void read_word_lengths(int n, const char* p, TrumoSettings& s) {
 // Applies the argument as a number form: a range, a word count or a list of
 // word lengths, depending on whether the letters came before it. False when
 // it is none of them, and so the letters.
-bool apply_number_form(const char* arg, TrumoSettings& s) {
+bool apply_number_form(const char* arg, TrumoSettings& s, Writer& out) {
   bool after_letters = s.letters_index != 0;
   const char* p = arg;
   int n = read_digits(p);
@@ -108,7 +112,7 @@ bool apply_number_form(const char* arg, TrumoSettings& s) {
   }
   if (!is_letter_or_digit(*p)) return false;
   if (after_letters) {
-    read_word_lengths(n, p - 1, s);
+    read_word_lengths(n, p - 1, s, out);
     return true;
   }
   if (!is_digit(*p)) return false;
@@ -119,49 +123,36 @@ bool apply_number_form(const char* arg, TrumoSettings& s) {
   return true;
 }
 
-// Applies the option group argv[i]; returns the position of the last
-// argument it used (the next one when -f takes it).
-int apply_options(int argc, char** argv, int i, TrumoSettings& s) {
-  for (const char* p = argv[i] + 1; *p != 0; ++p) {
-    switch (*p) {
-      case 'f': {
-        const char* name = p + 1;  // the rest of the group is the name
-        if (*name == 0) {
-          if (i + 1 >= argc) fail("Error: missing filename.\n");
-          name = argv[++i];
-        }
-        set_list_name(s.list_path, name, argv[0]);
-        return i;
-      }
-      case 's': s.sort_words = true; break;
-      case 't': s.separator = '\t'; break;
-      case '/': break;
-      case '?': show_help(false);
-      default: out_printf("Error: unknown option '%c'.\n", *p); end_run(1);
+// One option letter of a group.
+void apply_option(ArgScanner& args, char** argv, TrumoSettings& s, Writer& out) {
+  switch (args.letter()) {
+    case 'f': {
+      const char* name = args.take_value();  // the rest of the group is the name
+      if (name == nullptr) fail(out, "Error: missing filename.\n");
+      set_list_name(s.list_path, name, argv[0]);
+      break;
     }
+    case 's': s.sort_words = true; break;
+    case 't': s.separator = '\t'; break;
+    case '?': show_help(HelpText::usage, out);
+    default: out.format("Error: unknown option '%c'.\n", args.letter()); wordgames::end_run(1);
   }
-  return i;
 }
 
 }  // namespace
 
-void show_help(bool version_only) {
-  write_banner("Trumolon");
-  if (!version_only) out_str(usage_text);
-  end_run(0);
+void show_help(HelpText text, Writer& out) {
+  wordgames::write_banner(out, "Trumolon");
+  if (text == HelpText::usage) out.text(usage_text);
+  wordgames::end_run(0);
 }
 
-int parse_command_line(int argc, char** argv, TrumoSettings& s) {
-  if (argc < 2) show_help(false);
-  if (std::strcmp(argv[1], "--help") == 0) show_help(false);
-  if (std::strcmp(argv[1], "--version") == 0) show_help(true);
-  for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
-    if (begins_option_group(arg)) {
-      i = apply_options(argc, argv, i, s);
-    } else if (!(is_letter_or_digit(arg[0]) && apply_number_form(arg, s))) {
-      s.letters_index = i;
-    }
-  }
-  return s.letters_index;
+void parse_command_line(int argc, char** argv, TrumoSettings& s, Writer& out) {
+  wordgames::walk_arguments(
+      argc, argv, wordgames::NoArguments::show_help,
+      [&](bool version_only) { show_help(version_only ? HelpText::banner : HelpText::usage, out); },
+      [&](ArgScanner& args) { apply_option(args, argv, s, out); },
+      [&](const char* arg, int place) {
+        if (!(is_letter_or_digit(arg[0]) && apply_number_form(arg, s, out))) s.letters_index = place;
+      });
 }

@@ -2,12 +2,14 @@
 #pragma once
 
 #include "settings.h"
+#include "writer.h"
 
-// Fills the settings from the arguments and returns the position of the
-// letters argument (0 when there is none); a help text or an error ends the
-// run instead.
-int parse_command_line(int argc, char** argv, TrumoSettings& settings);
+// Fills the settings from the arguments; a help text or an error ends the
+// run instead, written to `out`.
+void parse_command_line(int argc, char** argv, TrumoSettings& settings, wordgames::Writer& out);
 
-// Writes the banner and, unless version_only, the usage text; ends the run
-// with status 0.
-[[noreturn]] void show_help(bool version_only);
+// The banner and the usage text, or the banner alone.
+enum class HelpText { usage, banner };
+
+// Writes the text and ends the run with status 0.
+[[noreturn]] void show_help(HelpText text, wordgames::Writer& out);

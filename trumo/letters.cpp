@@ -4,14 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "char_class.h"
-#include "fail.h"
-#include "output.h"
+using wordgames::fail;
 
-void* (*candidate_alloc)(size_t size) = std::malloc;
-void (*candidate_free)(void* block) = std::free;
-
-void prepare_letters(const char* letters_arg, TrumoSettings& s, LetterSet& set) {
+void prepare_letters(const char* letters_arg, const CharTables& tables, TrumoSettings& s, LetterSet& set,
+                     wordgames::Writer& out) {
   std::memset(set.inventory, 0, sizeof set.inventory);
   set.total_letters = 0;
   set.used_count = 0;
@@ -20,13 +16,13 @@ void prepare_letters(const char* letters_arg, TrumoSettings& s, LetterSet& set) 
     unsigned char code;
     if (c == '.' || c == '?')
       code = WILD;
-    else if (char_class[c] & CLS_LETTER)
-      code = fold_map[c];
+    else if (tables.is_letter(c))
+      code = tables.fold_map[c];
     else
       continue;  // dashes, spaces and other punctuation
     // Every letter taken during the search has a place on used_letters, and
     // no counter of the inventory can pass MAX_LETTERS.
-    if (set.total_letters == MAX_LETTERS) fail("Error: too many letters (at most 100).\n");
+    if (set.total_letters == MAX_LETTERS) fail(out, "Error: too many letters (at most 100).\n");
     ++set.inventory[code];
     ++set.total_letters;
   }
@@ -48,8 +44,8 @@ void prepare_letters(const char* letters_arg, TrumoSettings& s, LetterSet& set) 
     long long sum = 0;  // entries may be as large as an int can hold
     for (int i = 0; i < s.lengths_given; ++i) sum += ascending[i];
     if (sum != set.total_letters) {
-      out_printf("Error: word lengths (%lld) don't agree with letters (%d).\n", sum, set.total_letters);
-      end_run(1);
+      out.format("Error: word lengths (%lld) don't agree with letters (%d).\n", sum, set.total_letters);
+      wordgames::end_run(1);
     }
     s.min_len = ascending[0];
     s.max_len = ascending[s.lengths_given - 1];
@@ -63,12 +59,12 @@ void prepare_letters(const char* letters_arg, TrumoSettings& s, LetterSet& set) 
 }
 
 // The bits of a word's n letters.
-static LetterBits letter_bits(const LetterSet& set, const char* letters, int n) {
+static LetterBits letter_bits(const LetterSet& set, const unsigned char* letters, int n) {
   LetterBits bits{0, 0, true};
   uint64_t thrice = 0;
   int outside = 0;
   for (int i = 0; i < n; ++i) {
-    uint64_t bit = set.letter_bit[static_cast<unsigned char>(letters[i])];
+    uint64_t bit = set.letter_bit[letters[i]];
     thrice |= bits.twice & bit;
     bits.twice |= bits.once & bit;
     bits.once |= bit;
@@ -78,22 +74,25 @@ static LetterBits letter_bits(const LetterSet& set, const char* letters, int n) 
   return bits;
 }
 
-// A candidate block: the record, the n letters and their zero, the text and
-// its zero. Running out of memory ends the run.
-static Candidate* new_candidate(const LetterSet& set, int n, const char* letters, const char* text, int text_length) {
-  size_t letters_size = static_cast<size_t>(n) + 1;
-  size_t text_size = static_cast<size_t>(text_length) + 1;
-  void* block = candidate_alloc(sizeof(Candidate) + letters_size + text_size);
-  if (block == nullptr) fail("Error: out of memory.\n");
+// A candidate block: the record, the word's letters and a zero, the text
+// and a zero. Running out of memory ends the run.
+static Candidate* new_candidate(const LetterSet& set, const Word& word, const wordgames::Env& env,
+                                wordgames::Writer& out) {
+  size_t letters_size = static_cast<size_t>(word.count) + 1;
+  size_t text_size = word.text_length + 1;
+  void* block = env.allocate(sizeof(Candidate) + letters_size + text_size);
+  if (block == nullptr) fail(out, "Error: out of memory.\n");
   Candidate* c = static_cast<Candidate*>(block);
   char* place = reinterpret_cast<char*>(c + 1);
-  std::memcpy(place, letters, letters_size);
+  std::memcpy(place, word.letters, letters_size - 1);
+  place[letters_size - 1] = 0;
   c->next = nullptr;
-  c->letter_count = n;
-  c->text_length = text_length;
+  c->letter_count = word.count;
+  c->text_length = static_cast<int>(word.text_length);
   c->text = place + letters_size;
-  std::memcpy(c->text, text, text_size);
-  c->letter_bits = letter_bits(set, letters, n);
+  std::memcpy(c->text, word.text, word.text_length);
+  c->text[word.text_length] = 0;
+  c->letter_bits = letter_bits(set, word.letters, word.count);
   return c;
 }
 
@@ -111,17 +110,15 @@ static bool enough_of_each_length(const int* ascending, int count, const Candida
   return true;
 }
 
-void collect_candidates(WordList& list, const TrumoSettings& s, LetterSet& set, CandidateTables& t) {
-  t = CandidateTables{};
-  t.shortest = LENGTH_TABLE;
-  t.longest = 0;
-  char text[WORD_BUFFER];
-  char letters[WORD_BUFFER];
-  int n;
-  while ((n = read_word(list, s.min_len, s.max_len, text, letters)) != 0) {
-    if (!take_letters(set, letters)) continue;
+void collect_candidates(WordReader& reader, const TrumoSettings& s, LetterSet& set, CandidateTables& t,
+                        const wordgames::Env& env, wordgames::Writer& out) {
+  t.release = env.release;
+  Word word;
+  while (reader.next(s.min_len, s.max_len, word)) {
+    if (!take_letters(set, word.letters, word.count)) continue;
     give_back_letters(set, 0);  // each word is tested against the whole set
-    Candidate* c = new_candidate(set, n, letters, text, list.text_length);
+    int n = word.count;
+    Candidate* c = new_candidate(set, word, env, out);
     if (t.first_of_length[n] == nullptr)
       t.first_of_length[n] = c;
     else
@@ -132,8 +129,8 @@ void collect_candidates(WordList& list, const TrumoSettings& s, LetterSet& set, 
     t.longest = std::max(t.longest, n);
   }
 
-  if (t.longest == 0) end_run(0);
-  if (s.lengths_given != 0 && !enough_of_each_length(set.lengths_ascending, s.lengths_given, t)) end_run(0);
+  if (t.longest == 0) wordgames::end_run(0);
+  if (s.lengths_given != 0 && !enough_of_each_length(set.lengths_ascending, s.lengths_given, t)) wordgames::end_run(0);
 
   // Join the lists in place: each first_of_length entry still starts its
   // length's stretch of the chain.
@@ -146,17 +143,15 @@ void collect_candidates(WordList& list, const TrumoSettings& s, LetterSet& set, 
   }
 }
 
-void release_candidates(CandidateTables& t) {
+CandidateTables::~CandidateTables() {
   // Each length's candidates stand one after another from its first, in
   // its own list before the join and in its stretch of the chain after it.
   for (int length = 1; length < LENGTH_TABLE; ++length) {
-    Candidate* c = t.first_of_length[length];
-    for (int n = t.count_of_length[length]; n > 0; --n) {
+    Candidate* c = first_of_length[length];
+    for (int n = count_of_length[length]; n > 0; --n) {
       Candidate* next = c->next;
-      candidate_free(c);
+      release(c);
       c = next;
     }
   }
-  t = CandidateTables{};
-  t.shortest = LENGTH_TABLE;
 }

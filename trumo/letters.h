@@ -5,8 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "char_tables.h"
+#include "run.h"
 #include "settings.h"
 #include "word_reader.h"
+#include "writer.h"
 
 constexpr int MAX_LETTERS = 100;     // letters and wild letters in a set
 constexpr int LENGTH_TABLE = 100;    // entries of the tables by length, 0 to 99
@@ -50,14 +53,22 @@ struct Candidate {
   LetterBits letter_bits;  // the letters it needs, once and twice
 };
 
-inline const char* letters_of(const Candidate* c) { return reinterpret_cast<const char*>(c + 1); }
+inline const unsigned char* letters_of(const Candidate* c) { return reinterpret_cast<const unsigned char*>(c + 1); }
 
+// The candidates by length, then chained. Each candidate is a block of the
+// run's allocator, released with the tables.
 struct CandidateTables {
-  Candidate* first_of_length[LENGTH_TABLE];  // entry 0 is the start of the chain once joined
-  Candidate* last_of_length[LENGTH_TABLE];
-  int count_of_length[LENGTH_TABLE];
-  int shortest;  // letter count of the shortest candidate; 100 while there is none
-  int longest;   // letter count of the longest candidate; 0 while there is none
+  Candidate* first_of_length[LENGTH_TABLE]{};  // entry 0 is the start of the chain once joined
+  Candidate* last_of_length[LENGTH_TABLE]{};
+  int count_of_length[LENGTH_TABLE]{};
+  int shortest = LENGTH_TABLE;  // letter count of the shortest candidate; 100 while there is none
+  int longest = 0;              // letter count of the longest candidate; 0 while there is none
+  void (*release)(void* block) = nullptr;
+
+  CandidateTables() = default;
+  CandidateTables(const CandidateTables&) = delete;
+  CandidateTables& operator=(const CandidateTables&) = delete;
+  ~CandidateTables();
 };
 
 // The letters with one free count or more, and with two or more; wild
@@ -91,15 +102,11 @@ inline bool may_take(LetterBits need, LetterBits free, int wild) {
   return count_bits(short_once) + count_bits(short_twice) <= wild;
 }
 
-// Where candidate blocks (and the search's block) come from and go back
-// to; a test may make the taking fail on demand, or count the releases.
-extern void* (*candidate_alloc)(size_t size);
-extern void (*candidate_free)(void* block);
-
 // Fills the inventory from the letters argument and narrows or replaces the
 // settings' word-length range. A set of more than MAX_LETTERS, or word
-// lengths that do not add up to it, end the run with a message.
-void prepare_letters(const char* letters_arg, TrumoSettings& s, LetterSet& set);
+// lengths that do not add up to it, end the run with a message on `out`.
+void prepare_letters(const char* letters_arg, const CharTables& tables, TrumoSettings& s, LetterSet& set,
+                     wordgames::Writer& out);
 
 // Returns every letter taken since used_count was `mark`, latest first.
 inline void give_back_letters(LetterSet& set, int mark) {
@@ -109,10 +116,10 @@ inline void give_back_letters(LetterSet& set, int mark) {
 // Takes the word's letters out of the inventory, free letters before wild
 // ones; true when the whole word could be taken. When it could not, the
 // inventory is as it was.
-inline bool take_letters(LetterSet& set, const char* letters) {
+inline bool take_letters(LetterSet& set, const unsigned char* letters, int n) {
   int mark = set.used_count;
-  for (const char* p = letters; *p != 0; ++p) {
-    unsigned char c = static_cast<unsigned char>(*p);
+  for (const unsigned char* p = letters; p < letters + n; ++p) {
+    unsigned char c = *p;
     if (set.inventory[c] == 0) {
       if (set.inventory[WILD] == 0) {
         give_back_letters(set, mark);
@@ -127,11 +134,9 @@ inline bool take_letters(LetterSet& set, const char* letters) {
 }
 
 // Reads the whole list, keeps every word that can be made from the set and
-// chains the candidates by ascending length. Ends the run with status 0 and
-// no output when no candidate, or too few of a given word length, is found.
-void collect_candidates(WordList& list, const TrumoSettings& s, LetterSet& set, CandidateTables& t);
-
-// Releases every candidate of the tables, joined into the chain or not yet,
-// and leaves the tables empty. A run keeps its candidates to its end, so a
-// later run in the same process calls this first.
-void release_candidates(CandidateTables& t);
+// chains the candidates by ascending length, each in a block of env's
+// allocator. Ends the run with status 0 and no output when no candidate, or
+// too few of a given word length, is found; with status 1 when memory runs
+// out.
+void collect_candidates(WordReader& reader, const TrumoSettings& s, LetterSet& set, CandidateTables& t,
+                        const wordgames::Env& env, wordgames::Writer& out);

@@ -1,3 +1,6 @@
-#include "run.h"
+#include "trumo_main.h"
 
-int main(int argc, char** argv) { trumo_main(argc, argv); }
+int main(int argc, char** argv) {
+  wordgames::Env env;
+  return trumo_main(argc, argv, env);
+}

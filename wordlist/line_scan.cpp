@@ -98,7 +98,9 @@ static inline uint64_t feed_in_64(uint64_t newlines, int last_before) {
   return from_here | (last_before < 0 ? 0 : bits_up_to(last_before));
 }
 
-void load_stretch(LineCursor& cursor, const ScanSettings& scan, const unsigned char* base, bool follows) {
+// Fills the cursor with the stretch at `base`: the one after the cursor's
+// when `follows` is set, else one that begins a line.
+static void load_stretch(LineCursor& cursor, const ScanSettings& scan, const unsigned char* base, bool follows) {
   const PlainLetters& letters = scan.letters;
   uint64_t before_nl = follows ? cursor.all_newlines : uint64_t{1} << 63;
   uint64_t before_other = follows ? cursor.all_other : 0;
@@ -141,7 +143,10 @@ void load_stretch(LineCursor& cursor, const ScanSettings& scan, const unsigned c
   cursor.ends = ends;
 }
 
-uint64_t skim_stretch(const ScanSettings& scan, const unsigned char* base, bool line_at_base, uint64_t& newlines) {
+// The starts mask alone of the stretch at `base`, with its line feeds in
+// `newlines`: a quicker look for lines worth reading.
+static uint64_t skim_stretch(const ScanSettings& scan, const unsigned char* base, bool line_at_base,
+                             uint64_t& newlines) {
   const PlainLetters& letters = scan.letters;
   const LetterForms& first = scan.first;
 #if defined(__SSE2__)
@@ -172,4 +177,142 @@ uint64_t skim_stretch(const ScanSettings& scan, const unsigned char* base, bool 
   newlines = cursor.newlines;
   return cursor.starts;
 #endif
+}
+
+// Keeps only the `keep` bits of the cursor's masks (those of lines not read yet).
+static inline void keep_bits(LineCursor& cursor, uint64_t keep) {
+  cursor.newlines &= keep;
+  cursor.other &= keep;
+  cursor.upper &= keep;
+  cursor.starts &= keep;
+  cursor.ends &= keep;
+}
+
+// Clears the bits of the cursor's masks below `from`.
+static inline void drop_below(LineCursor& cursor, const unsigned char* from) {
+  keep_bits(cursor, ~uint64_t{0} << (from - cursor.base));
+}
+
+// Clears the bits of the cursor's masks up to and including bit i.
+static inline void drop_through(LineCursor& cursor, int i) { keep_bits(cursor, i == 63 ? 0 : ~uint64_t{0} << (i + 1)); }
+
+// Where the line after the last line feed of `newlines` (not 0) begins, in
+// the stretch at `base`.
+static inline const unsigned char* after_last_feed(const unsigned char* base, uint64_t newlines) {
+  return base + 64 - __builtin_clzll(newlines);
+}
+
+// Bits from the byte at `from` on, of the stretch at `base`.
+static inline uint64_t bits_from(const unsigned char* base, const unsigned char* from) {
+  if (from <= base) return ~uint64_t{0};
+  if (from >= base + 64) return 0;
+  return ~uint64_t{0} << (from - base);
+}
+
+void LineScanner::start(const ScanSettings& scan, const unsigned char* begin, const unsigned char* limit) {
+  scan_ = &scan;
+  start_ = begin;
+  limit_ = limit;
+  if (begin < limit) load_stretch(cur_, scan, begin, false);
+}
+
+bool LineScanner::next(Line& line) {
+  if (start_ >= limit_) return false;
+  // Few words share a first letter, many a last one: the first, when it
+  // is known, passes over more lines. The length window passes over lines
+  // too, by the same line feeds.
+  const ScanSettings& scan = *scan_;
+  bool window = scan.window.min_len > 1 || scan.window.max_len < 63;
+  if ((scan.last.on || window) && !scan.first.on) return next_by_ends(line);
+  if (scan.first.on) {
+    const unsigned char* line_start;
+    if (!skim_to_first(line_start)) {
+      start_ = limit_;
+      return false;
+    }
+    start_ = line_start;
+  }
+  return next_line_end(line);
+}
+
+// Moves the cursor to the next line that begins with a wanted first byte,
+// or with anything but a plain letter; false when no line of the run does.
+bool LineScanner::skim_to_first(const unsigned char*& line_start) {
+  LineCursor& cur = cur_;
+  if (cur.starts == 0) {
+    // Skim the stretches after this one for the next wanted line.
+    const unsigned char* base = cur.base;
+    bool line_at_base = cur.ends_line;
+    uint64_t starts = 0;
+    while (starts == 0) {
+      base += 64;
+      if (base >= limit_) return false;
+      uint64_t newlines;
+      starts = skim_stretch(*scan_, base, line_at_base, newlines);
+      line_at_base = (newlines >> 63) != 0;
+    }
+    const unsigned char* at = base + __builtin_ctzll(starts);
+    if (at >= limit_) return false;
+    load_stretch(cur, *scan_, at, false);
+  }
+  line_start = cur.base + __builtin_ctzll(cur.starts);
+  if (line_start >= limit_) return false;
+  drop_below(cur, line_start);
+  return true;
+}
+
+// The line that begins at start_, up to its line feed.
+bool LineScanner::next_line_end(Line& line) {
+  LineCursor& cur = cur_;
+  bool other = false;  // a byte that is not a plain letter
+  bool upper = false;  // a letter in A to Z
+  while (cur.newlines == 0) {
+    other = other || cur.other != 0;
+    upper = upper || cur.upper != 0;
+    if (cur.base + 64 >= limit_) {
+      start_ = limit_;
+      return false;
+    }
+    load_stretch(cur, *scan_, cur.base + 64, true);
+  }
+  int i = __builtin_ctzll(cur.newlines);
+  uint64_t upto = cur.newlines ^ (cur.newlines - 1);  // bits up to the line feed
+  line = Line{start_, cur.base + i, !other && (cur.other & upto) == 0, upper || (cur.upper & upto) != 0};
+  drop_through(cur, i);
+  start_ = line.end + 1;
+  return true;
+}
+
+// When words must end with a letter, or a length window applies: only the
+// lines that the stretches' `ends` mask keeps are looked at.
+bool LineScanner::next_by_ends(Line& line) {
+  LineCursor& cur = cur_;
+  const unsigned char* start = start_;
+  // `other` and `upper` cover the line's bytes in the stretches before the cursor's.
+  bool other = false, upper = false;
+  while (cur.ends == 0) {
+    if (cur.newlines != 0) {
+      start = after_last_feed(cur.base, cur.newlines);
+      other = upper = false;
+    }
+    uint64_t part = bits_from(cur.base, start);
+    other = other || (cur.other & part) != 0;
+    upper = upper || (cur.upper & part) != 0;
+    if (cur.base + 64 >= limit_) {
+      start_ = limit_;
+      return false;
+    }
+    load_stretch(cur, *scan_, cur.base + 64, true);
+  }
+  int i = __builtin_ctzll(cur.ends);
+  uint64_t before = (uint64_t{1} << i) - 1;
+  if (uint64_t inside = cur.newlines & before) {
+    start = after_last_feed(cur.base, inside);
+    other = upper = false;
+  }
+  uint64_t bits = bits_from(cur.base, start) & before;
+  line = Line{start, cur.base + i, !other && (cur.other & bits) == 0, upper || (cur.upper & bits) != 0};
+  drop_through(cur, i);
+  start_ = line.end + 1;
+  return true;
 }

@@ -1,10 +1,11 @@
-// Fast scans over a block of a word list: line feeds, and whether a line is
-// made of plain letters only, 64 bytes at a time.
+// The scan of a block of a word list for the lines worth reading, 64 bytes
+// at a time: line feeds, plain letters and wanted first and last letters
+// as bit masks, and from them the length window.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
-constexpr size_t SCAN_PAD = 64;  // readable bytes a block keeps after its data, all zero
+constexpr std::size_t SCAN_PAD = 64;  // readable bytes a block keeps after its data
 
 // Which bytes count as plain letters: letters that are nothing else, not
 // trimmed or skipped, and fold to themselves or, for A to Z, by a fixed step.
@@ -37,8 +38,15 @@ struct ScanSettings {
   LengthWindow window;
 };
 
-// What one 64-byte stretch of a block holds, as bit masks (bit i: the byte
-// at base + i).
+// A line the scan found worth reading: [start, end), `end` at its line feed.
+struct Line {
+  const unsigned char* start;
+  const unsigned char* end;
+  bool plain;  // plain letters only, a carriage return before the line feed aside
+  bool upper;  // some of them are A to Z
+};
+
+// What one 64-byte stretch holds, as bit masks (bit i: the byte at base + i).
 struct LineCursor {
   const unsigned char* base = nullptr;  // start of the stretch; null: none yet
   uint64_t newlines = 0;                // line feeds
@@ -53,33 +61,26 @@ struct LineCursor {
   uint64_t all_other = 0;               // its bytes that are not plain letters, none cleared
 };
 
-// Fills the cursor with the stretch at `base`: the one after the cursor's
-// when `follows` is set, else one that begins a line.
-void load_stretch(LineCursor& cursor, const ScanSettings& scan, const unsigned char* base, bool follows);
+// Finds, in a run of whole lines (each ended by a line feed, SCAN_PAD
+// readable bytes after the last), the lines worth reading: every line that
+// holds anything but plain letters, and the lines of plain letters whose
+// length, first and last letter can pass the settings.
+class LineScanner {
+ public:
+  // Starts on the lines of [begin, limit); `limit` is just after a line feed.
+  void start(const ScanSettings& scan, const unsigned char* begin, const unsigned char* limit);
+  // The next line worth reading; false when none is left.
+  bool next(Line& line);
+  // Where the lines not looked at yet begin.
+  const unsigned char* position() const { return start_; }
 
-// The starts mask alone of the stretch at `base`, with its line feeds in
-// `newlines`: a quicker look for lines worth reading.
-uint64_t skim_stretch(const ScanSettings& scan, const unsigned char* base, bool line_at_base, uint64_t& newlines);
+ private:
+  bool next_by_ends(Line& line);
+  bool next_line_end(Line& line);
+  bool skim_to_first(const unsigned char*& line_start);
 
-// Keeps only the `keep` bits of the cursor's masks (those of lines not read yet).
-inline void keep_bits(LineCursor& cursor, uint64_t keep) {
-  cursor.newlines &= keep;
-  cursor.other &= keep;
-  cursor.upper &= keep;
-  cursor.starts &= keep;
-  cursor.ends &= keep;
-}
-
-// Clears the bits of the cursor's masks below `from`.
-inline void drop_below(LineCursor& cursor, const unsigned char* from) {
-  keep_bits(cursor, ~uint64_t{0} << (from - cursor.base));
-}
-
-// Clears the bits of the cursor's masks up to and including bit i.
-inline void drop_through(LineCursor& cursor, int i) { keep_bits(cursor, i == 63 ? 0 : ~uint64_t{0} << (i + 1)); }
-
-// Where the line after the last line feed of `newlines` (not 0) begins, in
-// the stretch at `base`.
-inline const unsigned char* after_last_feed(const unsigned char* base, uint64_t newlines) {
-  return base + 64 - __builtin_clzll(newlines);
-}
+  const ScanSettings* scan_ = nullptr;
+  const unsigned char* start_ = nullptr;  // the next line's beginning
+  const unsigned char* limit_ = nullptr;
+  LineCursor cur_;
+};

@@ -1,9 +1,5 @@
 #include "list_location.h"
 
-#include <sys/stat.h>
-
-#include "fail.h"
-#include "output.h"
 #include "platform/platform.h"
 
 size_t program_dir(std::string& list_path, const std::string& own_path) {
@@ -14,41 +10,29 @@ size_t program_dir(std::string& list_path, const std::string& own_path) {
 
 void set_list_name(std::string& list_path, const char* name, const char* argv0) {
   if (name[0] == '=') {
-    size_t dir = program_dir(list_path, own_program_path(argv0));
+    size_t dir = program_dir(list_path, wordgames::own_program_path(argv0));
     list_path.replace(dir, std::string::npos, name + 1);
   } else {
     list_path = name;
   }
 }
 
-[[noreturn]] static void cannot_open(const std::string& name) {
-  out_str("Error: unable to open \"");
-  out_bytes(name.data(), name.size());
-  out_str("\".\n");
-  end_run(1);
+ListFile::~ListFile() {
+  if (owned_) wordgames::close_file(fd_);
 }
 
-void open_word_list(WordList& list, std::string& list_path, const char* argv0) {
-  if ((list_path.empty() && stdin_is_list()) || list_path == "-") {
-    attach_word_list(list, stdin);
-    return;
-  }
+ListFile open_word_list(std::string& list_path, const char* argv0, const wordgames::Env& env, wordgames::Writer& out) {
+  if ((list_path.empty() && wordgames::holds_list(env.in)) || list_path == "-") return ListFile(env.in, false);
   if (list_path.empty()) {
-    size_t dir = program_dir(list_path, own_program_path(argv0));
+    size_t dir = program_dir(list_path, wordgames::own_program_path(argv0));
     list_path.replace(dir, std::string::npos, "word.lst");
   }
-  FILE* stream = std::fopen(list_path.c_str(), "r");
-  if (stream == nullptr) cannot_open(list_path);
-  // A directory opens, but cannot be read as a list.
-  struct stat info;
-  if (fstat(fileno(stream), &info) == 0 && S_ISDIR(info.st_mode)) {
-    std::fclose(stream);
-    cannot_open(list_path);
+  int fd = wordgames::open_for_reading(list_path.c_str());
+  if (fd < 0) {
+    out.text("Error: unable to open \"");
+    out.text(list_path);
+    out.text("\".\n");
+    wordgames::end_run(1);
   }
-  attach_word_list(list, stream);
-}
-
-void close_word_list(WordList& list) {
-  if (list.stream != nullptr) std::fclose(list.stream);
-  list.stream = nullptr;
+  return ListFile(fd, true);
 }

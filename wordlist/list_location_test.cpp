@@ -11,6 +11,8 @@
 
 namespace {
 
+using wordgames::own_program_path;
+
 std::string own_dir() {
   std::string path = own_program_path(nullptr);
   return path.substr(0, path.find_last_of('/') + 1);
@@ -54,11 +56,8 @@ TEST(SetListName, EqualsStandsForTheProgramsDirectory) {
 
 // Opens list_path expecting the run to end; returns what was printed.
 std::string open_failure(std::string list_path) {
-  static WordList list;
-  Captured run = capture_run([&] {
-    open_word_list(list, list_path, nullptr);
-    close_word_list(list);
-  });
+  Captured run =
+      capture_run([&](wordgames::Writer& out) { open_word_list(list_path, nullptr, wordgames::Env{}, out); });
   EXPECT_EQ(run.status, 1);
   return run.out;
 }

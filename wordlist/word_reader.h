@@ -2,42 +2,67 @@
 // folded letters to test.
 #pragma once
 #include <cstddef>
-#include <cstdio>
+#include <memory>
 
+#include "char_tables.h"
 #include "line_scan.h"
+#include "writer.h"
 
 constexpr int MAX_LINE_CHARS = 98;  // characters kept from one line, before trimming
-constexpr int WORD_BUFFER = 100;    // size of the text and letters buffers
-constexpr size_t READ_BLOCK = 1 << 17;
+constexpr int WORD_BUFFER = 100;    // room for a word's text or letters and a zero
+constexpr std::size_t READ_BLOCK = 1 << 17;
 
-// An open word list, read a block at a time.
-struct WordList {
-  FILE* stream = nullptr;              // the list, or standard input
-  const unsigned char* pos = nullptr;  // next unread byte of block
-  const unsigned char* end = nullptr;  // end of the bytes in block
-  bool at_end = false;                 // the stream has no more blocks
-  bool tables_read = false;            // `plain` reflects the character tables
-  ScanSettings scan;                   // plain letters, wanted first and last letters,
-                                       // length window
-  unsigned char first_letter = 0;      // set by the caller: words must begin with this
-                                       // folded letter, 0 for any
-  unsigned char last_letter = 0;       // and end with this one
-  int text_length = 0;                 // characters of the last word's text, which
-                                       // may hold NUL bytes
-  LineCursor cursor;                   // line feeds and plain letters of the block, found ahead
-  unsigned char block[READ_BLOCK + SCAN_PAD];
+// One word of the list. Both views stay valid until the next word is read.
+struct Word {
+  const char* text = nullptr;  // the line less what is skipped before it and
+                               // trimmed after it; NUL bytes may be among it
+  std::size_t text_length = 0;
+  const unsigned char* letters = nullptr;  // its letters, folded: `count` of them
+  int count = 0;                           // letters of the word, 1 or more
 };
 
-// Makes `list` read from `stream` (already open) from its start. The
-// character tables, and first_letter, may still change until the first word
-// is read. With first_letter (last_letter) set, lines whose first (last)
-// byte is a plain letter of another fold are passed over; the words
-// returned must still be tested.
-void attach_word_list(WordList& list, FILE* stream);
+// Letters a caller's words must begin and end with (folded; 0 for any).
+// Only a hint: lines that begin or end with another plain letter may be
+// passed over unread, but every word returned must still be tested.
+struct WordHints {
+  unsigned char first_letter = 0;
+  unsigned char last_letter = 0;
+};
 
-// Returns the letter count of the next word whose count lies within
-// min_len..max_len, with `text` and `letters` filled and zero-ended; 0 at the
-// end of the list. A line of more than MAX_LINE_CHARS characters ends the run,
-// and so does a read error.
-// list.text_length tells how long `text` is.
-int read_word(WordList& list, int min_len, int max_len, char* text, char* letters);
+// Reads a list a block at a time. The block holds whole lines: the part of
+// a line that a read cut off is carried to the front of the next block, so
+// each line is decided where it lies, by the scan's masks where it can and
+// by the rules of the character tables where it must.
+class WordReader {
+ public:
+  // Reads from `fd` (left open) by `tables`, which must outlive the reader;
+  // a line too long or a read that fails is reported on `messages`.
+  WordReader(int fd, const CharTables& tables, WordHints hints, wordgames::Writer& messages);
+
+  // The next word whose letter count lies within min_len..max_len; false at
+  // the end of the list. A line of more than MAX_LINE_CHARS characters ends
+  // the run, and so does a read error.
+  bool next(int min_len, int max_len, Word& word);
+
+ private:
+  bool refill();
+  bool take(const Line& line, int min_len, int max_len, Word& word);
+  bool take_by_rules(const Line& line, int min_len, int max_len, Word& word);
+
+  struct Release {
+    void operator()(unsigned char* p) const;
+  };
+
+  int fd_;
+  const CharTables& tables_;
+  wordgames::Writer& messages_;
+  ScanSettings scan_;
+  LineScanner scanner_;
+  std::unique_ptr<unsigned char, Release> storage_;
+  unsigned char* block_;                    // where a read puts its bytes; a carried line lies before it
+  const unsigned char* limit_;              // just after the last whole line read
+  const unsigned char* end_;                // end of the bytes read
+  bool at_end_ = false;                     // the input has no more bytes
+  const unsigned char* unended_ = nullptr;  // the line feed put after a last line that had none
+  unsigned char letters_[WORD_BUFFER];      // a word's letters where they are not the line's bytes
+};

@@ -2,45 +2,67 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "char_class.h"
 #include "capture.h"
+#include "char_tables.h"
+#include "temp_dir.h"
 
 namespace {
 
-struct Word {
+// The tables a test reads with.
+CharTables tables;
+
+struct Got {
   std::string text;
   std::string letters;
   int count;
-  bool operator==(const Word&) const = default;
+  bool operator==(const Got&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& os, const Word& w) {
+std::ostream& operator<<(std::ostream& os, const Got& w) {
   return os << '{' << w.text << ", " << w.letters << ", " << w.count << '}';
 }
 
-WordList list;
-
-std::vector<Word> read_all(const std::string& input, int min_len = 1, int max_len = 100) {
-  FILE* f = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
-  attach_word_list(list, f);
-  std::vector<Word> words;
-  char text[WORD_BUFFER];
-  char letters[WORD_BUFFER];
-  while (int n = read_word(list, min_len, max_len, text, letters))
-    words.push_back({std::string(text, static_cast<size_t>(list.text_length)), letters, n});
+// Reads the whole input with `tables`; errors go to `messages`.
+std::vector<Got> read_with(const std::string& input, wordgames::Writer& messages, int min_len = 1, int max_len = 100,
+                           WordHints hints = {}) {
+  std::FILE* f = temp_stream();
+  std::fwrite(input.data(), 1, input.size(), f);
+  std::fflush(f);
+  lseek(fileno(f), 0, SEEK_SET);
+  WordReader reader(fileno(f), tables, hints, messages);
+  std::vector<Got> words;
+  Word w;
+  try {
+    while (reader.next(min_len, max_len, w))
+      words.push_back({std::string(w.text, w.text_length),
+                       std::string(reinterpret_cast<const char*>(w.letters), static_cast<size_t>(w.count)), w.count});
+  } catch (...) {
+    std::fclose(f);
+    throw;
+  }
   std::fclose(f);
+  return words;
+}
+
+std::vector<Got> read_all(const std::string& input, int min_len = 1, int max_len = 100) {
+  std::vector<Got> words;
+  Captured run =
+      capture_run([&](wordgames::Writer& messages) { words = read_with(input, messages, min_len, max_len); });
+  EXPECT_EQ(run.status, -1) << run.out;
   return words;
 }
 
 struct Case {
   const char* name;
-  ClassTable table;
+  Digits digits;
   std::string input;
-  std::vector<Word> expect;
+  std::vector<Got> expect;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -49,12 +71,12 @@ class ReadWord : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ReadWord, GivesTextLettersAndCount) {
   const Case& c = GetParam();
-  init_char_tables(c.table);
+  tables = initial_tables(c.digits);
   EXPECT_EQ(read_all(c.input), c.expect);
 }
 
-const ClassTable P = ClassTable::pexa;
-const ClassTable T = ClassTable::trumo;
+const Digits P = Digits::not_letters;
+const Digits T = Digits::letters;
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ReadWord,
@@ -75,31 +97,31 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(ReadWordTables, DotAndDigitsAsLetters) {
-  init_char_tables(ClassTable::pexa);
-  char_class[static_cast<unsigned char>('.')] |= CLS_LETTER;
-  for (int d = '0'; d <= '9'; ++d) char_class[d] = (char_class[d] | CLS_LETTER) & ~CLS_DIGIT;
+  tables = initial_tables(Digits::not_letters);
+  tables.char_class[static_cast<unsigned char>('.')] |= CLS_LETTER;
+  for (int d = '0'; d <= '9'; ++d) tables.char_class[d] = (tables.char_class[d] | CLS_LETTER) & ~CLS_DIGIT;
   EXPECT_EQ(read_all(".net\na.b.\nr2d2\n"),
-            (std::vector<Word>{{"net", "net", 3}, {"a.b.", "a.b.", 4}, {"r2d2", "r2d2", 4}}));
+            (std::vector<Got>{{"net", "net", 3}, {"a.b.", "a.b.", 4}, {"r2d2", "r2d2", 4}}));
 }
 
 TEST(ReadWordTables, PunctuationMadeALetterCountsInsideNotAtTheEnd) {
-  init_char_tables(ClassTable::pexa);
-  char_class[static_cast<unsigned char>('-')] |= CLS_LETTER;
-  EXPECT_EQ(read_all("ice-cream-\n"), (std::vector<Word>{{"ice-cream", "ice-cream", 9}}));
+  tables = initial_tables(Digits::not_letters);
+  tables.char_class[static_cast<unsigned char>('-')] |= CLS_LETTER;
+  EXPECT_EQ(read_all("ice-cream-\n"), (std::vector<Got>{{"ice-cream", "ice-cream", 9}}));
 }
 
 TEST(ReadWordRange, KeepsOnlyCountsInRange) {
-  init_char_tables(ClassTable::pexa);
-  EXPECT_EQ(read_all("a\nab\nabc\nabcd\n", 2, 3), (std::vector<Word>{{"ab", "ab", 2}, {"abc", "abc", 3}}));
+  tables = initial_tables(Digits::not_letters);
+  EXPECT_EQ(read_all("a\nab\nabc\nabcd\n", 2, 3), (std::vector<Got>{{"ab", "ab", 2}, {"abc", "abc", 3}}));
   EXPECT_TRUE(read_all("a\nab\nabc\n", 3, 2).empty());
-  EXPECT_EQ(read_all("123\nab\n", 0, 100), (std::vector<Word>{{"ab", "ab", 2}}));
+  EXPECT_EQ(read_all("123\nab\n", 0, 100), (std::vector<Got>{{"ab", "ab", 2}}));
 }
 
 TEST(ReadWordRange, LinesLongerThanABlockAreWholeWords) {
-  init_char_tables(ClassTable::pexa);
+  tables = initial_tables(Digits::not_letters);
   // Lines that straddle block boundaries read like any other.
   std::string input;
-  std::vector<Word> expect;
+  std::vector<Got> expect;
   for (int i = 0; i < 30000; ++i) {
     std::string w(static_cast<size_t>(1 + i % 9), static_cast<char>('a' + i % 26));
     input += "  " + w + "\n";
@@ -108,15 +130,33 @@ TEST(ReadWordRange, LinesLongerThanABlockAreWholeWords) {
   EXPECT_EQ(read_all(input), expect);
 }
 
+// What comes before a line's first kept character does not count towards its
+// length, however long it is and wherever the blocks end.
+TEST(ReadWordRange, LeadingBlanksOfAnyLengthAcrossBlocks) {
+  tables = initial_tables(Digits::not_letters);
+  std::string input = "a\n" + std::string(READ_BLOCK + 500, ' ') + "word\n";
+  std::vector<Got> expect = {{"a", "a", 1}, {"word", "word", 4}};
+  while (input.size() % READ_BLOCK < READ_BLOCK - 45) {  // short lines up to 40 bytes before a block's end
+    input += "ab\n";
+    expect.push_back({"ab", "ab", 2});
+  }
+  input.resize(input.size() + (READ_BLOCK - 40 - input.size() % READ_BLOCK), '\n');
+  std::string word98(98, 'w');
+  input += std::string(60, '-') + word98 + "\nz";  // the block ends among the hyphens
+  expect.push_back({word98, word98, 98});
+  expect.push_back({"z", "z", 1});
+  EXPECT_EQ(read_all(input), expect);
+}
+
 // Reads the input expecting the run to end; returns its status and output.
 Captured read_until_end(const std::string& input) {
-  return capture_run([&] { read_all(input); });
+  return capture_run([&](wordgames::Writer& messages) { read_with(input, messages); });
 }
 
 TEST(ReadWordLimit, NinetyEightCharactersFitNinetyNineEndTheRun) {
-  init_char_tables(ClassTable::pexa);
+  tables = initial_tables(Digits::not_letters);
   std::string line98(98, 'x');
-  EXPECT_EQ(read_all(line98 + "\n"), (std::vector<Word>{{line98, line98, 98}}));
+  EXPECT_EQ(read_all(line98 + "\n"), (std::vector<Got>{{line98, line98, 98}}));
 
   Captured run = read_until_end(std::string(90, 'x') + std::string(9, ' ') + "\n");
   EXPECT_EQ(run.status, 1);
@@ -127,7 +167,7 @@ TEST(ReadWordLimit, NinetyEightCharactersFitNinetyNineEndTheRun) {
 // when it is the last byte of a block and the line feed the first of the
 // next; any other carriage return past 98 characters is one too many.
 TEST(ReadWordLimit, CarriageReturnBeforeLineFeedIsNotCounted) {
-  init_char_tables(ClassTable::pexa);
+  tables = initial_tables(Digits::not_letters);
   const std::string line98 = std::string(97, 'x') + "y";
   std::string lead;  // short lines that put the CR at a block's last byte
   while (lead.size() + 3 <= READ_BLOCK - 99) lead += "ab\n";
@@ -137,29 +177,29 @@ TEST(ReadWordLimit, CarriageReturnBeforeLineFeedIsNotCounted) {
     int min_len;
     bool fits;
   } cases[] = {
-      {line98 + "\r\n", 1, true},         {line98 + "\r\nok\r\n", 1, true},
-      {line98 + "\r\n", 99, true},        {lead + line98 + "\r\nok\n", 1, true},
-      {line98 + "\r", 1, false},           {line98 + "\r\r\n", 1, false},
-      {line98 + "y\r\n", 1, false},       {line98 + "\rz\n", 1, false},
+      {line98 + "\r\n", 1, true},       {line98 + "\r\nok\r\n", 1, true},
+      {line98 + "\r\n", 99, true},      {lead + line98 + "\r\nok\n", 1, true},
+      {line98 + "\r", 1, false},        {line98 + "\r\r\n", 1, false},
+      {line98 + "y\r\n", 1, false},     {line98 + "\rz\n", 1, false},
       {lead + line98 + "\r", 1, false},
   };
   for (const auto& c : cases) {
-    Captured run = capture_run([&] { read_all(c.input, c.min_len); });
+    Captured run = capture_run([&](wordgames::Writer& messages) { read_with(c.input, messages, c.min_len); });
     EXPECT_EQ(run.status, c.fits ? -1 : 1) << c.input.size() << " bytes, min_len " << c.min_len;
     EXPECT_EQ(run.out, c.fits ? "" : "Error: word too long (buffer overflow).\n");
   }
-  EXPECT_EQ(read_all(line98 + "\r\nok\r\n"), (std::vector<Word>{{line98, line98, 98}, {"ok", "ok", 2}}));
+  EXPECT_EQ(read_all(line98 + "\r\nok\r\n"), (std::vector<Got>{{line98, line98, 98}, {"ok", "ok", 2}}));
 }
 
 TEST(ReadWordLimit, LongLineEndsTheRunEvenOutsideTheRange) {
-  init_char_tables(ClassTable::pexa);
+  tables = initial_tables(Digits::not_letters);
   Captured run = read_until_end("ok\n" + std::string(200, 'y'));
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "Error: word too long (buffer overflow).\n");
   // Lines longer than every length asked for are still read far enough.
   for (size_t n : {99, 150, 300}) {
     std::string input = "abc\n" + std::string(n, 'y') + "\nabcd\n";
-    run = capture_run([&] { read_all(input, 3, 5); });
+    run = capture_run([&](wordgames::Writer& messages) { read_with(input, messages, 3, 5); });
     EXPECT_EQ(run.status, 1) << n;
     EXPECT_EQ(run.out, "Error: word too long (buffer overflow).\n");
   }
@@ -170,20 +210,20 @@ TEST(ReadWordLimit, LongLineEndsTheRunEvenOutsideTheRange) {
 namespace {
 
 // The reader's rules, one character at a time, for comparison.
-std::vector<Word> reference_read(const std::string& input, int min_len, int max_len) {
-  std::vector<Word> words;
+std::vector<Got> reference_read(const std::string& input, int min_len, int max_len) {
+  std::vector<Got> words;
   size_t i = 0;
   while (i < input.size()) {
-    while (i < input.size() && (char_class[static_cast<unsigned char>(input[i])] & CLS_SKIP)) ++i;
+    while (i < input.size() && (tables.char_class[static_cast<unsigned char>(input[i])] & CLS_SKIP)) ++i;
     if (i == input.size()) break;
     std::string text, letters;
     for (; i < input.size() && input[i] != '\n'; ++i) {
       unsigned char c = static_cast<unsigned char>(input[i]);
       text += static_cast<char>(c);
-      if (char_class[c] & CLS_LETTER) letters += static_cast<char>(fold_map[c]);
+      if (tables.char_class[c] & CLS_LETTER) letters += static_cast<char>(tables.fold_map[c]);
     }
-    while (char_class[static_cast<unsigned char>(text.back())] & CLS_TRIM) {
-      if (char_class[static_cast<unsigned char>(text.back())] & CLS_LETTER) letters.pop_back();
+    while (tables.char_class[static_cast<unsigned char>(text.back())] & CLS_TRIM) {
+      if (tables.char_class[static_cast<unsigned char>(text.back())] & CLS_LETTER) letters.pop_back();
       text.pop_back();
     }
     int n = static_cast<int>(letters.size());
@@ -218,7 +258,7 @@ TEST(ReadWordFastPaths, AgreeWithTheRulesCharacterByCharacter) {
   for (unsigned seed = 1; seed <= 4; ++seed) {
     std::string input = random_list(seed, 3 * READ_BLOCK / 2);
     for (auto [lo, hi] : {std::pair{1, 100}, std::pair{5, 5}, std::pair{3, 8}, std::pair{0, 2}}) {
-      init_char_tables(seed % 2 ? ClassTable::pexa : ClassTable::trumo);
+      tables = initial_tables(seed % 2 ? Digits::not_letters : Digits::letters);
       EXPECT_EQ(read_all(input, lo, hi), reference_read(input, lo, hi)) << seed << ' ' << lo << '-' << hi;
     }
   }
@@ -226,35 +266,30 @@ TEST(ReadWordFastPaths, AgreeWithTheRulesCharacterByCharacter) {
 
 TEST(ReadWordFastPaths, FoldingOffAndPunctuationAsLetters) {
   std::string input = random_list(7, READ_BLOCK + 1000);
-  init_char_tables(ClassTable::pexa);
-  for (int c = 0; c < 256; ++c) fold_map[c] = static_cast<unsigned char>(c);
+  tables = initial_tables(Digits::not_letters);
+  for (int c = 0; c < 256; ++c) tables.fold_map[c] = static_cast<unsigned char>(c);
   EXPECT_EQ(read_all(input), reference_read(input, 1, 100));
-  init_char_tables(ClassTable::pexa);
-  char_class[static_cast<unsigned char>('-')] |= CLS_LETTER;
-  char_class[static_cast<unsigned char>('\'')] |= CLS_LETTER;
+  tables = initial_tables(Digits::not_letters);
+  tables.char_class[static_cast<unsigned char>('-')] |= CLS_LETTER;
+  tables.char_class[static_cast<unsigned char>('\'')] |= CLS_LETTER;
   EXPECT_EQ(read_all(input), reference_read(input, 1, 100));
 }
 
 TEST(ReadWordFastPaths, RequiredLettersOnlyPassOverOtherWords) {
   std::string input = random_list(11, 2 * READ_BLOCK);
-  init_char_tables(ClassTable::pexa);
-  std::vector<Word> all = reference_read(input, 1, 100);
+  tables = initial_tables(Digits::not_letters);
+  std::vector<Got> all = reference_read(input, 1, 100);
   struct Required {
     char first, last;
   } cases[] = {{'a', 0}, {'q', 0}, {0, 'e'}, {0, 'z'}, {'s', 'e'}, {'b', 'b'}};
   for (Required c : cases) {
-    FILE* f = fmemopen(input.data(), input.size(), "r");
-    attach_word_list(list, f);
-    list.first_letter = static_cast<unsigned char>(c.first);
-    list.last_letter = static_cast<unsigned char>(c.last);
-    std::vector<Word> got;
-    char text[WORD_BUFFER], letters[WORD_BUFFER];
-    while (int n = read_word(list, 1, 100, text, letters)) got.push_back({text, letters, n});
-    std::fclose(f);
+    std::vector<Got> got;
+    WordHints hints{static_cast<unsigned char>(c.first), static_cast<unsigned char>(c.last)};
+    capture_run([&](wordgames::Writer& messages) { got = read_with(input, messages, 1, 100, hints); });
     // What comes back is a part of the list, in order, holding every word
     // that begins and ends as asked.
     size_t j = 0, wanted = 0;
-    for (const Word& w : all) {
+    for (const Got& w : all) {
       bool match = (c.first == 0 || w.letters.front() == c.first) && (c.last == 0 || w.letters.back() == c.last);
       wanted += match;
       if (j < got.size() && got[j] == w)

@@ -51,7 +51,7 @@ TEST(HostileInProcess, HugePatterns) {
 }
 
 // Runs that end early, one after another in one process (as under a
-// fuzzer), leave no list open and no held lines behind.
+// fuzzer), leave no file open and no held lines behind.
 TEST(HostileInProcess, EarlyEndsLeaveNothingOpen) {
   auto open_files = [] {
     return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{});
@@ -60,7 +60,7 @@ TEST(HostileInProcess, EarlyEndsLeaveNothingOpen) {
   for (int i = 0; i < 300; ++i) {
     EXPECT_EQ(run_pexa({"-s", "1-9", "*;" + std::string(1, static_cast<char>('a' + i % 26)) + "[ab"}, list).status, 1);
     EXPECT_EQ(run_pexa({"-S", "*"}, std::string("ok\nfine\n") + std::string(120, 'x')).status, 1);
-    if (i == 0) after_one = open_files();  // the last run's list may stay open until the next run
+    if (i == 0) after_one = open_files();
   }
   EXPECT_EQ(open_files(), after_one);
 }

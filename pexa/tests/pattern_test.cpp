@@ -6,7 +6,7 @@
 #include <string>
 
 #include "capture.h"
-#include "char_class.h"
+#include "char_tables.h"
 
 namespace {
 
@@ -14,13 +14,13 @@ namespace {
 struct Compiled {
   PexaSettings settings;
   Pattern pat;
-  std::unique_ptr<std::string> text;  // the pattern's storage, which must not move
-  Captured run;                       // how compiling ended (status -1: it returned)
+  CharTables tables = initial_tables(Digits::not_letters);  // as the pattern left them
+  std::unique_ptr<std::string> text;                        // the pattern's storage, which must not move
+  Captured run;                                             // how compiling ended (status -1: it returned)
 };
 
 // Compiles `pattern` after a range (lo..hi, or none when lo < 0) and -N.
 Compiled compile(const std::string& pattern, int lo = -1, int hi = -1, int diff = 0) {
-  init_char_tables(ClassTable::pexa);
   Compiled c;
   c.text = std::make_unique<std::string>(pattern);
   if (lo >= 0) {
@@ -29,7 +29,8 @@ Compiled compile(const std::string& pattern, int lo = -1, int hi = -1, int diff 
     c.settings.range_given = true;
   }
   c.settings.diff_count = diff;
-  c.run = capture_run([&] { compile_pattern(c.text->data(), c.settings, c.pat); });
+  c.run =
+      capture_run([&](wordgames::Writer& out) { c.pat = compile_pattern(c.text->data(), c.settings, c.tables, out); });
   return c;
 }
 
@@ -73,7 +74,7 @@ TEST_P(CompiledRecord, MatchesTheHandDerivedValues) {
   EXPECT_EQ(c.settings.max_len, e.max_len);
   EXPECT_EQ(c.pat.need, e.need);
   EXPECT_EQ(offered(c.pat), e.offered);
-  EXPECT_EQ(c.pat.letter_counts['*'] != 0, e.containing);
+  EXPECT_EQ(c.pat.containing, e.containing);
   EXPECT_EQ(c.pat.exact, e.exact);
   EXPECT_EQ(members(c.pat.must_not), e.must_not);
 }
@@ -169,17 +170,17 @@ TEST(CompiledRecord, SetsAndTheirMembers) {
   // The set's text is replaced by its number: five items.
   EXPECT_EQ(items(c.pat, 0), "\x01\x02\x03\x04\x05");
   // Members become letters for the run; the complement of [!a] does not.
-  EXPECT_TRUE(char_class[static_cast<unsigned char>(']')] & CLS_LETTER);
-  EXPECT_TRUE(char_class[static_cast<unsigned char>('-')] & CLS_LETTER);
-  EXPECT_FALSE(char_class[static_cast<unsigned char>('#')] & CLS_LETTER);
+  EXPECT_TRUE(c.tables.char_class[static_cast<unsigned char>(']')] & CLS_LETTER);
+  EXPECT_TRUE(c.tables.char_class[static_cast<unsigned char>('-')] & CLS_LETTER);
+  EXPECT_FALSE(c.tables.char_class[static_cast<unsigned char>('#')] & CLS_LETTER);
 }
 
 TEST(CompiledRecord, PunctuationInThePositionalPartBecomesALetter) {
   Compiled c = compile("don't;'");
-  EXPECT_TRUE(char_class[static_cast<unsigned char>('\'')] & CLS_LETTER);
+  EXPECT_TRUE(c.tables.char_class[static_cast<unsigned char>('\'')] & CLS_LETTER);
   EXPECT_EQ(items(c.pat, 0), "don't");
   c = compile(";a-b");  // the anagram part makes nothing a letter
-  EXPECT_FALSE(char_class[static_cast<unsigned char>('-')] & CLS_LETTER);
+  EXPECT_FALSE(c.tables.char_class[static_cast<unsigned char>('-')] & CLS_LETTER);
 }
 
 TEST(CompiledRecord, CountsStopAt255) {

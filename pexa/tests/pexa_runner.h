@@ -6,5 +6,6 @@
 #include "capture.h"
 #include "lines.h"
 
-// Runs pexa with "-f LIST" and then `args`, where LIST holds `list`.
-Captured run_pexa(const std::vector<std::string>& args, const std::string& list);
+// Runs pexa with "-f LIST" and then `args`, where LIST holds `list`, in
+// `env` (its streams replaced by temporary files).
+Captured run_pexa(const std::vector<std::string>& args, const std::string& list, wordgames::Env env = {});

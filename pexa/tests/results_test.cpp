@@ -74,18 +74,18 @@ void* flaky_alloc(size_t size) {
   return std::malloc(size);
 }
 
-struct FlakyMemory {
-  FlakyMemory(int ok, int fail) {
-    allowed = ok;
-    failures = fail;
-    hold_alloc = flaky_alloc;
-  }
-  ~FlakyMemory() { hold_alloc = std::malloc; }
-};
+// A run's environment whose allocator succeeds `ok` times, then fails
+// `fail` times, then succeeds.
+wordgames::Env flaky_memory(int ok, int fail) {
+  allowed = ok;
+  failures = fail;
+  wordgames::Env env;
+  env.allocate = flaky_alloc;
+  return env;
+}
 
 TEST(OutOfMemory, HeldLinesAreFlushedAndHoldingStartsAfresh) {
-  FlakyMemory memory(3, 1);
-  Captured run = run_pexa({"-s", "1-3"}, "ccc\nbb\na\nbbb\ncc\nzz\nzzz\n");
+  Captured run = run_pexa({"-s", "1-3"}, "ccc\nbb\na\nbbb\ncc\nzz\nzzz\n", flaky_memory(3, 1));
   EXPECT_EQ(run.status, 0);
   // ccc, bb and bbb are held; cc finds no memory, so they are printed in
   // order, and the later words follow in a second ordered run.
@@ -93,8 +93,7 @@ TEST(OutOfMemory, HeldLinesAreFlushedAndHoldingStartsAfresh) {
 }
 
 TEST(OutOfMemory, ASecondFailureEndsTheRun) {
-  FlakyMemory memory(2, 2);
-  Captured run = run_pexa({"-S", "1-3"}, "a\nbb\nzzz\nb\nc\nd\n");
+  Captured run = run_pexa({"-S", "1-3"}, "a\nbb\nzzz\nb\nc\nd\n", flaky_memory(2, 2));
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(lines_of(run.out), (L{"zzz", "bb", "a", "Error: out of memory."}));
 }

@@ -1,38 +1,65 @@
 #include "capture.h"
 
-#include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
-#include "fail.h"
-#include "output.h"
+#include <cstdio>
+#include <stdexcept>
+
 #include "temp_dir.h"
 
 namespace {
-struct RunEnded {
-  int status;
-};
-}  // namespace
 
-Captured capture_run(const std::function<void()>& body) {
-  FILE* file = temp_stream();
-  int saved_fd = out_fd;
-  void (*saved_exit)(int) = run_exit;
-  out_discard();
-  out_fd = fileno(file);
-  run_exit = [](int status) { throw RunEnded{status}; };
-  Captured result;
-  try {
-    body();
-    out_flush();
-  } catch (const RunEnded& e) {
-    result.status = e.status;
-  }
-  out_fd = saved_fd;
-  run_exit = saved_exit;
+// What the stream holds, from its start; the stream is closed.
+std::string read_back(std::FILE* file) {
+  std::string text;
   std::rewind(file);
   char buffer[65536];
   size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) result.out.append(buffer, n);
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
   std::fclose(file);
+  return text;
+}
+
+}  // namespace
+
+Captured run_entry(Entry entry, std::vector<std::string> args, wordgames::Env env) {
+  std::FILE* out = temp_stream();
+  std::FILE* err = temp_stream();
+  int null_in = open("/dev/null", O_RDONLY);
+  if (null_in < 0) throw std::runtime_error("cannot open /dev/null");
+  env.in = null_in;
+  env.out = fileno(out);
+  env.err = fileno(err);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  Captured result;
+  result.status = entry(static_cast<int>(args.size()), argv.data(), env);
+  close(null_in);
+  result.out = read_back(out);
+  result.err = read_back(err);
+  return result;
+}
+
+Captured capture_run(const std::function<void(wordgames::Writer&)>& body) {
+  std::FILE* out = temp_stream();
+  std::FILE* err = temp_stream();
+  Captured result;
+  {
+    wordgames::Writer writer(fileno(out), fileno(err), "test");
+    try {
+      body(writer);
+      writer.flush();
+    } catch (const wordgames::RunEnd& end) {
+      result.status = end.status;
+      try {
+        writer.flush();
+      } catch (const wordgames::RunEnd&) {
+      }
+    }
+  }
+  result.out = read_back(out);
+  result.err = read_back(err);
   return result;
 }

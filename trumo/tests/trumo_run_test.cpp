@@ -9,16 +9,15 @@
 #include <vector>
 
 #include "capture.h"
-#include "char_class.h"
+#include "char_tables.h"
 #include "letters.h"
-#include "run.h"
 #include "temp_dir.h"
+#include "trumo_main.h"
 
 namespace {
 
 // Hands out blocks until `allowed` is used up, then fails; counts the blocks
-// it gave and the blocks released. A run keeps its blocks to its end; the
-// next run in the process releases them.
+// it gave and the blocks released.
 struct CountedMemory {
   static inline int allowed;
   static inline int given;
@@ -38,27 +37,25 @@ struct CountedMemory {
   explicit CountedMemory(int blocks) {
     allowed = blocks;
     given = released = 0;
-    candidate_alloc = alloc;
-    candidate_free = release;
   }
-  ~CountedMemory() {
-    candidate_alloc = std::malloc;
-    candidate_free = std::free;
+  // A run's environment that takes its memory from here.
+  static wordgames::Env env() {
+    wordgames::Env e;
+    e.allocate = alloc;
+    e.release = release;
+    return e;
   }
 };
 
 // A whole run with these arguments after the program's name.
-Captured run_trumo(std::vector<std::string> args) {
+Captured run_trumo(std::vector<std::string> args, wordgames::Env env = {}) {
   args.insert(args.begin(), "trumo");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  return capture_run([&] { trumo_main(static_cast<int>(args.size()), argv.data()); });
+  return run_entry(trumo_main, args, env);
 }
 
-Captured run_trumo(const std::string& letters, const std::string& list) {
+Captured run_trumo(const std::string& letters, const std::string& list, wordgames::Env env = {}) {
   TempDir dir;
-  return run_trumo({"-f", dir.file("list.lst", list), letters});
+  return run_trumo({"-f", dir.file("list.lst", list), letters}, env);
 }
 
 // The lowest file descriptor not in use.
@@ -75,7 +72,7 @@ const std::string list = "en\nlist\nxyz\nsilt\n";
 TEST(OutOfMemory, EveryBlockThatFailsEndsTheRunBeforeAnySet) {
   for (int blocks = 0; blocks < 4; ++blocks) {
     CountedMemory memory(blocks);
-    Captured run = run_trumo("listen", list);
+    Captured run = run_trumo("listen", list, CountedMemory::env());
     EXPECT_EQ(run.out, "Error: out of memory.\n") << blocks;
     EXPECT_EQ(run.status, 1) << blocks;
     EXPECT_EQ(CountedMemory::given, blocks);
@@ -84,7 +81,7 @@ TEST(OutOfMemory, EveryBlockThatFailsEndsTheRunBeforeAnySet) {
 
 TEST(OutOfMemory, EnoughBlocksForTheCandidatesAndTheLists) {
   CountedMemory memory(4);
-  Captured run = run_trumo("listen", list);
+  Captured run = run_trumo("listen", list, CountedMemory::env());
   EXPECT_EQ(run.out, "en list\nen silt\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(CountedMemory::given, 4);
@@ -103,10 +100,9 @@ TEST(InProcess, AMegabyteOfLetters) {
   EXPECT_EQ(run.status, 0);
 }
 
-// Every run keeps its candidates and the search's block to its end; the
-// next run in the process releases them first, whichever way the earlier
-// one ended.
-TEST(InProcess, ARunFirstReleasesWhatTheRunBeforeLeft) {
+// Every run releases its candidates and the search's block by its end,
+// whichever way it ended.
+TEST(InProcess, EveryRunReleasesWhatItTook) {
   struct Ending {
     const char* name;
     int blocks;  // what the memory allows
@@ -120,51 +116,52 @@ TEST(InProcess, ARunFirstReleasesWhatTheRunBeforeLeft) {
       {"no candidate", 4, "xyz", 0},
   };
   for (const Ending& e : endings) {
-    {
-      CountedMemory memory(e.blocks);
-      run_trumo(e.letters, list);
-      EXPECT_EQ(CountedMemory::given, e.kept) << e.name;
-    }
-    CountedMemory memory(0);
-    EXPECT_EQ(run_trumo({"-s"}).out, "Error: missing letters.\n");
+    CountedMemory memory(e.blocks);
+    run_trumo(e.letters, list, CountedMemory::env());
+    EXPECT_EQ(CountedMemory::given, e.kept) << e.name;
     EXPECT_EQ(CountedMemory::released, e.kept) << e.name;
-    EXPECT_EQ(run_trumo({"-s"}).status, 1);
-    EXPECT_EQ(CountedMemory::released, e.kept) << e.name << ": released twice";
   }
 }
 
-// A run that finds no candidate ends with its list open; the next run
-// closes it.
-TEST(InProcess, AListLeftOpenIsClosedByTheNextRun) {
+// A run that finds no candidate, or that ends on an error after the list
+// was opened, closes its list.
+TEST(InProcess, ARunThatEndsEarlyClosesItsList) {
+  TempDir dir;
+  std::string path = dir.file("list.lst", list);
   int before = lowest_free_fd();
   for (int i = 0; i < 3; ++i) {
     Captured run = run_trumo("xyz", list);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
+    run = run_trumo({"-f", path, "listen", "2-3"});
+    EXPECT_EQ(run.out, "Error: word lengths (5) don't agree with letters (6).\n");
   }
-  EXPECT_LE(lowest_free_fd(), before + 1) << "at most the last run's list is open";
+  EXPECT_EQ(lowest_free_fd(), before);
 }
 
 struct Letters {
   TrumoSettings settings;
   LetterSet set;
   explicit Letters(const char* letters) {
-    init_char_tables(ClassTable::trumo);
     settings.word_count = 1;
-    prepare_letters(letters, settings, set);
+    capture_run(
+        [&](wordgames::Writer& out) { prepare_letters(letters, initial_tables(Digits::letters), settings, set, out); });
   }
   int free(char c) const { return set.inventory[static_cast<unsigned char>(c)]; }
+  bool take(const std::string& word) {
+    return take_letters(set, reinterpret_cast<const unsigned char*>(word.data()), static_cast<int>(word.size()));
+  }
 };
 
 // A free letter is taken before a wild one, so that the wild letters left
 // are as many as can be.
 TEST(TakeLetters, FreeLettersBeforeWildOnes) {
   Letters l("ta?");
-  ASSERT_TRUE(take_letters(l.set, "at"));
+  ASSERT_TRUE(l.take("at"));
   EXPECT_EQ(l.free('t'), 0);
   EXPECT_EQ(l.free('a'), 0);
   EXPECT_EQ(l.free('?'), 1);
-  ASSERT_TRUE(take_letters(l.set, "t"));  // the wild letter stands for a second t
+  ASSERT_TRUE(l.take("t"));  // the wild letter stands for a second t
   EXPECT_EQ(l.free('?'), 0);
   EXPECT_EQ(l.set.used_count, 3);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(l.set.used_letters), 3), "at?");
@@ -180,13 +177,13 @@ TEST(TakeLetters, FreeLettersBeforeWildOnes) {
 // when part of it was taken before the test failed.
 TEST(TakeLetters, AWordThatDoesNotFitTakesNothing) {
   Letters l("sse?");
-  ASSERT_TRUE(take_letters(l.set, "e"));
-  EXPECT_FALSE(take_letters(l.set, "sssse"));
+  ASSERT_TRUE(l.take("e"));
+  EXPECT_FALSE(l.take("sssse"));
   EXPECT_EQ(l.set.used_count, 1);
   EXPECT_EQ(l.free('s'), 2);
   EXPECT_EQ(l.free('?'), 1);
   EXPECT_EQ(l.free('e'), 0);
-  EXPECT_TRUE(take_letters(l.set, "sss"));
+  EXPECT_TRUE(l.take("sss"));
   EXPECT_EQ(l.free('?'), 0);
 }
 

@@ -1,9 +1,7 @@
-#include "char_class.h"
+#include "char_tables.h"
 
-unsigned char char_class[256];
-unsigned char fold_map[256];
-
-void init_char_tables(ClassTable table) {
+CharTables initial_tables(Digits digits) {
+  CharTables t;
   for (int c = 0; c < 256; ++c) {
     unsigned char cls;
     if (c == '\n' || c == '!' || c == '.' || c == '?')
@@ -13,10 +11,11 @@ void init_char_tables(ClassTable table) {
     else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80)
       cls = CLS_LETTER;
     else if (c >= '0' && c <= '9')
-      cls = table == ClassTable::trumo ? CLS_LETTER | CLS_DIGIT : CLS_DIGIT;
+      cls = digits == Digits::letters ? CLS_LETTER | CLS_DIGIT : CLS_DIGIT;
     else
       cls = CLS_SKIP | CLS_TRIM;  // controls, space and the other punctuation
-    char_class[c] = cls;
-    fold_map[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    t.char_class[c] = cls;
+    t.fold_map[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
   }
+  return t;
 }

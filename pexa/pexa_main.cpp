@@ -1,0 +1,70 @@
+#include "pexa_main.h"
+
+#include "char_tables.h"
+#include "command_line.h"
+#include "difference.h"
+#include "list_location.h"
+#include "pattern.h"
+#include "results.h"
+#include "search.h"
+#include "word_reader.h"
+#include "writer.h"
+
+using wordgames::Writer;
+
+namespace {
+
+// The tables as the options make them: -c compares case as it is, -p makes
+// the full stop and the digits letters.
+CharTables tables_for(const PexaSettings& s) {
+  CharTables tables = initial_tables(Digits::not_letters);
+  if (!s.fold_case)
+    for (int c = 0; c < 256; ++c) tables.fold_map[c] = static_cast<unsigned char>(c);
+  if (s.dot_digit_letters) {
+    tables.char_class[static_cast<unsigned char>('.')] |= CLS_LETTER;
+    for (int c = '0'; c <= '9'; ++c)
+      tables.char_class[c] = static_cast<unsigned char>((tables.char_class[c] | CLS_LETTER) & ~CLS_DIGIT);
+  }
+  return tables;
+}
+
+// The letters every word a normal search prints begins and ends with, when
+// the pattern fixes them: literal first and last items of the positional
+// part. The reader may then pass over other lines unread.
+WordHints required_letters(const PexaSettings& s, const Pattern& pat) {
+  WordHints hints;
+  if (s.invert || s.diff_count != 0) return hints;
+  auto literal = [&](unsigned char item) -> unsigned char { return is_literal_letter(pat, item) ? item : 0; };
+  if (pat.comp_len[0] > 0) hints.first_letter = literal(pat.comp_start[0][0]);
+  int last = pat.star_count;  // without a star the prefix is the whole word
+  if (pat.comp_len[last] > 0 && (last > 0 || pat.comp_len[0] == pat.positional_len))
+    hints.last_letter = literal(pat.comp_start[last][pat.comp_len[last] - 1]);
+  return hints;
+}
+
+int run_pexa(int argc, char** argv, wordgames::Env& env, Writer& out) {
+  PexaSettings s;
+  parse_command_line(argc, argv, s, out);
+  if (s.pattern_arg == 0 && (!s.range_given || s.diff_count != 0)) wordgames::fail(out, "Error: missing pattern.\n");
+  ListFile list = open_word_list(s.list_path, argv[0], env, out);
+  CharTables tables = tables_for(s);
+  Pattern pat;
+  if (s.pattern_arg != 0) pat = compile_pattern(argv[s.pattern_arg], s, tables, out);
+  WordReader reader(list.fd(), tables, required_letters(s, pat), out);
+  Results results(s, env, out);
+  Search search{s, pat, reader, results, out};
+  if (s.diff_count != 0) {
+    difference_search(search);
+  } else {
+    search_words(search);
+    results.flush_sorted();
+  }
+  return 0;
+}
+
+}  // namespace
+
+int pexa_main(int argc, char** argv, wordgames::Env& env) {
+  Writer out(env.out, env.err, "pexa");
+  return wordgames::run_to_end(out, [&] { return run_pexa(argc, argv, env, out); });
+}

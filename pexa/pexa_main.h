@@ -1,0 +1,8 @@
+// One whole run of pexa, from the command line to the last word.
+#pragma once
+
+#include "run.h"
+
+// Runs pexa with these arguments (argument 0 is the program's name) in
+// `env`, and returns its exit status.
+int pexa_main(int argc, char** argv, wordgames::Env& env);

@@ -1,0 +1,38 @@
+#include "trumo_main.h"
+
+#include "char_tables.h"
+#include "command_line.h"
+#include "letters.h"
+#include "list_location.h"
+#include "search.h"
+#include "word_reader.h"
+#include "writer.h"
+
+using wordgames::Writer;
+
+namespace {
+
+int run_trumo(int argc, char** argv, wordgames::Env& env, Writer& out) {
+  TrumoSettings s;
+  parse_command_line(argc, argv, s, out);
+  if (s.letters_index == 0) wordgames::fail(out, "Error: missing letters.\n");
+  ListFile list = open_word_list(s.list_path, argv[0], env, out);
+  const CharTables tables = initial_tables(Digits::letters);
+  LetterSet letters{};
+  prepare_letters(argv[s.letters_index], tables, s, letters, out);
+  WordReader reader(list.fd(), tables, WordHints{}, out);
+  CandidateTables candidates;
+  collect_candidates(reader, s, letters, candidates, env, out);
+  SearchSpace space(env);
+  SetSearch search{s, letters, candidates, space, out};
+  prepare_search(search, env);
+  search_sets(search);
+  return 0;
+}
+
+}  // namespace
+
+int trumo_main(int argc, char** argv, wordgames::Env& env) {
+  Writer out(env.out, env.err, "trumo");
+  return wordgames::run_to_end(out, [&] { return run_trumo(argc, argv, env, out); });
+}

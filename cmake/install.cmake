@@ -123,23 +123,23 @@ include(CPack)
 if(WORDGAMES_TESTS)
   set(_wordgames_checks ${CMAKE_CURRENT_SOURCE_DIR}/tests/install)
   foreach(_program IN LISTS _wordgames_programs)
-    add_test(NAME man.${_program}
+    add_test(NAME tests.man_${_program}
       COMMAND bash ${_wordgames_checks}/check_man_page.sh
               ${CMAKE_CURRENT_SOURCE_DIR}/man/${_program}.1)
-    set_tests_properties(man.${_program} PROPERTIES SKIP_RETURN_CODE 77)
+    set_tests_properties(tests.man_${_program} PROPERTIES SKIP_RETURN_CODE 77)
   endforeach()
 
-  add_test(NAME install.prefix
+  add_test(NAME tests.install_prefix
     COMMAND bash ${_wordgames_checks}/check_install.sh
             ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR}
             ${WORDGAMES_INSTALL_DIR} ${_wordgames_link_target} ${_wordgames_programs})
-  add_test(NAME package.deb
+  add_test(NAME tests.package_deb
     COMMAND bash ${_wordgames_checks}/check_package.sh
             ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR}
             ${WORDGAMES_INSTALL_DIR} ${_wordgames_link_target} ${CPACK_PACKAGE_VERSION}
             ${_wordgames_programs})
   # Both write the build folder's install manifest.
-  set_tests_properties(install.prefix package.deb PROPERTIES
+  set_tests_properties(tests.install_prefix tests.package_deb PROPERTIES
     RESOURCE_LOCK wordgames_install)
-  set_tests_properties(package.deb PROPERTIES SKIP_RETURN_CODE 77)
+  set_tests_properties(tests.package_deb PROPERTIES SKIP_RETURN_CODE 77)
 endif()

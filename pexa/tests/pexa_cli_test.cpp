@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "build_config.h"
 #include "lines.h"
 #include "run_program.h"
 #include "temp_dir.h"
@@ -40,11 +41,8 @@ ProgramResult pexa_on(const std::string& list, std::vector<std::string> args) {
 }
 
 TEST(Help, TextsAsTheyStand) {
-  std::vector<std::string> banner = lines_of(pexa({"--version"}).out);
-  ASSERT_EQ(banner.size(), 3u);
-  EXPECT_EQ(banner[0].rfind("Pexalon ", 0), 0u);
-  EXPECT_EQ(banner[1].rfind("Version 1.00", 0), 0u);
   std::string banner_text = pexa({"--version"}).out;
+  EXPECT_EQ(banner_text, "Pexalon " BANNER_CREDIT "\nVersion " SUITE_VERSION ", " BANNER_DATE "\n" BANNER_HOME "\n");
 
   struct Case {
     std::vector<std::string> args;
@@ -237,8 +235,8 @@ TEST(ListLocation, StandardInputThatHoldsNoListMeansTheDefault) {
     const char* redirect;
     size_t lines;  // on Linux; under Wine only character devices differ
   } cases[] = {
-      {"< /dev/null", fives}, {"< /dev/zero", fives}, {"<&-", fives}, {"< /tmp", fives},
-      {"< LIST", 2},          {"| cat LIST", 2},
+      {"< /dev/null", fives}, {"< /dev/zero", fives}, {"<&-", fives},
+      {"< /tmp", fives},      {"< LIST", 2},          {"| cat LIST", 2},
   };
   for (const Case& c : cases) {
     std::string redirect = c.redirect;

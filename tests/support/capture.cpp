@@ -42,6 +42,13 @@ Captured run_entry(Entry entry, std::vector<std::string> args, wordgames::Env en
   return result;
 }
 
+Captured run_entry_on_list(Entry entry, const char* program, const std::string& list, std::vector<std::string> args,
+                           wordgames::Env env) {
+  TempDir dir;
+  args.insert(args.begin(), {program, "-f", dir.file("list.lst", list)});
+  return run_entry(entry, args, env);
+}
+
 Captured capture_run(const std::function<void(wordgames::Writer&)>& body) {
   std::FILE* out = temp_stream();
   std::FILE* err = temp_stream();

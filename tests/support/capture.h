@@ -22,6 +22,11 @@ using Entry = int (*)(int argc, char** argv, wordgames::Env& env);
 // standard input is the null device.
 Captured run_entry(Entry entry, std::vector<std::string> args, wordgames::Env env = {});
 
+// Runs the entry with "-f LIST" and then `args`, where LIST is a temporary
+// file holding `list`; argument 0 is `program`.
+Captured run_entry_on_list(Entry entry, const char* program, const std::string& list, std::vector<std::string> args,
+                           wordgames::Env env = {});
+
 // Runs `body` with a writer on a temporary file, catching the end of the run
 // (which a returning body does not give: its status stays -1).
 Captured capture_run(const std::function<void(wordgames::Writer&)>& body);

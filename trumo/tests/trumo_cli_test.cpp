@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "banner_config.h"
+#include "build_config.h"
 #include "run_program.h"
 #include "temp_dir.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 std::string trumo_path() { return program_path("trumo"); }
 
-const std::string banner = "Trumolon " BANNER_CREDIT "\nVersion 1.00, " BANNER_DATE "\n" BANNER_HOME "\n";
+const std::string banner = "Trumolon " BANNER_CREDIT "\nVersion " SUITE_VERSION ", " BANNER_DATE "\n" BANNER_HOME "\n";
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

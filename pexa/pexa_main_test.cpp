@@ -6,9 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "pexa_runner.h"
+#include "capture.h"
+#include "lines.h"
+#include "pexa_main.h"
 
 namespace {
+
+Captured run_pexa(const std::vector<std::string>& args, const std::string& list, wordgames::Env env = {}) {
+  return run_entry_on_list(pexa_main, "pexa", list, args, env);
+}
 
 const char* list = "a\nab\naaaaa\nbaaaa\nbear\nbeat\nzzzz\n";
 

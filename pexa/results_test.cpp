@@ -4,10 +4,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "pexa_runner.h"
+#include "capture.h"
+#include "lines.h"
+#include "pexa_main.h"
 #include "results.h"
 
 namespace {
+
+Captured run_pexa(const std::vector<std::string>& args, const std::string& list, wordgames::Env env = {}) {
+  return run_entry_on_list(pexa_main, "pexa", list, args, env);
+}
 
 using L = std::vector<std::string>;
 

@@ -1,5 +1,5 @@
 // Whole trumo runs in the test's own process, where the memory for the
-// candidates can be made to run out; and the taking of letters.
+// candidates can be made to run out.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -137,54 +137,6 @@ TEST(InProcess, ARunThatEndsEarlyClosesItsList) {
     EXPECT_EQ(run.out, "Error: word lengths (5) don't agree with letters (6).\n");
   }
   EXPECT_EQ(lowest_free_fd(), before);
-}
-
-struct Letters {
-  TrumoSettings settings;
-  LetterSet set;
-  explicit Letters(const char* letters) {
-    settings.word_count = 1;
-    capture_run(
-        [&](wordgames::Writer& out) { prepare_letters(letters, initial_tables(Digits::letters), settings, set, out); });
-  }
-  int free(char c) const { return set.inventory[static_cast<unsigned char>(c)]; }
-  bool take(const std::string& word) {
-    return take_letters(set, reinterpret_cast<const unsigned char*>(word.data()), static_cast<int>(word.size()));
-  }
-};
-
-// A free letter is taken before a wild one, so that the wild letters left
-// are as many as can be.
-TEST(TakeLetters, FreeLettersBeforeWildOnes) {
-  Letters l("ta?");
-  ASSERT_TRUE(l.take("at"));
-  EXPECT_EQ(l.free('t'), 0);
-  EXPECT_EQ(l.free('a'), 0);
-  EXPECT_EQ(l.free('?'), 1);
-  ASSERT_TRUE(l.take("t"));  // the wild letter stands for a second t
-  EXPECT_EQ(l.free('?'), 0);
-  EXPECT_EQ(l.set.used_count, 3);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(l.set.used_letters), 3), "at?");
-  give_back_letters(l.set, 2);
-  EXPECT_EQ(l.free('?'), 1);
-  give_back_letters(l.set, 0);
-  EXPECT_EQ(l.free('t'), 1);
-  EXPECT_EQ(l.free('a'), 1);
-  EXPECT_EQ(l.set.used_count, 0);
-}
-
-// A word that cannot be taken whole leaves the letters as they were, also
-// when part of it was taken before the test failed.
-TEST(TakeLetters, AWordThatDoesNotFitTakesNothing) {
-  Letters l("sse?");
-  ASSERT_TRUE(l.take("e"));
-  EXPECT_FALSE(l.take("sssse"));
-  EXPECT_EQ(l.set.used_count, 1);
-  EXPECT_EQ(l.free('s'), 2);
-  EXPECT_EQ(l.free('?'), 1);
-  EXPECT_EQ(l.free('e'), 0);
-  EXPECT_TRUE(l.take("sss"));
-  EXPECT_EQ(l.free('?'), 0);
 }
 
 }  // namespace

@@ -5,9 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "pexa_runner.h"
+#include "capture.h"
+#include "lines.h"
+#include "pexa_main.h"
 
 namespace {
+
+Captured run_pexa(const std::vector<std::string>& args, const std::string& list, wordgames::Env env = {}) {
+  return run_entry_on_list(pexa_main, "pexa", list, args, env);
+}
 
 struct Case {
   std::vector<std::string> args;

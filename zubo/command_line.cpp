@@ -1,18 +1,10 @@
 #include "command_line.h"
 
-#include <cstdio>
-
-#include "banner_config.h"
-#include "fail.h"
+#include "banner.h"
 #include "number.h"
 #include "options.h"
-#include "output.h"
 
 namespace {
-
-const char BANNER[] = "Zubolon " BANNER_CREDIT
-                      "\n"
-                      "Version 1.00, " BANNER_DATE "\n" BANNER_HOME "\n";
 
 const char USAGE[] =
     "\n"
@@ -40,43 +32,56 @@ int read_decimal(const char* text) {
   return wordgames::read_number(text, wordgames::Sign::allowed).clamped();
 }
 
-void show_help(Settings& s, bool version_only) {
-  put_text(s, BANNER);
-  if (!version_only) {
-    put_text(s, USAGE);
+void show_help(wordgames::Writer& out, HelpText text) {
+  wordgames::write_banner(out, "Zubolon");
+  if (text == HelpText::usage) {
+    out.text(USAGE);
   }
-  finish_output(s);
-  end_program(0);
+  wordgames::end_run(0);
 }
 
-void parse_arguments(Settings& s, int argc, char** argv) {
+namespace {
+
+// Takes the option letter the scanner has reached, with its value.
+void take_option(wordgames::ArgScanner& args, Settings& s, wordgames::Writer& out) {
+  const char letter = args.letter();
+  switch (letter) {
+    case 'c': s.pause_pages = false; break;
+    case 'f': s.blank_between = false; break;
+    case '?': show_help(out, HelpText::usage);
+    case 'w':
+    case 'h': {
+      // The rest of the argument, or else the next one, is the value.
+      const char* value = args.take_value();
+      if (value == nullptr) {
+        wordgames::fail(out, "Error: missing value.\n");
+      }
+      (letter == 'w' ? s.width : s.height) = read_decimal(value);
+      break;
+    }
+    default: {
+      out.format("Error: unknown option '%c'.\n", letter);
+      wordgames::end_run(1);
+    }
+  }
+}
+
+}  // namespace
+
+Settings parse_arguments(int argc, char** argv, wordgames::Writer& out) {
   switch (wordgames::first_argument(argc, argv)) {
-    case wordgames::FirstArgument::help: show_help(s, false);
-    case wordgames::FirstArgument::version: show_help(s, true);
+    case wordgames::FirstArgument::help: show_help(out, HelpText::usage);
+    case wordgames::FirstArgument::version: show_help(out, HelpText::version);
     case wordgames::FirstArgument::none: break;
   }
+  Settings s;
   wordgames::ArgScanner args(argc, argv);
   while (args.next()) {
-    if (!args.is_option()) {
+    if (args.is_option()) {
+      take_option(args, s, out);
+    } else {
       s.input_path = args.argument();  // a later name replaces an earlier one
-      continue;
-    }
-    const char letter = args.letter();
-    switch (letter) {
-      case 'c': s.pause_pages = false; break;
-      case 'f': s.blank_between = false; break;
-      case '?': show_help(s, false);
-      case 'w':
-      case 'h': {
-        // The rest of the argument, or else the next one, is the value.
-        const char* value = args.take_value();
-        if (value == nullptr) {
-          fail_on_output(s, "Error: missing value.\n");
-        }
-        (letter == 'w' ? s.width : s.height) = read_decimal(value);
-        break;
-      }
-      default: fail_on_output(s, "Error: unknown option '%c'.\n", letter);
     }
   }
+  return s;
 }

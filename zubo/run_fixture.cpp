@@ -1,24 +1,21 @@
 #include "run_fixture.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 
-#include "fail.h"
 #include "input.h"
-#include "item_chunks.h"
 #include "layout.h"
+#include "run_state.h"
 #include "temp_dir.h"
+#include "zubo_main.h"
 
 FakeConsole fake_console;
 FakeAllocator fake_allocator;
 
 namespace {
-
-struct RunEnded {
-  int status;
-};
-
-[[noreturn]] void throw_end(int status) { throw RunEnded{status}; }
 
 ScreenSize fake_screen_size() {
   ++fake_console.screen_asked;
@@ -27,15 +24,12 @@ ScreenSize fake_screen_size() {
 
 bool fake_is_terminal() { return fake_console.terminal; }
 
-bool fake_flush() { return true; }
-
 int fake_wait_key() {
   const std::size_t index = fake_console.keys_asked++;
   return index < fake_console.keys.size() ? fake_console.keys[index] : KEY_NONE;
 }
 
 std::string contents(std::FILE* stream) {
-  std::fflush(stream);
   std::rewind(stream);
   std::string text;
   char block[4096];
@@ -43,11 +37,38 @@ std::string contents(std::FILE* stream) {
   while ((got = std::fread(block, 1, sizeof block, stream)) > 0) {
     text.append(block, got);
   }
-  std::fclose(stream);
   return text;
 }
 
+// Standard output and standard error of a run in a test.
+struct Streams {
+  std::FILE* out = temp_stream();
+  std::FILE* err = temp_stream();
+  Streams() = default;
+  Streams(const Streams&) = delete;
+  Streams& operator=(const Streams&) = delete;
+  ~Streams() {
+    std::fclose(out);
+    std::fclose(err);
+  }
+  void attach(wordgames::Env& env) const {
+    env.out = fileno(out);
+    env.err = fileno(err);
+  }
+  void read_back(Outcome& outcome) const {
+    outcome.out = contents(out);
+    outcome.err = contents(err);
+  }
+};
+
 }  // namespace
+
+const Console FAKE_CONSOLE = {fake_screen_size, fake_is_terminal, flush_output, fake_wait_key};
+
+std::size_t FakeAllocator::held() const {
+  std::size_t given = blocks.size() - static_cast<std::size_t>(std::count(blocks.begin(), blocks.end(), nullptr));
+  return given - released.size();
+}
 
 void* fake_allocate(std::size_t size) {
   fake_allocator.sizes.push_back(size);
@@ -60,6 +81,18 @@ void* fake_allocate(std::size_t size) {
   return block;
 }
 
+void fake_release(void* block) {
+  fake_allocator.released.push_back(block);
+  std::free(block);
+}
+
+wordgames::Env fake_memory() {
+  wordgames::Env env;
+  env.allocate = fake_allocate;
+  env.release = fake_release;
+  return env;
+}
+
 std::FILE* stream_with(const std::string& bytes) {
   std::FILE* stream = temp_stream();
   std::fwrite(bytes.data(), 1, bytes.size(), stream);
@@ -67,34 +100,51 @@ std::FILE* stream_with(const std::string& bytes) {
   return stream;
 }
 
-Outcome run_in_process(Settings& s, const std::function<void()>& body) {
-  s.out = temp_stream();
-  s.err = temp_stream();
-  s.console = {fake_screen_size, fake_is_terminal, fake_flush, fake_wait_key};
+int count_items(const Items& items) {
+  int count = 0;
+  for (Item* item = items.item_list; item != nullptr; item = item->next) {
+    ++count;
+  }
+  return count;
+}
+
+Outcome run_in_process(const std::function<void(wordgames::Writer& out, const wordgames::Env& env)>& body,
+                       wordgames::Env env) {
+  Streams streams;
+  streams.attach(env);
   Outcome outcome;
-  end_run = throw_end;
-  try {
-    body();
-  } catch (const RunEnded& ended) {
-    outcome.status = ended.status;
+  {
+    wordgames::Writer out(env.out, env.err, "zubo");
+    outcome.status = wordgames::run_to_end(out, [&] {
+      body(out, env);
+      return -1;
+    });
   }
-  end_run = std::exit;
-  for (Item* item = s.item_list; item != nullptr; item = item->next) {
-    ++outcome.items_held;
-  }
-  release_items(s);
-  if (s.input != nullptr && s.input != stdin) {
-    std::fclose(s.input);
-  }
-  s.input = nullptr;
-  outcome.out = contents(s.out);
-  outcome.err = contents(s.err);
+  streams.read_back(outcome);
   return outcome;
 }
 
-Outcome lay_out_text(Settings& s, const std::string& input) {
+Outcome run_main(const std::vector<std::string>& arguments, wordgames::Env env, std::size_t chunk_size) {
+  Streams streams;
+  streams.attach(env);
+  env.in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  CommandLine line(arguments);
+  Outcome outcome;
+  outcome.status = zubo_main(line.argc(), line.argv(), env, FAKE_CONSOLE, chunk_size);
+  close(env.in);
+  streams.read_back(outcome);
+  return outcome;
+}
+
+Outcome lay_out_text(const Settings& s, const std::string& input) {
   std::FILE* in = stream_with(input);
-  Outcome outcome = run_in_process(s, [&] { lay_out_batch(s, read_items(s, in)); });
+  int held = 0;
+  Outcome outcome = run_in_process([&](wordgames::Writer& out, const wordgames::Env& env) {
+    RunState run(fileno(in), env, out, FAKE_CONSOLE);
+    lay_out_batch(s, run, read_items(s, run));
+    held = count_items(run.items);
+  });
+  outcome.items_held = held;
   std::fclose(in);
   return outcome;
 }
@@ -106,4 +156,12 @@ Settings layout_settings(int width, int height, bool pause, bool blank) {
   s.pause_pages = pause;
   s.blank_between = blank;
   return s;
+}
+
+CommandLine::CommandLine(const std::vector<std::string>& arguments) : texts{"zubo"} {
+  texts.insert(texts.end(), arguments.begin(), arguments.end());
+  for (std::string& text : texts) {
+    pointers.push_back(text.data());
+  }
+  pointers.push_back(nullptr);
 }

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "../tests/support/emulator.h"
 #include "banner_config.h"
 #include "child_process.h"
+#include "emulator.h"
 #include "test_support.h"
 
 namespace {

@@ -8,7 +8,8 @@
 // can be read at all. The third byte, modulo 9, is the number of
 // arguments, each ended by a NUL; the rest is standard input. An argument
 // that names a file names it in the working folder, as any run does.
-// Output and messages go to /dev/null.
+// Output and messages go to the null device; a run must end with status 0
+// or 1.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,18 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "fail.h"
-#include "item_chunks.h"
-#include "run.h"
 #include "temp_dir.h"
+#include "zubo_main.h"
 
 namespace {
 
-struct RunEnded {
-  int status;
-};
-
 int input_fd = -1;  // the file behind standard input, rewritten for each run
+int null_fd = -1;   // the null device, for standard output and standard error
 
 struct StandIn {
   bool terminal = false;
@@ -43,8 +39,6 @@ struct StandIn {
 ScreenSize screen_size() { return {80, 25}; }
 
 bool is_terminal() { return stand_in.terminal; }
-
-bool flush() { return true; }
 
 int key() {
   if (stand_in.keys_before_q == 0) {
@@ -61,15 +55,14 @@ void* allocate(std::size_t size) {
   return std::malloc(size);
 }
 
-// Standard input reads a nameless temporary file through a descriptor of
-// its own, so that rewinding it does not move input_fd.
+const Console STAND_IN_CONSOLE = {screen_size, is_terminal, flush_output, key};
+
 void set_up() {
   input_fd = fileno(temp_stream());
-  const std::string path = "/proc/self/fd/" + std::to_string(input_fd);
-  if (std::freopen(path.c_str(), "r", stdin) == nullptr) {
+  null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null_fd < 0) {
     std::abort();
   }
-  end_run = [](int status) { throw RunEnded{status}; };
 }
 
 }  // namespace
@@ -97,10 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     at = end + 1;
   }
   at = std::min(at, size);
-  if (ftruncate(input_fd, 0) != 0 || pwrite(input_fd, bytes + at, size - at, 0) < 0) {
+  if (ftruncate(input_fd, 0) != 0 || pwrite(input_fd, bytes + at, size - at, 0) < 0 ||
+      lseek(input_fd, 0, SEEK_SET) != 0) {
     std::abort();
   }
-  std::rewind(stdin);
 
   std::vector<char*> argv;
   for (std::string& a : args) {
@@ -108,24 +101,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   argv.push_back(nullptr);
 
-  Settings s;
-  s.out = std::fopen("/dev/null", "w");
-  s.err = std::fopen("/dev/null", "w");
-  s.console = {screen_size, is_terminal, flush, key};
-  s.allocate = allocate;
-  if ((data[0] & 32) != 0) {
-    s.chunk_size = 256;
+  wordgames::Env env;
+  env.in = input_fd;
+  env.out = null_fd;
+  env.err = null_fd;
+  env.allocate = allocate;
+  const std::size_t chunk_size = (data[0] & 32) != 0 ? 256 : ITEM_CHUNK_SIZE;
+  const int status = zubo_main(static_cast<int>(args.size()), argv.data(), env, STAND_IN_CONSOLE, chunk_size);
+  if (status != 0 && status != 1) {
+    std::abort();
   }
-  try {
-    run_program(s, static_cast<int>(args.size()), argv.data());
-  } catch (const RunEnded&) {
-  }
-  // What a run that ended early left: its items and its input file.
-  release_items(s);
-  if (s.input != nullptr && s.input != stdin) {
-    std::fclose(s.input);
-  }
-  std::fclose(s.out);
-  std::fclose(s.err);
   return 0;
 }

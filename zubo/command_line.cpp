@@ -1,18 +1,10 @@
 #include "command_line.h"
 
-#include <climits>
-#include <cstdio>
-#include <cstring>
-
-#include "banner_config.h"
-#include "fail.h"
-#include "output.h"
+#include "banner.h"
+#include "number.h"
+#include "options.h"
 
 namespace {
-
-const char BANNER[] = "Zubolon " BANNER_CREDIT
-                      "\n"
-                      "Version 1.00, " BANNER_DATE "\n" BANNER_HOME "\n";
 
 const char USAGE[] =
     "\n"
@@ -37,84 +29,59 @@ int read_decimal(const char* text) {
   while (is_space(*text)) {
     ++text;
   }
-  bool negative = false;
-  if (*text == '+' || *text == '-') {
-    negative = *text == '-';
-    ++text;
-  }
-  // Gather the magnitude, saturating just beyond the range of an int.
-  const long long limit = static_cast<long long>(INT_MAX) + 1;
-  long long value = 0;
-  for (; *text >= '0' && *text <= '9'; ++text) {
-    value = value * 10 + (*text - '0');
-    if (value > limit) {
-      value = limit;
-    }
-  }
-  if (negative) {
-    value = -value;
-  }
-  if (value > INT_MAX) {
-    return INT_MAX;
-  }
-  return static_cast<int>(value);  // at least -limit, which is INT_MIN
+  return wordgames::read_number(text, wordgames::Sign::allowed).clamped();
 }
 
-void show_help(Settings& s, bool version_only) {
-  put_text(s, BANNER);
-  if (!version_only) {
-    put_text(s, USAGE);
+void show_help(wordgames::Writer& out, HelpText text) {
+  wordgames::write_banner(out, "Zubolon");
+  if (text == HelpText::usage) {
+    out.text(USAGE);
   }
-  finish_output(s);
-  end_program(0);
+  wordgames::end_run(0);
 }
 
 namespace {
 
-// Takes the option letters of argv[index]; gives the index of the last
-// argument used, which is the next one when a value stands there.
-int parse_option_group(Settings& s, int argc, char** argv, int index) {
-  for (const char* letter = argv[index] + 1; *letter != '\0'; ++letter) {
-    switch (*letter) {
-      case 'c': s.pause_pages = false; break;
-      case 'f': s.blank_between = false; break;
-      case '/': break;
-      case '?': show_help(s, false);
-      case 'w':
-      case 'h': {
-        const char* value = letter + 1;
-        if (*value == '\0') {
-          if (index + 1 >= argc) {
-            fail_on_output(s, "Error: missing value.\n");
-          }
-          value = argv[++index];
-        }
-        (*letter == 'w' ? s.width : s.height) = read_decimal(value);
-        return index;  // the rest of the argument was the value
+// Takes the option letter the scanner has reached, with its value.
+void take_option(wordgames::ArgScanner& args, Settings& s, wordgames::Writer& out) {
+  const char letter = args.letter();
+  switch (letter) {
+    case 'c': s.pause_pages = false; break;
+    case 'f': s.blank_between = false; break;
+    case '?': show_help(out, HelpText::usage);
+    case 'w':
+    case 'h': {
+      // The rest of the argument, or else the next one, is the value.
+      const char* value = args.take_value();
+      if (value == nullptr) {
+        wordgames::fail(out, "Error: missing value.\n");
       }
-      default: fail_on_output(s, "Error: unknown option '%c'.\n", *letter);
+      (letter == 'w' ? s.width : s.height) = read_decimal(value);
+      break;
+    }
+    default: {
+      out.format("Error: unknown option '%c'.\n", letter);
+      wordgames::end_run(1);
     }
   }
-  return index;
 }
 
 }  // namespace
 
-void parse_arguments(Settings& s, int argc, char** argv) {
-  if (argc < 2) {
-    return;
+Settings parse_arguments(int argc, char** argv, wordgames::Writer& out) {
+  switch (wordgames::first_argument(argc, argv)) {
+    case wordgames::FirstArgument::help: show_help(out, HelpText::usage);
+    case wordgames::FirstArgument::version: show_help(out, HelpText::version);
+    case wordgames::FirstArgument::none: break;
   }
-  if (std::strcmp(argv[1], "--help") == 0) {
-    show_help(s, false);
-  }
-  if (std::strcmp(argv[1], "--version") == 0) {
-    show_help(s, true);
-  }
-  for (int index = 1; index < argc; ++index) {
-    if (begins_option_group(argv[index])) {
-      index = parse_option_group(s, argc, argv, index);
+  Settings s;
+  wordgames::ArgScanner args(argc, argv);
+  while (args.next()) {
+    if (args.is_option()) {
+      take_option(args, s, out);
     } else {
-      s.input_path = argv[index];  // a later name replaces an earlier one
+      s.input_path = args.argument();  // a later name replaces an earlier one
     }
   }
+  return s;
 }

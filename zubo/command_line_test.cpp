@@ -49,15 +49,10 @@ PRINT_CASE_BY_NAME(ArgumentCase)
 
 TEST_P(ArgumentTest, ParsesTheCommandLine) {
   const ArgumentCase& c = GetParam();
-  std::vector<std::string> texts = {"zubo"};
-  texts.insert(texts.end(), c.arguments.begin(), c.arguments.end());
-  std::vector<char*> argv;
-  for (std::string& text : texts) {
-    argv.push_back(text.data());
-  }
-  argv.push_back(nullptr);
+  CommandLine line(c.arguments);
   Settings s;
-  const Outcome outcome = run_in_process(s, [&] { parse_arguments(s, static_cast<int>(texts.size()), argv.data()); });
+  const Outcome outcome = run_in_process(
+      [&](wordgames::Writer& out, const wordgames::Env&) { s = parse_arguments(line.argc(), line.argv(), out); });
   EXPECT_EQ(outcome.status, c.status);
   EXPECT_EQ(outcome.out, c.out);
   EXPECT_EQ(outcome.err, "");

@@ -1,11 +1,14 @@
 #include "input.h"
 
+#include <fcntl.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "layout.h"
+#include "run_state.h"
 #include "run_fixture.h"
 #include "test_support.h"
 
@@ -13,9 +16,9 @@ namespace {
 
 const char WARNING[] = "Warning: word truncated.\n";
 
-std::vector<std::string> held_texts(const Settings& s) {
+std::vector<std::string> held_texts(const Items& items) {
   std::vector<std::string> texts;
-  for (Item* item = s.item_list; item != nullptr; item = item->next) {
+  for (Item* item = items.item_list; item != nullptr; item = item->next) {
     texts.emplace_back(item_text(item), item->length);
     EXPECT_EQ(item_text(item)[item->length], '\0');
   }
@@ -34,20 +37,23 @@ PRINT_CASE_BY_NAME(ReadCase)
 
 TEST_P(ReadTest, MakesTheItems) {
   const ReadCase& c = GetParam();
-  Settings s;
+  const Settings s;
   std::vector<std::string> texts;
   std::int32_t count = -1;
+  bool warned = false;
   std::FILE* in = stream_with(c.input);
-  const Outcome outcome = run_in_process(s, [&] {
-    count = read_items(s, in);
-    texts = held_texts(s);
+  const Outcome outcome = run_in_process([&](wordgames::Writer& out, const wordgames::Env& env) {
+    RunState run(fileno(in), env, out, FAKE_CONSOLE);
+    count = read_items(s, run);
+    texts = held_texts(run.items);
+    warned = run.reader.truncation_warned;
   });
   std::fclose(in);
   EXPECT_EQ(outcome.status, -1);
   EXPECT_EQ(texts, c.items);
   EXPECT_EQ(count, static_cast<std::int32_t>(c.items.size()));
   EXPECT_EQ(outcome.err, c.warned ? WARNING : "");
-  EXPECT_EQ(s.truncation_warned, c.warned);
+  EXPECT_EQ(warned, c.warned);
   EXPECT_EQ(outcome.out, "");
 }
 
@@ -100,11 +106,39 @@ INSTANTIATE_TEST_SUITE_P(
     case_name<ReadCase>);
 
 TEST(ReadItems, LongestItemOfTheRun) {
-  Settings s;
+  const Settings s;
+  int longest = -1;
   std::FILE* in = stream_with("abc\nabcdefg\nab\n");
-  run_in_process(s, [&] { read_items(s, in); });
+  run_in_process([&](wordgames::Writer& out, const wordgames::Env& env) {
+    RunState run(fileno(in), env, out, FAKE_CONSOLE);
+    read_items(s, run);
+    longest = run.items.longest_item;
+  });
   std::fclose(in);
-  EXPECT_EQ(s.longest_item, 7);
+  EXPECT_EQ(longest, 7);
+}
+
+// The file named is closed when the record goes; standard input stays open.
+TEST(InputFile, ClosesOnlyTheFileItOpened) {
+  TextFile file("x\n");
+  std::FILE* standard = stream_with("");
+  const int standard_fd = fileno(standard);
+  run_in_process([&](wordgames::Writer& out, const wordgames::Env&) {
+    int opened = -1;
+    {
+      const InputFile named(file.path.c_str(), standard_fd, out);
+      opened = named.fd();
+      EXPECT_NE(opened, standard_fd);
+      EXPECT_NE(fcntl(opened, F_GETFD), -1);
+    }
+    EXPECT_EQ(fcntl(opened, F_GETFD), -1) << "the file was left open";
+    {
+      const InputFile unnamed(nullptr, standard_fd, out);
+      EXPECT_EQ(unnamed.fd(), standard_fd);
+    }
+    EXPECT_NE(fcntl(standard_fd, F_GETFD), -1) << "standard input was closed";
+  });
+  std::fclose(standard);
 }
 
 // Chunks that hold one item of the test's input each ("aaaaaaaaaa" gets a
@@ -135,16 +169,19 @@ TEST_P(OutOfMemoryTest, LaysOutTheBatchAndTriesAgain) {
   const MemoryCase& c = GetParam();
   fake_allocator = {};
   fake_allocator.failing = c.failing;
-  Settings s = layout_settings(40, 0, false, true);
-  s.allocate = fake_allocate;
-  s.chunk_size = c.chunk_size;
+  const Settings s = layout_settings(40, 0, false, true);
   int longest_at_end = -1;
+  int held = -1;
   std::FILE* in = stream_with(c.input);
-  const Outcome outcome = run_in_process(s, [&] {
-    const std::int32_t count = read_items(s, in);
-    longest_at_end = s.longest_item;
-    lay_out_batch(s, count);
-  });
+  const Outcome outcome = run_in_process(
+      [&](wordgames::Writer& out, const wordgames::Env& env) {
+        RunState run(fileno(in), env, out, FAKE_CONSOLE, c.chunk_size);
+        const std::int32_t count = read_items(s, run);
+        longest_at_end = run.items.longest_item;
+        lay_out_batch(s, run, count);
+        held = count_items(run.items);
+      },
+      fake_memory());
   std::fclose(in);
   EXPECT_EQ(outcome.out, c.out);
   EXPECT_EQ(outcome.err, c.err);
@@ -153,7 +190,7 @@ TEST_P(OutOfMemoryTest, LaysOutTheBatchAndTriesAgain) {
   if (c.status == -1) {
     // The longest item of the run stays, though it is in an earlier batch.
     EXPECT_EQ(longest_at_end, c.longest);
-    EXPECT_EQ(outcome.items_held, 0);
+    EXPECT_EQ(held, 0);
   }
 }
 

@@ -3,15 +3,38 @@
 
 #include <cstddef>
 
-#include "settings.h"
+#include "item.h"
+#include "run.h"
+
+// The items of the batch being read, in input order, and the chunks they
+// lie in; the chunks come from the run's allocator and go back to it when
+// the batch is released, and at the latest with the record.
+struct Items {
+  explicit Items(const wordgames::Env& env, std::size_t size = ITEM_CHUNK_SIZE)
+      : chunk_size(size), allocate(env.allocate), release(env.release) {}
+  ~Items();
+  Items(const Items&) = delete;
+  Items& operator=(const Items&) = delete;
+
+  Item* item_list = nullptr;  // first item of the batch being read
+  Item* last_item = nullptr;  // where the reader appends
+  int longest_item = 0;       // longest item of the run so far, in characters
+
+  ItemChunk* chunks = nullptr;  // the newest chunk, or null
+  char* chunk_room = nullptr;   // the first unused byte of the newest chunk
+  char* chunk_end = nullptr;    // the end of the newest chunk
+  std::size_t chunk_size;       // the tests make it small
+  void* (*allocate)(std::size_t size);
+  void (*release)(void* block);
+};
 
 // Gives the room for an item of `length` characters (item_block_size bytes,
 // aligned for the record): right after the last block of the newest chunk,
-// or at the start of a new chunk of s.chunk_size bytes taken from
-// s.allocate (larger, when the item would not fit even into that). Null
-// when the new chunk cannot be had; the chunks held stay as they were.
-void* take_item_block(Settings& s, std::size_t length);
+// or at the start of a new chunk of items.chunk_size bytes (larger, when
+// the item would not fit even into that). Null when the new chunk cannot be
+// had; the chunks held stay as they were.
+void* take_item_block(Items& items, std::size_t length);
 
 // Releases the batch's chunks, and with them all its items, leaving
-// s.item_list empty.
-void release_items(Settings& s);
+// items.item_list empty.
+void release_items(Items& items);

@@ -15,19 +15,19 @@ namespace {
 
 // Takes and fills an item of each of the texts in turn, linking them as the
 // reader does.
-void take_items(Settings& s, const std::vector<std::string>& texts) {
+void take_items(Items& items, const std::vector<std::string>& texts) {
   for (const std::string& text : texts) {
-    void* block = take_item_block(s, text.size());
+    void* block = take_item_block(items, text.size());
     ASSERT_NE(block, nullptr);
     Item* item = new (block) Item{nullptr, static_cast<std::uint8_t>(text.size())};
     std::memcpy(item_text(item), text.data(), text.size());
     item_text(item)[text.size()] = '\0';
-    if (s.item_list == nullptr) {
-      s.item_list = item;
+    if (items.item_list == nullptr) {
+      items.item_list = item;
     } else {
-      s.last_item->next = item;
+      items.last_item->next = item;
     }
-    s.last_item = item;
+    items.last_item = item;
   }
 }
 
@@ -50,9 +50,9 @@ struct Placed {
   int chunk;
 };
 
-std::vector<Placed> placed_items(const Settings& s) {
+std::vector<Placed> placed_items(const Items& items) {
   std::vector<Placed> placed;
-  for (Item* item = s.item_list; item != nullptr; item = item->next) {
+  for (Item* item = items.item_list; item != nullptr; item = item->next) {
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(item) % alignof(Item), 0u);
     placed.push_back({std::string(item_text(item), item->length), chunk_holding(item)});
   }
@@ -73,21 +73,19 @@ PRINT_CASE_BY_NAME(ChunkCase)
 TEST_P(ChunkTest, PlacesEachItemWholeInAChunk) {
   const ChunkCase& c = GetParam();
   fake_allocator = {};
-  Settings s;
-  s.allocate = fake_allocate;
-  s.chunk_size = c.chunk_size;
-  take_items(s, c.texts);
-  const std::vector<Placed> placed = placed_items(s);
+  Items items(fake_memory(), c.chunk_size);
+  take_items(items, c.texts);
+  const std::vector<Placed> placed = placed_items(items);
   ASSERT_EQ(placed.size(), c.texts.size());
   for (std::size_t n = 0; n < placed.size(); ++n) {
     EXPECT_EQ(placed[n].text, c.texts[n]) << "item " << n;
     EXPECT_EQ(placed[n].chunk, c.chunks[n]) << "item " << n;
   }
   EXPECT_EQ(fake_allocator.sizes, c.sizes);
-  release_items(s);
-  EXPECT_EQ(s.chunks, nullptr);
-  EXPECT_EQ(s.item_list, nullptr);
-  EXPECT_EQ(s.last_item, nullptr);
+  release_items(items);
+  EXPECT_EQ(items.chunks, nullptr);
+  EXPECT_EQ(items.item_list, nullptr);
+  EXPECT_EQ(items.last_item, nullptr);
 }
 
 const std::string TEN(10, 't');   // a block of 24 bytes
@@ -114,19 +112,18 @@ INSTANTIATE_TEST_SUITE_P(
 // as its room holds.
 TEST(ItemChunks, ManyItemsInFewChunks) {
   fake_allocator = {};
-  Settings s;
-  s.allocate = fake_allocate;
+  Items items(fake_memory());
   const std::vector<std::string> texts(10000, "abcdefgh");
-  take_items(s, texts);
+  take_items(items, texts);
   const std::size_t per_chunk = (ITEM_CHUNK_SIZE - sizeof(ItemChunk)) / item_block_size(8);
   EXPECT_EQ(fake_allocator.sizes.size(), (texts.size() + per_chunk - 1) / per_chunk);
   int count = 0;
-  for (const Placed& item : placed_items(s)) {
+  for (const Placed& item : placed_items(items)) {
     EXPECT_EQ(item.chunk, static_cast<int>(count / per_chunk)) << "item " << count;
     ++count;
   }
   EXPECT_EQ(count, 10000);
-  release_items(s);
+  release_items(items);
 }
 
 // A chunk that cannot be had leaves the chunks held as they were, and the
@@ -134,19 +131,30 @@ TEST(ItemChunks, ManyItemsInFewChunks) {
 TEST(ItemChunks, FailedChunkChangesNothing) {
   fake_allocator = {};
   fake_allocator.failing = {2};
-  Settings s;
-  s.allocate = fake_allocate;
-  s.chunk_size = 8 + 24;
-  take_items(s, {TEN});
-  ItemChunk* const chunks = s.chunks;
-  char* const room = s.chunk_room;
-  EXPECT_EQ(take_item_block(s, 1), nullptr);
-  EXPECT_EQ(s.chunks, chunks);
-  EXPECT_EQ(s.chunk_room, room);
-  take_items(s, {"x"});
+  Items items(fake_memory(), 8 + 24);
+  take_items(items, {TEN});
+  ItemChunk* const chunks = items.chunks;
+  char* const room = items.chunk_room;
+  EXPECT_EQ(take_item_block(items, 1), nullptr);
+  EXPECT_EQ(items.chunks, chunks);
+  EXPECT_EQ(items.chunk_room, room);
+  take_items(items, {"x"});
   EXPECT_EQ(fake_allocator.sizes.size(), 3u);
-  EXPECT_EQ(s.chunks->next, chunks);
-  release_items(s);
+  EXPECT_EQ(items.chunks->next, chunks);
+  release_items(items);
+}
+
+// The chunks still held when the record goes are given back with it, each
+// once.
+TEST(ItemChunks, TheRecordGivesItsChunksBack) {
+  fake_allocator = {};
+  {
+    Items items(fake_memory(), 64);
+    take_items(items, {TEN, TEN, TEN, TEN, TEN});
+    EXPECT_EQ(fake_allocator.held(), 3u);
+  }
+  EXPECT_EQ(fake_allocator.held(), 0u);
+  EXPECT_EQ(fake_allocator.released.size(), 3u);
 }
 
 }  // namespace

@@ -4,9 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "fail.h"
 #include "item_chunks.h"
-#include "output.h"
 
 namespace {
 
@@ -100,8 +98,8 @@ int try_columns(Page& page, Item* page_start, std::int32_t remaining, int height
 // Chooses the number of columns for the page: from the estimate up while
 // rows stay narrower than the width, then down to the first that fits.
 // False when not even one column fits.
-bool choose_columns(const Settings& s, Page& page, Item* page_start, std::int32_t remaining) {
-  long long estimate = (static_cast<long long>(s.width) + GAP) / (s.longest_item + GAP);
+bool choose_columns(const Settings& s, int longest_item, Page& page, Item* page_start, std::int32_t remaining) {
+  long long estimate = (static_cast<long long>(s.width) + GAP) / (longest_item + GAP);
   if (estimate <= 0) {
     return false;
   }
@@ -126,7 +124,7 @@ bool choose_columns(const Settings& s, Page& page, Item* page_start, std::int32_
 }
 
 // Prints the page laid out in `page`; gives the first item after it.
-Item* print_page(Settings& s, Page& page) {
+Item* print_page(wordgames::Writer& out, Page& page) {
   // Each line starts as spaces the width of a full row; the items are
   // copied over them at their columns' places.
   int column_start[MAX_COLUMNS];
@@ -151,79 +149,77 @@ Item* print_page(Settings& s, Page& page) {
     // A line that ends early ends after the gap of its last column.
     const int line_length = c == page.columns ? row_width : column_start[c];
     line[line_length] = '\n';
-    put_bytes(s, line, line_length + 1);
+    out.bytes(line, line_length + 1);
   }
   return last->next;
 }
 
 // The page when no layout fits the width: one item a line, each whole.
-Item* print_single_column(Settings& s, Page& page, Item* page_start, std::int32_t remaining) {
+Item* print_single_column(const Settings& s, wordgames::Writer& out, Page& page, Item* page_start,
+                          std::int32_t remaining) {
   page.columns = 1;
   page.page_lines = s.height > 1 ? std::min(remaining, static_cast<std::int32_t>(s.height)) : remaining;
   page.page_items = page.page_lines;
   Item* item = page_start;
   for (std::int32_t n = 0; n < page.page_items; ++n) {
-    put_bytes(s, item_text(item), item->length);
-    put_bytes(s, "\n", 1);
+    out.bytes(item_text(item), item->length);
+    out.put('\n');
     item = item->next;
   }
   return item;
 }
 
-void show_prompt(Settings& s, const char* prompt) {
-  put_text(s, prompt);
-  if (!s.console.flush_output()) {
-    output_failed(s);
-  }
+void show_prompt(RunState& run, const char* prompt) {
+  run.out.text(prompt);
+  run.console.flush_output(run.out);
 }
 
 // Shows the prompt, waits for a key and blanks the prompt again; Escape or
 // "q" end the run here. When the program was stopped at the pause and goes
 // on, the prompt is shown again from the start of the line.
-void pause_for_key(Settings& s, std::int32_t shown, std::int32_t batch_size) {
+void pause_for_key(RunState& run, std::int32_t shown, std::int32_t batch_size) {
   char prompt[80];
   std::snprintf(prompt, sizeof prompt, "[%ld/%ld] Press any key to continue...", static_cast<long>(shown),
                 static_cast<long>(batch_size));
-  show_prompt(s, prompt);
+  show_prompt(run, prompt);
   int key;
-  while ((key = s.console.wait_key()) == KEY_RESUMED) {
-    put_bytes(s, "\r", 1);
-    show_prompt(s, prompt);
+  while ((key = run.console.wait_key()) == KEY_RESUMED) {
+    run.out.put('\r');
+    show_prompt(run, prompt);
   }
   key &= 0xFF;
   char blanking[1 + PROMPT_BLANKING];
   blanking[0] = '\r';
   std::memset(blanking + 1, ' ', PROMPT_BLANKING);
-  put_bytes(s, blanking, sizeof blanking);
+  run.out.bytes(blanking, sizeof blanking);
   if (key == KEY_ESCAPE || key == 'q') {
-    finish_output(s);
-    end_program(0);
+    wordgames::end_run(0);
   }
 }
 
 }  // namespace
 
-void lay_out_batch(Settings& s, std::int32_t batch_size) {
+void lay_out_batch(const Settings& s, RunState& run, std::int32_t batch_size) {
   Page page;
   std::int32_t remaining = batch_size;
-  Item* page_start = s.item_list;
+  Item* page_start = run.items.item_list;
   while (remaining > 0) {
-    if (choose_columns(s, page, page_start, remaining)) {
-      page_start = print_page(s, page);
+    if (choose_columns(s, run.items.longest_item, page, page_start, remaining)) {
+      page_start = print_page(run.out, page);
     } else {
-      page_start = print_single_column(s, page, page_start, remaining);
+      page_start = print_single_column(s, run.out, page, page_start, remaining);
     }
     remaining -= page.page_items;
     if (remaining > 0) {
       if (s.pause_pages) {
-        pause_for_key(s, batch_size - remaining, batch_size);
-        put_bytes(s, "\n", 1);
+        pause_for_key(run, batch_size - remaining, batch_size);
+        run.out.put('\n');
       } else if (s.blank_between) {
-        put_bytes(s, "\n", 1);
+        run.out.put('\n');
       }
     } else if (s.pause_pages && page.page_lines == s.height) {
-      pause_for_key(s, batch_size, batch_size);
+      pause_for_key(run, batch_size, batch_size);
     }
   }
-  release_items(s);
+  release_items(run.items);
 }

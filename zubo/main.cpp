@@ -1,12 +1,7 @@
 // zubo: lays a list of lines out in columns, page by page.
-#include <cstdio>
-
-#include "run.h"
+#include "zubo_main.h"
 
 int main(int argc, char** argv) {
-  static char output_buffer[1 << 16];
-  std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
-  Settings s;
-  run_program(s, argc, argv);
-  return 0;
+  wordgames::Env env;
+  return zubo_main(argc, argv, env, TERMINAL_CONSOLE);
 }

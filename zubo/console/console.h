@@ -1,8 +1,10 @@
 // Terminal services of zubo: the screen size, the terminal test, the flush
-// of standard output and the raw key read. This is the only code that
-// touches the terminal; posix_console.cpp serves Linux and other POSIX
+// of the output before a pause and the raw key read. This is the only code
+// that touches the terminal; posix_console.cpp serves Linux and other POSIX
 // systems, windows_console.cpp the Windows console.
 #pragma once
+
+#include "writer.h"
 
 // The size of the text screen in character columns and lines.
 struct ScreenSize {
@@ -31,8 +33,9 @@ ScreenSize get_screen_size();
 // Whether standard output is a terminal (on Windows: the console).
 bool output_is_terminal();
 
-// Pushes buffered standard output to the screen; false if it cannot be written.
-bool flush_output();
+// Writes what the output holds, so that the screen shows it before the
+// key is waited for; a write that fails ends the run.
+void flush_output(wordgames::Writer& out);
 
 // Waits for one key on the controlling terminal (never standard input),
 // without echo, and gives its code. The terminal's settings are put back as
@@ -52,19 +55,13 @@ bool flush_output();
 // never gives KEY_RESUMED.
 int wait_key();
 
-// Whether a write to standard output that failed with this errno value
-// went to a pipe whose reader has gone (zubo file | head -1). Call it
-// right after the failed write: on Windows the system's own error code of
-// that write tells.
-bool reader_went_away(int error);
+// The console services a run calls; the program passes the terminal's, a
+// test or a fuzzer its own.
+struct Console {
+  ScreenSize (*get_screen_size)();
+  bool (*output_is_terminal)();
+  void (*flush_output)(wordgames::Writer& out);
+  int (*wait_key)();
+};
 
-// Whether the argument begins an option group: "-" everywhere, and "/" too
-// on Windows. On other systems "/" begins every absolute path, so such an
-// argument names a file.
-inline bool begins_option_group(const char* arg) {
-#ifdef _WIN32
-  return arg[0] == '-' || arg[0] == '/';
-#else
-  return arg[0] == '-';
-#endif
-}
+inline constexpr Console TERMINAL_CONSOLE = {get_screen_size, output_is_terminal, flush_output, wait_key};

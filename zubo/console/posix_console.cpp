@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 
 #include "console.h"
 
@@ -274,7 +273,7 @@ ScreenSize get_screen_size() {
 
 bool output_is_terminal() { return isatty(STDOUT_FILENO) == 1; }
 
-bool flush_output() { return std::fflush(stdout) == 0; }
+void flush_output(wordgames::Writer& out) { out.flush(); }
 
 int wait_key() {
   const int fd = terminal_fd();
@@ -311,5 +310,3 @@ int wait_key() {
   release_signals();
   return key;
 }
-
-bool reader_went_away(int error) { return error == EPIPE; }

@@ -4,9 +4,6 @@
 #include <windows.h>
 #include <io.h>
 
-#include <cerrno>
-#include <cstdio>
-
 #include "console.h"
 
 namespace {
@@ -101,7 +98,7 @@ bool output_is_terminal() {
   return output != INVALID_HANDLE_VALUE && GetConsoleMode(output, &mode) != 0;
 }
 
-bool flush_output() { return std::fflush(stdout) == 0; }
+void flush_output(wordgames::Writer& out) { out.flush(); }
 
 int wait_key() {
   if (repeats_left > 0) {
@@ -131,14 +128,4 @@ int wait_key() {
     repeats_left = key.wRepeatCount > 1 ? key.wRepeatCount - 1 : 0;
     return repeated_key;
   }
-}
-
-bool reader_went_away(int error) {
-  // Such a write fails with ERROR_NO_DATA (under Wine ERROR_PIPE_NOT_CONNECTED),
-  // which the run-time library reports as EINVAL.
-  if (error == EPIPE) {
-    return true;
-  }
-  const DWORD system_error = GetLastError();
-  return error == EINVAL && (system_error == ERROR_NO_DATA || system_error == ERROR_PIPE_NOT_CONNECTED);
 }

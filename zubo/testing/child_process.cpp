@@ -14,7 +14,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "../tests/support/emulator.h"
+#include "emulator.h"
 
 namespace {
 

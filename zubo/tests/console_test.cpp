@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "../../tests/support/emulator.h"
 #include "child_process.h"
+#include "emulator.h"
 #include "test_support.h"
 
 namespace {

@@ -199,7 +199,7 @@ TEST(Hostile, OutputThatCannotBeWritten) {
     full.stdout_path = "/dev/full";
     ProgramResult r = run_program(zubo_path(), full);
     EXPECT_EQ(r.status, 1) << shown;
-    EXPECT_EQ(r.err, "Error: cannot write the output.\n") << shown;
+    EXPECT_EQ(r.err, "zubo: write error: No space left on device\n") << shown;
 
     std::string command = "printf 'a\\nb\\n' | " + shell_command(zubo_path());
     for (const std::string& a : arguments) {
@@ -207,7 +207,7 @@ TEST(Hostile, OutputThatCannotBeWritten) {
     }
     r = run_program("/bin/sh", ProgramRun{{"-c", command + " >&-"}});
     EXPECT_EQ(r.status, 1) << shown;
-    EXPECT_EQ(r.err, "Error: cannot write the output.\n") << shown;
+    EXPECT_EQ(r.err, "zubo: write error: Bad file descriptor\n") << shown;
   }
 }
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "../tests/support/emulator.h"
 #include "banner_config.h"
 #include "child_process.h"
+#include "emulator.h"
 #include "test_support.h"
 
 namespace {
@@ -166,7 +166,7 @@ TEST(Program, WriteFailureEndsWithStatus1) {
     options.output_file = "/dev/full";
     const ChildResult result = run_zubo(arguments, options);
     EXPECT_EQ(exit_status(result.wait_status), 1) << arguments[0];
-    EXPECT_EQ(result.err, "Error: cannot write the output.\n") << arguments[0];
+    EXPECT_EQ(result.err, "zubo: write error: No space left on device\n") << arguments[0];
   }
 }
 

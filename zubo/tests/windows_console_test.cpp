@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "../../tests/support/emulator.h"
 #include "child_process.h"
+#include "emulator.h"
 #include "test_support.h"
 
 namespace {

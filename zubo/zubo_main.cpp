@@ -1,0 +1,34 @@
+#include "zubo_main.h"
+
+#include "command_line.h"
+#include "input.h"
+#include "layout.h"
+#include "run_state.h"
+
+Settings settings_for_run(int argc, char** argv, wordgames::Writer& out, const Console& console) {
+  Settings s = parse_arguments(argc, argv, out);
+  if (s.width == -1 || s.height == -1) {
+    const ScreenSize screen = console.get_screen_size();
+    if (s.width == -1) {
+      s.width = screen.columns;
+    }
+    if (s.height == -1) {
+      s.height = s.blank_between ? screen.rows - 1 : screen.rows;
+    }
+  }
+  if (!console.output_is_terminal()) {
+    s.pause_pages = false;
+  }
+  return s;
+}
+
+int zubo_main(int argc, char** argv, wordgames::Env& env, const Console& console, std::size_t chunk_size) {
+  wordgames::Writer out(env.out, env.err, "zubo");
+  return wordgames::run_to_end(out, [&] {
+    const Settings s = settings_for_run(argc, argv, out, console);
+    const InputFile input(s.input_path, env.in, out);
+    RunState run(input.fd(), env, out, console, chunk_size);
+    lay_out_batch(s, run, read_items(s, run));
+    return 0;
+  });
+}

@@ -1,0 +1,22 @@
+// One whole run of zubo, from the command line to the last page.
+#pragma once
+
+#include <cstddef>
+
+#include "console/console.h"
+#include "item.h"
+#include "run.h"
+#include "settings.h"
+#include "writer.h"
+
+// The settings of the command line, with the width and the height that it
+// does not give taken from the console's screen, and no pauses when the
+// output is no terminal. A message or a help text on `out` ends the run.
+Settings settings_for_run(int argc, char** argv, wordgames::Writer& out, const Console& console);
+
+// Runs zubo: reads the named file or env.in, writes the pages to env.out
+// and the warning and the errors of reading to env.err, and gives the exit
+// status. The items lie in chunks of chunk_size bytes taken from
+// env.allocate; the tests and the fuzzer make them small.
+int zubo_main(int argc, char** argv, wordgames::Env& env, const Console& console,
+              std::size_t chunk_size = ITEM_CHUNK_SIZE);

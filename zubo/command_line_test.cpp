@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "banner_config.h"
+#include "build_config.h"
 #include "run_fixture.h"
 #include "test_support.h"
 
 namespace {
 
-const std::string BANNER = "Zubolon " BANNER_CREDIT "\nVersion 1.00, " BANNER_DATE "\n" BANNER_HOME "\n";
+const std::string BANNER = "Zubolon " BANNER_CREDIT "\nVersion " SUITE_VERSION ", " BANNER_DATE "\n" BANNER_HOME "\n";
 const std::string HELP = BANNER +
                          "\n"
                          "Format a list into a set of columns.\n"

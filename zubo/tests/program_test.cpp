@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "banner_config.h"
+#include "build_config.h"
 #include "child_process.h"
 #include "emulator.h"
 #include "test_support.h"
 
 namespace {
 
-const std::string BANNER = "Zubolon " BANNER_CREDIT "\nVersion 1.00, " BANNER_DATE "\n" BANNER_HOME "\n";
+const std::string BANNER = "Zubolon " BANNER_CREDIT "\nVersion " SUITE_VERSION ", " BANNER_DATE "\n" BANNER_HOME "\n";
 const std::string USAGE_START = "\nFormat a list into a set of columns.\n\nzubo [-cf] [-w WIDTH]";
 const char WARNING[] = "Warning: word truncated.\n";
 

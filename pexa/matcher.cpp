@@ -16,11 +16,11 @@ static bool match_items(const Pattern& pat, DigitBindings& b, bool distinct_digi
   for (; *items != 0; ++items, ++at) {
     unsigned char item = *items;
     unsigned char letter = *at;
-    ItemKind kind = pat.kind(item);
-    if (kind == ItemKind::blank) continue;
-    if (kind == ItemKind::set) {
+    // Blanks and sets by their item bytes, the rest by the table.
+    if (item == '?') continue;
+    if (item <= MAX_SETS) {
       if (!map_has(pat.set_maps[item], letter)) return false;
-    } else if (kind == ItemKind::digit) {
+    } else if (pat.kind(item) == ItemKind::digit) {
       unsigned char& bound = b.digit_letter[item - '0'];
       if (bound == 0) {
         if (distinct_digits) {

@@ -22,6 +22,11 @@ bool run_tests(Search& s, unsigned char* letters, int n, bool want) {
   return true;
 }
 
+// Copies a word's letters 16 bytes at a time (both sides have room for it).
+inline void copy_letters(unsigned char* to, const unsigned char* from, int n) {
+  for (int i = 0; i < n; i += 16) std::memcpy(to + i, from + i, 16);
+}
+
 bool has_tests(const Pattern& pat) {
   return pat.comp_len[0] != 0 || pat.suffix_len != 0 || pat.middle_len != 0 || pat.need != NO_LETTER_SET;
 }
@@ -34,7 +39,7 @@ void search_words(Search& s) {
   Word word;
   // The tests consume letters; they work on a copy. So do the balances on
   // the text.
-  unsigned char letters[WORD_BUFFER];
+  unsigned char letters[LETTERS_ROOM];
   char text[WORD_BUFFER];
   bool tests = has_tests(pat);
 
@@ -43,7 +48,7 @@ void search_words(Search& s) {
     while (s.reader.next(settings.min_len, settings.max_len, word)) {
       int n = word.count;
       if (tests) {
-        std::memcpy(letters, word.letters, static_cast<size_t>(n));
+        copy_letters(letters, word.letters, n);
         if (!run_tests(s, letters, n, true)) continue;
       }
       if (balances) {
@@ -65,7 +70,7 @@ void search_words(Search& s) {
   while (s.reader.next(settings.min_len, settings.max_len, word)) {
     int n = word.count;
     if (n >= pattern_min) {
-      std::memcpy(letters, word.letters, static_cast<size_t>(n));
+      copy_letters(letters, word.letters, n);
       if (!run_tests(s, letters, n, false)) continue;
     }
     s.results.emit_word(word.text, word.text_length, n);

@@ -11,13 +11,17 @@
 constexpr int MAX_LINE_CHARS = 98;  // characters kept from one line, before trimming
 constexpr int WORD_BUFFER = 100;    // room for a word's text or letters and a zero
 constexpr std::size_t READ_BLOCK = 1 << 17;
+// A word's letters can be read 16 bytes at a time: this many bytes from
+// their start are readable, whatever their count.
+constexpr int LETTERS_ROOM = (WORD_BUFFER + 15) / 16 * 16;
 
 // One word of the list. Both views stay valid until the next word is read.
 struct Word {
   const char* text = nullptr;  // the line less what is skipped before it and
                                // trimmed after it; NUL bytes may be among it
   std::size_t text_length = 0;
-  const unsigned char* letters = nullptr;  // its letters, folded: `count` of them
+  const unsigned char* letters = nullptr;  // its letters, folded: `count` of them, and
+                                           // readable up to LETTERS_ROOM bytes
   int count = 0;                           // letters of the word, 1 or more
 };
 
@@ -64,5 +68,5 @@ class WordReader {
   const unsigned char* end_;                // end of the bytes read
   bool at_end_ = false;                     // the input has no more bytes
   const unsigned char* unended_ = nullptr;  // the line feed put after a last line that had none
-  unsigned char letters_[WORD_BUFFER];      // a word's letters where they are not the line's bytes
+  unsigned char letters_[LETTERS_ROOM];     // a word's letters where they are not the line's bytes
 };

@@ -2,34 +2,53 @@
 
 #include <cstring>
 
+namespace {
+
+// Whether the word's letters differ from the pattern's word in exactly
+// diff_count positions, each differing letter allowed by the letter set.
+template <class Letter>
+bool differs_as_asked(Search& s, const Letter* letters, int len) {
+  const Pattern& pat = s.pat;
+  WorkCounts& counts = s.counts;
+  unsigned char& wild = counts.narrow[static_cast<unsigned char>('?')];
+  if (pat.need != NO_LETTER_SET) {
+    std::memcpy(counts.narrow + pat.span_lo, pat.letter_counts + pat.span_lo, static_cast<size_t>(pat.span_len));
+    if (!pat.wide_counts.empty()) counts.wide = pat.wide_counts;
+  }
+  const Code* pattern_word = pat.items.data();
+  int differences = 0;
+  for (int i = len - 1; i >= 0; --i) {
+    Code w = letters[i];
+    Code p = pattern_word[i];
+    if (w == p || p == '?') continue;
+    if (pat.need != NO_LETTER_SET) {
+      unsigned char* count = nullptr;
+      if (w < FIRST_WIDE_CODE) {
+        count = &counts.narrow[w];
+      } else if (int k = pat.wide_index(w); k >= 0) {
+        count = &counts.wide[static_cast<size_t>(k)];
+      }
+      if (count != nullptr && *count > 0)
+        --*count;
+      else if (wild > 0)
+        --wild;
+      else
+        return false;
+    }
+    if (++differences > s.settings.diff_count) return false;
+  }
+  return differences == s.settings.diff_count;
+}
+
+}  // namespace
+
 void difference_search(Search& s) {
   const PexaSettings& settings = s.settings;
-  const Pattern& pat = s.pat;
-  const unsigned char* pattern_word = reinterpret_cast<unsigned char*>(pat.text);
-  unsigned char* work_counts = s.work_counts;
-  unsigned char& wild = work_counts[static_cast<unsigned char>('?')];
   Word word;
   while (s.reader.next(settings.min_len, settings.max_len, word)) {
-    const unsigned char* letters = word.letters;
-    if (pat.need != NO_LETTER_SET)
-      std::memcpy(work_counts + pat.span_lo, pat.letter_counts + pat.span_lo, static_cast<size_t>(pat.span_len));
-    int differences = 0;
-    int i = word.count - 1;
-    for (; i >= 0; --i) {
-      unsigned char w = letters[i];
-      unsigned char p = pattern_word[i];
-      if (w == p || p == '?') continue;
-      if (pat.need != NO_LETTER_SET) {
-        if (work_counts[w] > 0)
-          --work_counts[w];
-        else if (wild > 0)
-          --wild;
-        else
-          break;
-      }
-      if (++differences > settings.diff_count) break;
-    }
-    if (i < 0 && differences == settings.diff_count) {
+    bool found = word.wide_letters != nullptr ? differs_as_asked(s, word.wide_letters, word.count)
+                                              : differs_as_asked(s, word.letters, word.count);
+    if (found) {
       s.out.bytes(word.text, word.text_length);
       s.out.put('\n');
     }

@@ -7,25 +7,30 @@ void reset_digit_bindings(DigitBindings& b, bool distinct_digits) {
   if (distinct_digits) std::memset(b.bound_letters, 0, sizeof b.bound_letters);
 }
 
+namespace {
+
+// Whether a set holds the letter: bytes are looked up in its map only.
+inline bool set_has(const CodeSet& set, unsigned char letter) { return map_has(set.narrow, letter); }
+inline bool set_has(const CodeSet& set, Code letter) { return set.has(letter); }
+
 // The items against the letters at `at`, in order, by the rules of the item
 // table. With Consume, each letter an item other than '?' matched becomes
 // 0; without it the letters stay, and only `b` records the digits bound.
-template <bool Consume>
-static bool match_items(const Pattern& pat, DigitBindings& b, bool distinct_digits, const unsigned char* items,
-                        unsigned char* at) {
+template <bool Consume, class Letter>
+bool match_items(const Pattern& pat, DigitBindings& b, bool distinct_digits, const Code* items, Letter* at) {
   for (; *items != 0; ++items, ++at) {
-    unsigned char item = *items;
-    unsigned char letter = *at;
-    // Blanks and sets by their item bytes, the rest by the table.
+    Code item = *items;
+    Letter letter = *at;
+    // Blanks and sets by their items, the rest by the kinds of digits.
     if (item == '?') continue;
     if (item <= MAX_SETS) {
-      if (!map_has(pat.set_maps[item], letter)) return false;
-    } else if (pat.kind(item) == ItemKind::digit) {
-      unsigned char& bound = b.digit_letter[item - '0'];
+      if (!set_has(pat.set_maps[item], letter)) return false;
+    } else if (item - '0' < 10 && pat.digit_item[item - '0']) {
+      Code& bound = b.digit_letter[item - '0'];
       if (bound == 0) {
         if (distinct_digits) {
-          if (map_has(b.bound_letters, letter)) return false;
-          map_add(b.bound_letters, letter);
+          if (b.is_bound(letter)) return false;
+          b.add_bound(letter);
         }
         bound = letter;
       } else if (letter != bound) {
@@ -39,15 +44,11 @@ static bool match_items(const Pattern& pat, DigitBindings& b, bool distinct_digi
   return true;
 }
 
-bool match_component(const Pattern& pat, DigitBindings& b, bool distinct_digits, const unsigned char* items,
-                     unsigned char* at) {
-  return match_items<true>(pat, b, distinct_digits, items, at);
-}
-
 // Whether the items would match at `at`, changing nothing: without digit
 // items nothing is bound, and a component with digits binds them on a copy.
-static bool component_fits(const Pattern& pat, DigitBindings& b, bool distinct_digits, bool has_digit,
-                           const unsigned char* items, unsigned char* at) {
+template <class Letter>
+bool component_fits(const Pattern& pat, DigitBindings& b, bool distinct_digits, bool has_digit, const Code* items,
+                    Letter* at) {
   if (!has_digit) return match_items<false>(pat, b, distinct_digits, items, at);
   DigitBindings trial = b;
   return match_items<false>(pat, trial, distinct_digits, items, at);
@@ -55,19 +56,27 @@ static bool component_fits(const Pattern& pat, DigitBindings& b, bool distinct_d
 
 // The offset of the first later item that repeats a digit first item, so
 // that places where the two letters differ are passed over; 0 for none.
-static int first_repeat(const Pattern& pat, const unsigned char* items) {
-  if (!is_digit_item(pat, items[0])) return 0;
+int first_repeat(const Pattern& pat, const Code* items) {
+  if (pat.kind(items[0]) != ItemKind::digit) return 0;
   for (int j = 1; items[j] != 0; ++j)
     if (items[j] == items[0]) return j;
   return 0;
 }
 
-bool find_middle(const Pattern& pat, DigitBindings& b, bool distinct_digits, unsigned char* letters, int len) {
+}  // namespace
+
+template <class Letter>
+bool match_component(const Pattern& pat, DigitBindings& b, bool distinct_digits, const Code* items, Letter* at) {
+  return match_items<true>(pat, b, distinct_digits, items, at);
+}
+
+template <class Letter>
+bool find_middle(const Pattern& pat, DigitBindings& b, bool distinct_digits, Letter* letters, int len) {
   if (pat.star_count <= 1) return true;
   int p = pat.comp_len[0];
   int rest = pat.middle_len;  // items of this and the later middle components
   for (int k = 1; k < pat.star_count; ++k) {
-    const unsigned char* items = pat.comp_start[k];
+    const Code* items = pat.component(k);
     int n = pat.comp_len[k];
     int last = len - pat.suffix_len - rest;
     rest -= n;
@@ -76,7 +85,7 @@ bool find_middle(const Pattern& pat, DigitBindings& b, bool distinct_digits, uns
     // Each place is tried without changing anything, so a failed try needs
     // no undoing; a literal first item passes most places over at one
     // comparison. The leftmost place that fits takes the component.
-    unsigned char first = items[0];
+    Code first = items[0];
     bool quick = is_literal_letter(pat, first);
     bool has_digit = pat.comp_has_digit[k];
     int repeat = has_digit ? first_repeat(pat, items) : 0;
@@ -92,3 +101,8 @@ bool find_middle(const Pattern& pat, DigitBindings& b, bool distinct_digits, uns
   }
   return true;
 }
+
+template bool match_component(const Pattern&, DigitBindings&, bool, const Code*, unsigned char*);
+template bool match_component(const Pattern&, DigitBindings&, bool, const Code*, Code*);
+template bool find_middle(const Pattern&, DigitBindings&, bool, unsigned char*, int);
+template bool find_middle(const Pattern&, DigitBindings&, bool, Code*, int);

@@ -1,30 +1,42 @@
 // Matching the positional part of a pattern: prefix, suffix and the
-// components between the stars, with digits bound to letters.
+// components between the stars, with digits bound to letters. A word's
+// letters are bytes when all their codes fit one, else codes.
 #pragma once
 
 #include "pattern.h"
 
-// A digit item: a back-reference.
-inline bool is_digit_item(const Pattern& pat, unsigned char item) { return pat.kind(item) == ItemKind::digit; }
-
 // An item that stands for one letter as it is (not a blank, set or digit);
 // the compiler made every such character a letter of the run.
-inline bool is_literal_letter(const Pattern& pat, unsigned char item) { return pat.kind(item) == ItemKind::literal; }
+inline bool is_literal_letter(const Pattern& pat, Code item) { return pat.kind(item) == ItemKind::literal; }
 
 // What the digits of a pattern stand for in the current word.
 struct DigitBindings {
-  unsigned char digit_letter[10];  // letter bound to each digit; 0 unbound
-  CharMap bound_letters;           // letters bound to some digit
+  Code digit_letter[10];  // letter bound to each digit; 0 unbound
+  CharMap bound_letters;  // letters below 256 bound to some digit
+
+  bool is_bound(unsigned char letter) const { return map_has(bound_letters, letter); }
+  void add_bound(unsigned char letter) { map_add(bound_letters, letter); }
+  // A letter that does not fit a byte is bound when some digit holds it.
+  bool is_bound(Code letter) const {
+    if (letter < FIRST_WIDE_CODE) return is_bound(static_cast<unsigned char>(letter));
+    for (Code bound : digit_letter)
+      if (bound == letter) return true;
+    return false;
+  }
+  void add_bound(Code letter) {
+    if (letter < FIRST_WIDE_CODE) add_bound(static_cast<unsigned char>(letter));
+  }
 };
 
 void reset_digit_bindings(DigitBindings& b, bool distinct_digits);
 
-// Matches the NUL-ended items against the letters at `at`, consuming (setting
+// Matches the 0-ended items against the letters at `at`, consuming (setting
 // to 0) each letter an item other than '?' matched. Letters and bindings
 // changed before a failing item stay changed.
-bool match_component(const Pattern& pat, DigitBindings& b, bool distinct_digits, const unsigned char* items,
-                     unsigned char* at);
+template <class Letter>
+bool match_component(const Pattern& pat, DigitBindings& b, bool distinct_digits, const Code* items, Letter* at);
 
 // Places the middle components, each leftmost after the one before, between
 // the prefix and the suffix.
-bool find_middle(const Pattern& pat, DigitBindings& b, bool distinct_digits, unsigned char* letters, int len);
+template <class Letter>
+bool find_middle(const Pattern& pat, DigitBindings& b, bool distinct_digits, Letter* letters, int len);

@@ -1,20 +1,23 @@
 #include "pattern.h"
 
+#include <algorithm>
 #include <climits>
+
+#include "text_codes.h"
 
 using wordgames::fail;
 
 namespace {
 
-inline unsigned char byte(char c) { return static_cast<unsigned char>(c); }
-
-// The lowest and highest code the anagram part gives a count.
+// The lowest and highest code below 256 the anagram part gives a count.
 struct Span {
   int lo = 256;
   int hi = -1;
-  void take(int c) {
-    if (c < lo) lo = c;
-    if (c > hi) hi = c;
+  void take(Code c) {
+    if (c >= 256) return;
+    int code = static_cast<int>(c);
+    if (code < lo) lo = code;
+    if (code > hi) hi = code;
   }
   void store(Pattern& pat) const {
     if (hi < lo) return;
@@ -36,92 +39,112 @@ struct AnagramState {
   bool separator = false;     // a '/', '=' or count has been read
   int per_letter = 0;         // the count of the form N*, 0 when not in force
   bool must_not_set = false;  // a must-not set was given
-  CharMap written_letters{};  // the letters written so far, folded; blanks are none
+  CodeSet written_letters;    // the letters written so far, folded; blanks are none
   Span span;
 };
 
 // One compilation: the pattern being filled, the settings it narrows, the
-// tables it changes, and where its errors go.
+// tables it changes, and where its errors go. The pattern's characters are
+// read as codes, ended by a 0.
 struct Compiler {
   PexaSettings& settings;
   CharTables& tables;
   Pattern& pat;
   wordgames::Writer& out;
 
-  bool has(char c, unsigned char flag) const { return tables.has(byte(c), flag); }
-  unsigned char fold(char c) const { return tables.fold_map[byte(c)]; }
+  bool has(Code c, unsigned char flag) const { return (tables.class_of(c) & flag) != 0; }
+  Code fold(Code c) const { return tables.fold(c); }
+  unsigned char& count_of(Code c);
 
-  char* parse_set(char* open, unsigned char* map);
-  void difference(char* text);
-  bool positional(char* r, char*& anagram_part, int& positional_blanks);
+  const Code* parse_set(const Code* open, CodeSet& set);
+  void make_letters(const CodeSet& members);
+  void difference(const Code* text);
+  bool positional(const Code* r, const Code*& anagram_part, int& positional_blanks);
   void narrow_range_to_positional();
-  char* anagram_count(char* p, AnagramState& a);
-  void anagram_letter(char c, AnagramState& a);
-  void anagram(char* part, bool alone, int positional_blanks);
+  const Code* anagram_count(const Code* p, AnagramState& a);
+  void anagram_letter(Code c, AnagramState& a);
+  void anagram(const Code* part, bool alone, int positional_blanks);
   void finish_need(AnagramState& a);
   void narrow_range_to_anagram(const AnagramState& a);
   void blanks_for_free_letters(AnagramState& a, int positional_blanks);
   void note_item_kinds();
 };
 
+// The count the anagram part offers of a letter, made when it has none yet.
+unsigned char& Compiler::count_of(Code c) {
+  if (c < FIRST_WIDE_CODE) return pat.letter_counts[c];
+  auto at = std::lower_bound(pat.wide_codes.begin(), pat.wide_codes.end(), c);
+  auto i = at - pat.wide_codes.begin();
+  if (at == pat.wide_codes.end() || *at != c) {
+    pat.wide_codes.insert(at, c);
+    pat.wide_counts.insert(pat.wide_counts.begin() + i, 0);
+  }
+  return pat.wide_counts[static_cast<size_t>(i)];
+}
+
 // Reads the decimal number at p, moving p past its digits; a number too
 // large for an int is taken as the largest int.
-int read_count(const CharTables& tables, char*& p) {
+int read_count(const CharTables& tables, const Code*& p) {
   long long n = 0;
-  while (tables.has(byte(*p), CLS_DIGIT)) {
-    n = n * 10 + (*p - '0');
+  while ((tables.class_of(*p) & CLS_DIGIT) != 0) {
+    n = n * 10 + static_cast<long long>(*p - '0');
     if (n > INT_MAX) n = INT_MAX;
     ++p;
   }
   return static_cast<int>(n);
 }
 
-// Reads the set whose '[' stands at `open` into `map`, giving its members
+// The members of a range from a to b (folded codes, either order): the
+// codes between them; between two characters (no single bytes) the
+// characters between their code points, which leaves the single bytes out.
+void add_range(CodeSet& set, Code a, Code b) {
+  Code lo = std::min(a, b), hi = std::max(a, b);
+  bool single_byte = (lo >= 0x80 && lo < FIRST_WIDE_CODE) || (hi >= 0x80 && hi < FIRST_WIDE_CODE);
+  if (single_byte || hi < 0x80 || lo >= FIRST_WIDE_CODE) {
+    set.add(lo, hi);
+    return;
+  }
+  set.add(lo, 0x7F);
+  set.add(code_of_char(0x80), hi);
+}
+
+void Compiler::make_letters(const CodeSet& members) {
+  for (int c = 0; c < 256; ++c)
+    if (map_has(members.narrow, static_cast<unsigned char>(c))) tables.char_class[c] |= CLS_LETTER;
+  for (const CodeRange& r : members.wide) tables.made_letters.add(r.lo, r.hi);
+}
+
+// Reads the set whose '[' stands at `open` into `set`, giving its members
 // CLS_LETTER; returns the position of its ']'.
-char* Compiler::parse_set(char* open, unsigned char* map) {
-  CharMap members{};
-  char* p = open + 1;
+const Code* Compiler::parse_set(const Code* open, CodeSet& set) {
+  CodeSet members;
+  const Code* p = open + 1;
   bool negated = *p == '!' || *p == '^';
   if (negated) ++p;
   for (;;) {
     if (*p == 0) fail(out, "Error: set missing ']'.\n");
-    int lo = fold(*p);
-    int hi = lo;
     if (p[1] == '-' && p[2] != 0 && p[2] != ']') {
-      hi = fold(p[2]);
-      if (hi < lo) {
-        int t = lo;
-        lo = hi;
-        hi = t;
-      }
+      add_range(members, fold(p[0]), fold(p[2]));
       p += 3;
     } else {
+      members.add(fold(*p));
       p += 1;
-    }
-    for (int c = lo; c <= hi; ++c) {
-      map_add(members, static_cast<unsigned char>(c));
-      tables.char_class[c] |= CLS_LETTER;
     }
     if (*p == ']') break;
     if (*p == 0) fail(out, "Error: set missing ']'.\n");
   }
-  for (int i = 0; i < 32; ++i) {
-    map[i] = static_cast<unsigned char>(map[i] | members[i]);
-    if (negated) map[i] = static_cast<unsigned char>(~map[i]);
-  }
+  make_letters(members);
+  set.add(members);
+  if (negated) set.complement();
   return p;
 }
 
-void Compiler::difference(char* text) {
+void Compiler::difference(const Code* text) {
   if (*text == ';' || *text == ':') fail(out, "Error: pattern required in order to find difference.\n");
-  pat.text = text;
-  char* p = text;
+  const Code* p = text;
   for (; *p != 0 && *p != ';' && *p != ':'; ++p) {
     if (*p == '*' || *p == '[') fail(out, "Error: only '.' or '?' allowed when finding differences.\n");
-    if (*p == '.' && !settings.dot_digit_letters)
-      *p = '?';
-    else
-      *p = static_cast<char>(fold(*p));
+    pat.items.push_back(*p == '.' && !settings.dot_digit_letters ? Code{'?'} : fold(*p));
   }
   int length = static_cast<int>(p - text);
   settings.min_len = settings.max_len = length;
@@ -130,65 +153,65 @@ void Compiler::difference(char* text) {
   Span span;
   if (*p != 0) {
     for (++p; *p != 0; ++p) {
-      char c = *p;
+      Code c = *p;
       if (c == '*' || c == '[' || c == '=' || c == '/')
         fail(out, "Error: only '.' or '?' allowed in difference anagrams.\n");
-      unsigned char code = c == '.' ? byte('?') : fold(c);
-      add_count(pat.letter_counts[code], 1);
+      Code code = c == '.' ? Code{'?'} : fold(c);
+      add_count(count_of(code), 1);
       ++pat.need;
       span.take(code);
     }
   }
   if (pat.need < settings.diff_count) {
-    add_count(pat.letter_counts[byte('?')], settings.diff_count - pat.need);
+    add_count(pat.letter_counts['?'], settings.diff_count - pat.need);
     span.take('?');
   }
-  if (pat.letter_counts[byte('?')] >= settings.diff_count) pat.need = NO_LETTER_SET;
+  if (pat.letter_counts['?'] >= settings.diff_count) pat.need = NO_LETTER_SET;
   span.store(pat);
 }
 
-// The positional part, from r up to the NUL or the first ';' or ':'. True
+// The positional part, from r up to the end or the first ';' or ':'. True
 // when an anagram part follows; it begins at `anagram_part`.
-bool Compiler::positional(char* r, char*& anagram_part, int& positional_blanks) {
-  char* w = r;  // where the next item goes; sets make the text shorter
-  int k = 0;    // current component
-  pat.comp_start[0] = reinterpret_cast<unsigned char*>(w);
+bool Compiler::positional(const Code* r, const Code*& anagram_part, int& positional_blanks) {
+  int k = 0;  // current component
+  pat.comp_start[0] = 0;
   for (; *r != 0 && *r != ';' && *r != ':'; ++r) {
-    unsigned char c = byte(*r);
-    unsigned char item;
+    Code c = *r;
+    Code item;
     if (c == '*') {
       if (pat.star_count == MAX_COMPONENTS - 1) fail(out, "Error: pattern contains too many components.\n");
-      *w++ = 0;
+      pat.items.push_back(0);
       k = ++pat.star_count;
-      pat.comp_start[k] = reinterpret_cast<unsigned char*>(w);
+      pat.comp_start[k] = static_cast<int>(pat.items.size());
       continue;
     }
-    // Item bytes 1 to 31 are set numbers; a control character cannot stand
-    // for itself among them.
+    // Items 1 to 31 are set numbers; a control character cannot stand for
+    // itself among them.
     if (c < 32) fail(out, "Error: control characters are not allowed in a pattern.\n");
-    if (tables.has(c, CLS_LETTER)) {
-      item = tables.fold_map[c];
+    if (has(c, CLS_LETTER)) {
+      item = fold(c);
     } else if (c == '.' || c == '?') {
       item = '?';
       ++positional_blanks;
-    } else if (tables.has(c, CLS_DIGIT)) {
+    } else if (has(c, CLS_DIGIT)) {
       item = c;
     } else if (c == '[') {
       if (pat.set_count == MAX_SETS) fail(out, "Error: too many sets.\n");
-      item = static_cast<unsigned char>(++pat.set_count);
+      item = static_cast<Code>(++pat.set_count);
       r = parse_set(r, pat.set_maps[item]);
     } else {
-      tables.char_class[c] |= CLS_LETTER;  // punctuation in a pattern must match in the word
+      CodeSet self;  // punctuation in a pattern must match in the word
+      self.add(c);
+      make_letters(self);
       item = c;
     }
-    *w++ = static_cast<char>(item);
+    pat.items.push_back(item);
     ++pat.comp_len[k];
     ++pat.positional_len;
   }
-  bool anagram = *r != 0;
+  pat.items.push_back(0);  // ends the last component
   anagram_part = r + 1;
-  *w = 0;  // ends the last component; it may stand where the ';' stood
-  return anagram;
+  return *r != 0;
 }
 
 void Compiler::narrow_range_to_positional() {
@@ -205,9 +228,9 @@ void Compiler::narrow_range_to_positional() {
 // A count at the start of the anagram part: N/, N= or N*. Returns where the
 // letters begin: after the count, or at the start again when the count
 // stands for nothing (then its digits are letters).
-char* Compiler::anagram_count(char* p, AnagramState& a) {
-  if (!tables.has(byte(*p), CLS_DIGIT)) return p;
-  char* after = p;
+const Code* Compiler::anagram_count(const Code* p, AnagramState& a) {
+  if (!has(*p, CLS_DIGIT)) return p;
+  const Code* after = p;
   int n = read_count(tables, after);
   if (n == 0) return after;
   if (*after != '/' && *after != '=' && *after != '*') return p;
@@ -222,20 +245,21 @@ char* Compiler::anagram_count(char* p, AnagramState& a) {
 }
 
 // A letter (or blank) of the anagram part.
-void Compiler::anagram_letter(char c, AnagramState& a) {
+void Compiler::anagram_letter(Code c, AnagramState& a) {
   if (!a.separator || pat.need == 0) ++pat.need;
   if (c == '.' || c == '?') {
     if (a.per_letter != 0) fail(out, "Error: blanks not allowed with count.\n");
-    add_count(pat.letter_counts[byte('?')], 1);
+    add_count(pat.letter_counts['?'], 1);
     a.span.take('?');
   } else {
-    unsigned char f = fold(c);
-    add_count(pat.letter_counts[f], 1);
-    map_add(a.written_letters, f);
+    Code f = fold(c);
+    unsigned char& count = count_of(f);
+    add_count(count, 1);
+    a.written_letters.add(f);
     a.span.take(f);
     if (pat.exact) {
-      if (a.per_letter != 0) pat.letter_counts[f] = static_cast<unsigned char>(a.per_letter);
-      map_add(pat.must_not, f);
+      if (a.per_letter != 0) count = static_cast<unsigned char>(a.per_letter);
+      pat.must_not.add(f);
     }
   }
   ++a.written;
@@ -277,16 +301,16 @@ void Compiler::blanks_for_free_letters(AnagramState& a, int positional_blanks) {
   if (!a.separator) pat.need = 1;
   int free_letters = settings.min_len - (pat.positional_len - positional_blanks);
   if (free_letters > a.written) {
-    add_count(pat.letter_counts[byte('?')], free_letters - a.written);
+    add_count(pat.letter_counts['?'], free_letters - a.written);
     a.span.take('?');
   }
 }
 
 // The anagram part, from the character after the ';' or ':'.
-void Compiler::anagram(char* part, bool alone, int positional_blanks) {
+void Compiler::anagram(const Code* part, bool alone, int positional_blanks) {
   AnagramState a;
-  for (char* p = anagram_count(part, a); *p != 0; ++p) {
-    char c = *p;
+  for (const Code* p = anagram_count(part, a); *p != 0; ++p) {
+    Code c = *p;
     if (c == '*') {
       pat.containing = true;
     } else if (c == '=' || c == '/') {
@@ -295,8 +319,7 @@ void Compiler::anagram(char* part, bool alone, int positional_blanks) {
       if (c == '=') {
         // Only the letters before it: a must-not set's brackets and its '!'
         // are none (its members are in must_not already).
-        for (int i = 0; i < 32; ++i)
-          pat.must_not[i] = static_cast<unsigned char>(pat.must_not[i] | a.written_letters[i]);
+        pat.must_not.add(a.written_letters);
         pat.exact = true;
       }
     } else if (c == '[') {
@@ -315,44 +338,42 @@ void Compiler::anagram(char* part, bool alone, int positional_blanks) {
   if (pat.need != MUST_NOT_ONLY) a.span.store(pat);  // with a must-not set alone the span stays empty
 }
 
-// What each item byte stands for, by the tables as the whole pattern left
-// them. A digit that a set made a letter before it was written compiled as
-// a literal, but still matches as a back-reference, so its component counts
-// as holding a digit and the bindings are reset before each word.
+// Which digits are back-references, by the tables as the whole pattern
+// left them. A digit that a set made a letter before it was written
+// compiled as a literal, but still matches as a back-reference, so its
+// component counts as holding a digit and the bindings are reset before
+// each word.
 void Compiler::note_item_kinds() {
-  for (int c = 0; c < 256; ++c) {
-    ItemKind kind = ItemKind::literal;
-    if (c == '?')
-      kind = ItemKind::blank;
-    else if (c >= 1 && c <= MAX_SETS)
-      kind = ItemKind::set;
-    else if (tables.has(static_cast<unsigned char>(c), CLS_DIGIT))
-      kind = ItemKind::digit;
-    pat.item_kind[c] = kind;
-  }
+  for (int d = 0; d < 10; ++d) pat.digit_item[d] = has(static_cast<Code>('0' + d), CLS_DIGIT);
   for (int k = 0; k <= pat.star_count; ++k)
     for (int i = 0; i < pat.comp_len[k]; ++i)
-      if (pat.kind(pat.comp_start[k][i]) == ItemKind::digit) pat.comp_has_digit[k] = pat.any_digit = true;
+      if (pat.kind(pat.component(k)[i]) == ItemKind::digit) pat.comp_has_digit[k] = pat.any_digit = true;
 }
 
 }  // namespace
 
-Pattern compile_pattern(char* text, PexaSettings& settings, CharTables& tables, wordgames::Writer& out) {
+int Pattern::wide_index(Code c) const {
+  auto at = std::lower_bound(wide_codes.begin(), wide_codes.end(), c);
+  return at != wide_codes.end() && *at == c ? static_cast<int>(at - wide_codes.begin()) : -1;
+}
+
+Pattern compile_pattern(const char* text, PexaSettings& settings, CharTables& tables, wordgames::Writer& out) {
+  std::vector<Code> chars = codes_of_text(text);
+  chars.push_back(0);
   Pattern pat;
   Compiler compiler{settings, tables, pat, out};
   if (settings.diff_count > 0) {
-    compiler.difference(text);
+    compiler.difference(chars.data());
     return pat;
   }
-  char* r = text;  // next character to read
+  const Code* r = chars.data();  // next character to read
   if (*r == '!') {
     settings.invert = true;
     ++r;
   }
-  pat.text = r;
   bool alone = *r == ';' || *r == ':';
   int positional_blanks = 0;
-  char* anagram_part = nullptr;
+  const Code* anagram_part = nullptr;
   bool anagram = compiler.positional(r, anagram_part, positional_blanks);
   compiler.narrow_range_to_positional();
   if (anagram) compiler.anagram(anagram_part, alone, positional_blanks);

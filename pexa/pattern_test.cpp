@@ -34,10 +34,11 @@ Compiled compile(const std::string& pattern, int lo = -1, int hi = -1, int diff 
   return c;
 }
 
-std::string members(const unsigned char* map) {
+// The members below 256, as characters.
+std::string members(const CodeSet& set) {
   std::string s;
   for (int ch = 0; ch < 256; ++ch)
-    if (map_has(map, static_cast<unsigned char>(ch))) s += static_cast<char>(ch);
+    if (set.has(static_cast<Code>(ch))) s += static_cast<char>(ch);
   return s;
 }
 
@@ -50,8 +51,11 @@ std::string offered(const Pattern& p) {
   return s;
 }
 
+// The items of component k, each as a character.
 std::string items(const Pattern& p, int k) {
-  return std::string(reinterpret_cast<const char*>(p.comp_start[k]), static_cast<size_t>(p.comp_len[k]));
+  std::string s;
+  for (int i = 0; i < p.comp_len[k]; ++i) s += static_cast<char>(p.component(k)[i]);
+  return s;
 }
 
 struct Expect {
@@ -166,7 +170,7 @@ TEST(CompiledRecord, SetsAndTheirMembers) {
   EXPECT_EQ(members(c.pat.set_maps[3]), "abcdefghijklmnopqrstuvwxyz");
   EXPECT_EQ(members(c.pat.set_maps[4]), "abc");
   EXPECT_EQ(members(c.pat.set_maps[5]).size(), 255u);
-  EXPECT_FALSE(map_has(c.pat.set_maps[5], 'a'));
+  EXPECT_FALSE(c.pat.set_maps[5].has('a'));
   // The set's text is replaced by its number: five items.
   EXPECT_EQ(items(c.pat, 0), "\x01\x02\x03\x04\x05");
   // Members become letters for the run; the complement of [!a] does not.

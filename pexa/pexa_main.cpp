@@ -34,11 +34,13 @@ CharTables tables_for(const PexaSettings& s) {
 WordHints required_letters(const PexaSettings& s, const Pattern& pat) {
   WordHints hints;
   if (s.invert || s.diff_count != 0) return hints;
-  auto literal = [&](unsigned char item) -> unsigned char { return is_literal_letter(pat, item) ? item : 0; };
-  if (pat.comp_len[0] > 0) hints.first_letter = literal(pat.comp_start[0][0]);
+  auto literal = [&](Code item) -> unsigned char {
+    return is_literal_letter(pat, item) && item < FIRST_WIDE_CODE ? static_cast<unsigned char>(item) : 0;
+  };
+  if (pat.comp_len[0] > 0) hints.first_letter = literal(pat.component(0)[0]);
   int last = pat.star_count;  // without a star the prefix is the whole word
   if (pat.comp_len[last] > 0 && (last > 0 || pat.comp_len[0] == pat.positional_len))
-    hints.last_letter = literal(pat.comp_start[last][pat.comp_len[last] - 1]);
+    hints.last_letter = literal(pat.component(last)[pat.comp_len[last] - 1]);
   return hints;
 }
 

@@ -9,7 +9,6 @@
 #include "writer.h"
 
 constexpr int LENGTH_LISTS = 100;
-constexpr int MAX_BALANCED_CHARS = 99;
 
 // One held line, in a block of its own.
 struct LengthNode {
@@ -47,11 +46,3 @@ class Results {
   LengthNode* length_head_[LENGTH_LISTS]{};
   LengthNode* length_tail_[LENGTH_LISTS]{};
 };
-
-// Appends to text (`length` characters, updated; room for
-// MAX_BALANCED_CHARS and a zero) what the letter-set test left: the unused
-// letters of the set after a hyphen, the word's letters it did not account
-// for after a plus sign. Empties the positive entries of work_counts and
-// sorts letters. A line that would grow too long ends the run.
-void append_balances(const Pattern& pat, unsigned char* work_counts, char* text, size_t& length, unsigned char* letters,
-                     int n, wordgames::Writer& out);

@@ -1,6 +1,7 @@
 // The search loop: each word of the list through the pattern's tests.
 #pragma once
 
+#include "letter_set.h"
 #include "matcher.h"
 #include "pattern.h"
 #include "results.h"
@@ -15,7 +16,7 @@ struct Search {
   Results& results;
   wordgames::Writer& out;
   DigitBindings bindings{};
-  unsigned char work_counts[256]{};  // the letter-set test's copy of the counts
+  WorkCounts counts;  // the letter-set test's copy of the counts
 };
 
 // Every word of the list through the tests, in the normal or the inverted

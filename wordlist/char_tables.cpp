@@ -19,3 +19,10 @@ CharTables initial_tables(Digits digits) {
   }
   return t;
 }
+
+unsigned char CharTables::wide_class(Code c) const {
+  if (made_letters.has_wide(c)) return CLS_LETTER | CLS_SKIP | CLS_TRIM;
+  return CLS_SKIP | CLS_TRIM;
+}
+
+Code CharTables::wide_fold(Code c) const { return c; }

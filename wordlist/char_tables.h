@@ -1,5 +1,8 @@
-// The character classes and the folding table a run reads its words with.
+// The character classes and the folding a run reads its words with.
 #pragma once
+
+#include "code_set.h"
+#include "letter_code.h"
 
 enum : unsigned char {
   CLS_LETTER = 1,  // copied (folded) into a word's letters and counted
@@ -8,16 +11,27 @@ enum : unsigned char {
   CLS_TRIM = 8,    // removed from the end of the kept text
 };
 
-// One byte of flags and one comparison form for each character code. A run
-// builds its tables before its first word and hands them to the reader and
-// the matchers; nothing changes them while words are read.
+// The flags and the comparison form of every code. A run builds its tables
+// before its first word and hands them to the reader and the matchers;
+// nothing changes them while words are read. The codes that fit a byte
+// (ASCII and single bytes) have a table entry each; a decoded character
+// above ASCII is a letter when Unicode makes it a letter or a mark, or the
+// run made it one, and punctuation (skipped and trimmed) else.
 struct CharTables {
   unsigned char char_class[256];
   unsigned char fold_map[256];
+  CodeSet made_letters;       // decoded characters the run made letters
+  bool fold_case = true;      // decoded characters fold by Unicode's simple case folding
+  bool base_letters = false;  // and compare by their base letters (accents ignored)
 
+  unsigned char class_of(Code c) const { return c < FIRST_WIDE_CODE ? char_class[c] : wide_class(c); }
+  Code fold(Code c) const { return c < FIRST_WIDE_CODE ? fold_map[c] : wide_fold(c); }
   bool has(unsigned char c, unsigned char flag) const { return (char_class[c] & flag) != 0; }
   bool is_letter(unsigned char c) const { return has(c, CLS_LETTER); }
   bool is_digit(unsigned char c) const { return has(c, CLS_DIGIT); }
+
+  unsigned char wide_class(Code c) const;
+  Code wide_fold(Code c) const;
 };
 
 // What the digits are: back-references that are no letters of a word, or

@@ -142,8 +142,10 @@ bool WordReader::take(const Line& line, int min_len, int max_len, Word& word) {
   if (count < min_len || count > max_len) return false;
   word.text = reinterpret_cast<const char*>(s);
   word.text_length = kept;
+  word.text_chars = count;
   word.count = count;
   word.letters = s;
+  word.wide_letters = nullptr;
   if (line.upper && scan_.letters.upper_step != 0) {
     for (std::size_t i = 0; i < kept; ++i)
       letters_[i] = static_cast<unsigned char>(s[i] < 'a' ? s[i] + scan_.letters.upper_step : s[i]);
@@ -180,7 +182,9 @@ bool WordReader::take_by_rules(const Line& line, int min_len, int max_len, Word&
   if (count == 0 || count < min_len || count > max_len) return false;
   word.text = reinterpret_cast<const char*>(p);
   word.text_length = static_cast<std::size_t>(e - p);
+  word.text_chars = static_cast<int>(word.text_length);
   word.letters = letters_;
+  word.wide_letters = nullptr;
   word.count = count;
   return true;
 }

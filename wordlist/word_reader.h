@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "char_tables.h"
+#include "letter_code.h"
 #include "line_scan.h"
 #include "writer.h"
 
@@ -20,8 +21,11 @@ struct Word {
   const char* text = nullptr;  // the line less what is skipped before it and
                                // trimmed after it; NUL bytes may be among it
   std::size_t text_length = 0;
-  const unsigned char* letters = nullptr;  // its letters, folded: `count` of them, and
-                                           // readable up to LETTERS_ROOM bytes
+  int text_chars = 0;                      // characters of the text
+  const unsigned char* letters = nullptr;  // its letters' codes, folded, when every one
+                                           // fits a byte: `count` of them, readable up
+                                           // to LETTERS_ROOM bytes; else null
+  const Code* wide_letters = nullptr;      // else the codes
   int count = 0;                           // letters of the word, 1 or more
 };
 

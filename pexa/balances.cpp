@@ -1,0 +1,68 @@
+#include "balances.h"
+
+#include <algorithm>
+
+#include "text_codes.h"
+
+namespace {
+
+// Writes the line's characters, counting them, up to the limit.
+struct LineWriter {
+  BalancedLine& line;
+  wordgames::Writer& out;
+  const char* separator;
+  bool separated = false;
+
+  void put(Code c) {
+    if (line.chars >= MAX_BALANCED_CHARS) wordgames::fail(out, "Error: buffer overflow.\n");
+    line.length += static_cast<size_t>(text_of_code(c, line.text + line.length));
+    ++line.chars;
+  }
+  void separate() {
+    if (separated) return;
+    for (const char* s = separator; *s; ++s) put(static_cast<unsigned char>(*s));
+    separated = true;
+  }
+};
+
+}  // namespace
+
+template <class Letter>
+void append_balances(const Pattern& pat, WorkCounts& counts, BalancedLine& line, Letter* letters, int n,
+                     wordgames::Writer& out) {
+  LineWriter w{line, out, line.chars > 7 ? "\t" : "\t\t"};
+
+  // The missing part: codes below 256 over the span (only it ever holds
+  // counts), then the others, ascending. A count of 128 or more is passed
+  // over and left as it is.
+  auto missing = [&](Code c, unsigned char& count) {
+    signed char n_left = static_cast<signed char>(count);
+    if (n_left <= 0) return;
+    if (!w.separated) {
+      w.separate();
+      w.put('-');
+    }
+    for (int i = 0; i < n_left; ++i) w.put(c);
+    count = 0;
+  };
+  for (int c = pat.span_lo; c < pat.span_lo + pat.span_len; ++c) missing(static_cast<Code>(c), counts.narrow[c]);
+  if (!pat.wide_counts.empty())
+    for (size_t i = 0; i < pat.wide_codes.size(); ++i) missing(pat.wide_codes[i], counts.wide[i]);
+
+  // The extra part: the letters left, ascending (zeros first).
+  std::sort(letters, letters + n);
+  bool plus = false;
+  for (int i = 0; i < n; ++i) {
+    if (letters[i] == 0) continue;
+    w.separate();
+    if (!plus) {
+      w.put('+');
+      plus = true;
+    }
+    w.put(letters[i]);
+  }
+  line.text[line.length] = 0;
+}
+
+template void append_balances(const Pattern&, WorkCounts&, BalancedLine&, unsigned char*, int, wordgames::Writer&);
+template void append_balances(const Pattern&, WorkCounts&, BalancedLine&, Code*, int, wordgames::Writer&);

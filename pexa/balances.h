@@ -1,0 +1,26 @@
+// The anagram balances -b appends to a word.
+#pragma once
+#include <cstddef>
+
+#include "letter_set.h"
+#include "pattern.h"
+#include "writer.h"
+
+constexpr int MAX_BALANCED_CHARS = 99;  // characters of a line with its balances
+// Room for such a line: four bytes a character at most, and a zero.
+constexpr int BALANCED_LINE_ROOM = 4 * MAX_BALANCED_CHARS + 1;
+
+// A word's text being extended: its bytes and its count of characters.
+struct BalancedLine {
+  char text[BALANCED_LINE_ROOM];
+  size_t length;  // bytes
+  int chars;      // characters
+};
+
+// Appends to the line what the letter-set test left: the unused letters of
+// the set after a hyphen, the word's letters it did not account for after
+// a plus sign. Empties the positive counts and sorts `letters`. A line that
+// would grow beyond MAX_BALANCED_CHARS characters ends the run.
+template <class Letter>
+void append_balances(const Pattern& pat, WorkCounts& counts, BalancedLine& line, Letter* letters, int n,
+                     wordgames::Writer& out);

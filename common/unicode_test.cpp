@@ -1,0 +1,231 @@
+#include "unicode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace unicode = wordgames::unicode;
+
+constexpr std::uint32_t kLast = 0x10FFFF;
+
+struct Mapping {
+  std::uint32_t from;
+  std::uint32_t to;
+};
+
+TEST(Unicode, BaseLetterDropsTheMarksOfACanonicalDecomposition) {
+  const Mapping cases[] = {
+      {0xE9, 'e'},        // é
+      {0xE8, 'e'},        // è
+      {0xEA, 'e'},        // ê
+      {0xEB, 'e'},        // ë
+      {0xC5, 'A'},        // Å: case is kept
+      {0xC7, 'C'},        // Ç
+      {0xE7, 'c'},        // ç
+      {0xF1, 'n'},        // ñ
+      {0x01FB, 'a'},      // a with ring and acute: two levels
+      {0x1EBF, 'e'},      // e with circumflex and acute
+      {0x212B, 'A'},      // angstrom sign: U+00C5, then A
+      {0x212A, 'K'},      // Kelvin sign: a lone K
+      {0x03AC, 0x03B1},   // Greek ά
+      {0x0390, 0x03B9},   // Greek ΐ
+      {0x0439, 0x0438},   // Cyrillic й
+      {0x0451, 0x0435},   // Cyrillic ё
+      {0x0929, 0x0928},   // Devanagari nnna: nna and nukta
+      {0x0B94, 0x0B92},   // Tamil au: o and a spacing mark (Mc)
+      {0xF900, 0x8C48},   // CJK compatibility ideograph
+      {0x2F800, 0x4E3D},  // and one beyond U+FFFF
+      // no canonical decomposition, or one that leaves no single letter
+      {0xDF, 0xDF},      // ß
+      {0xE6, 0xE6},      // æ
+      {0xF8, 0xF8},      // ø
+      {0x0142, 0x0142},  // ł
+      {0x1E9E, 0x1E9E},  // ẞ
+      {0xFB01, 0xFB01},  // fi ligature: a compatibility decomposition only
+      {0xAC00, 0xAC00},  // Hangul syllables
+      {0xAC01, 0xAC01},
+      {0xD7A3, 0xD7A3},
+      {0x0301, 0x0301},  // marks stay marks
+      {0x0344, 0x0344},
+      {0x037E, 0x037E},  // non-letters stay
+      {0x2000, 0x2000},
+      {'a', 'a'},
+      {'Z', 'Z'},
+      {'1', '1'},
+  };
+  for (const Mapping& c : cases) EXPECT_EQ(unicode::base_letter(c.from), c.to) << std::hex << c.from;
+}
+
+TEST(Unicode, FoldIsSimpleCaseFolding) {
+  const Mapping cases[] = {
+      {'A', 'a'},         {'Z', 'z'},         {'a', 'a'}, {'@', '@'}, {'[', '['}, {0xC4, 0xE4},  // Ä
+      {0xE4, 0xE4},                                                                              // ä
+      {0x03A3, 0x03C3},                                                                          // Σ
+      {0x03C3, 0x03C3},                                                                          // σ
+      {0x03C2, 0x03C3},                                                                          // ς
+      {0x03A9, 0x03C9},                                                                          // Ω
+      {0x2126, 0x03C9},                                                                          // ohm sign
+      {0x0130, 0x0130},                        // İ: Turkic and full folding only
+      {0x0131, 0x0131},                        // ı
+      {0x212A, 'k'},                           // Kelvin sign
+      {0x017F, 's'},                           // long s
+      {0xB5, 0x03BC},                          // micro sign
+      {0x1E9E, 0xDF},                          // ẞ: status S
+      {0xDF, 0xDF},                            // ß
+      {0x1F88, 0x1F80},                        // status S, not F
+      {0x01C5, 0x01C6},                        // title case Dž
+      {0x0345, 0x03B9},                        // a mark that folds
+      {0x0414, 0x0434},                        // Cyrillic Д
+      {0x0401, 0x0451},                        // Cyrillic Ё
+      {0xAB70, 0x13A0},                        // Cherokee folds to the capital
+      {0x10400, 0x10428},                      // Deseret
+      {0x10428, 0x10428}, {0x1E900, 0x1E922},  // Adlam
+      {0x4E2D, 0x4E2D},   {0x1F600, 0x1F600},
+  };
+  for (const Mapping& c : cases) EXPECT_EQ(unicode::fold(c.from), c.to) << std::hex << c.from;
+}
+
+struct Kind {
+  std::uint32_t code;
+  bool letter;
+  bool mark;
+  int width;
+};
+
+TEST(Unicode, LettersMarksAndWidths) {
+  const Kind cases[] = {
+      {'a', true, false, 1},         {'Z', true, false, 1},      {'0', false, false, 1},    {'\t', false, false, 1},
+      {0x00, false, false, 1},       {0x7F, false, false, 1},    {0x85, false, false, 1},  // a C1 control
+      {0xA0, false, false, 1},                                                             // no-break space
+      {0xAB, false, false, 1},                                                             // «
+      {0xB7, false, false, 1},                                                             // middle dot
+      {0xAA, true, false, 1},                                                              // ª
+      {0xE9, true, false, 1},                                                              // é
+      {0xDF, true, false, 1},                                                              // ß
+      {0x02BC, true, false, 1},                                                            // modifier letter apostrophe
+      {0x0660, false, false, 1},                                                           // Arabic-Indic digit zero
+      {0x2160, false, false, 1},                                                           // Roman numeral one (Nl)
+      {0x0301, true, true, 0},                                                             // combining acute (Mn)
+      {0x20DD, true, true, 0},                                                             // enclosing circle (Me)
+      {0x0903, true, true, 1},                                                             // Devanagari visarga (Mc)
+      {0x3099, true, true, 0},    // Mn of wide East Asian width
+      {0x4E2D, true, false, 2},   // 中
+      {0x3042, true, false, 2},   // あ
+      {0x30A2, true, false, 2},   // ア
+      {0xFF71, true, false, 1},   // halfwidth ｱ
+      {0xFF21, true, false, 2},   // fullwidth Ａ
+      {0x3000, false, false, 2},  // ideographic space
+      {0xAC00, true, false, 2},   // the Hangul syllables' range
+      {0xD7A3, true, false, 2},      {0xD7A4, false, false, 1},  {0x1160, true, false, 1},  // Hangul jungseong filler
+      {0x200B, false, false, 1},                                                            // zero width space (Cf)
+      {0xFFFD, false, false, 1},     {0x1F600, false, false, 2},                            // 😀
+      {0x10400, true, false, 1},                                                            // Deseret
+      {0x20000, true, false, 2},  // a range of UnicodeData.txt, its ends
+      {0x2A6DF, true, false, 2},     {0x2A6E0, false, false, 1}, {0x0378, false, false, 1},  // unassigned
+      {0x2FFFD, false, false, 1},  // unassigned, in a wide range of EastAsianWidth.txt
+      {0xFFFF, false, false, 1},     {kLast, false, false, 1},   {0xD800, false, false, 1},  // surrogate
+      {0xE000, false, false, 1},                                                             // private use
+      {0x110000, false, false, 1},                                                           // beyond the code space
+      {0xFFFFFFFF, false, false, 1},
+  };
+  for (const Kind& c : cases) {
+    EXPECT_EQ(unicode::is_letter(c.code), c.letter) << std::hex << c.code;
+    EXPECT_EQ(unicode::is_mark(c.code), c.mark) << std::hex << c.code;
+    EXPECT_EQ(unicode::display_width(c.code), c.width) << std::hex << c.code;
+  }
+  EXPECT_EQ(unicode::fold(0xFFFFFFFF), 0xFFFFFFFF);
+  EXPECT_EQ(unicode::base_letter(0x110000), 0x110000u);
+}
+
+TEST(Unicode, AsciiFollowsTheAsciiRules) {
+  for (std::uint32_t c = 0; c < 0x80; ++c) {
+    const bool upper = c >= 'A' && c <= 'Z';
+    EXPECT_EQ(unicode::is_letter(c), upper || (c >= 'a' && c <= 'z')) << c;
+    EXPECT_FALSE(unicode::is_mark(c)) << c;
+    EXPECT_EQ(unicode::fold(c), upper ? c + 32 : c) << c;
+    EXPECT_EQ(unicode::base_letter(c), c) << c;
+    EXPECT_EQ(unicode::display_width(c), 1) << c;
+  }
+}
+
+// What callers may rely on, checked on every code point.
+TEST(Unicode, PropertiesHoldForEveryCodePoint) {
+  for (std::uint32_t c = 0; c <= kLast; ++c) {
+    const std::uint32_t f = unicode::fold(c), b = unicode::base_letter(c);
+    ASSERT_LE(f, kLast) << c;
+    ASSERT_LE(b, kLast) << c;
+    ASSERT_EQ(unicode::fold(f), f) << c;
+    ASSERT_EQ(unicode::base_letter(b), b) << c;
+    ASSERT_EQ(unicode::is_letter(b), unicode::is_letter(c)) << c;
+    ASSERT_EQ(unicode::fold(unicode::base_letter(f)), unicode::fold(b)) << c;  // fold and base in either order
+    ASSERT_TRUE(!unicode::is_mark(c) || unicode::is_letter(c)) << c;
+    ASSERT_LE(unicode::display_width(c), 2) << c;
+  }
+}
+
+// The tables against the data files they were made from, read here
+// independently of the generator: categories, simple folding, wide
+// characters.
+std::vector<std::vector<std::string>> read_fields(const std::string& path) {
+  std::vector<std::vector<std::string>> lines;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    line = line.substr(0, line.find('#'));
+    if (line.find(';') == std::string::npos) continue;
+    std::vector<std::string> fields;
+    std::istringstream parts(line);
+    std::string field;
+    while (std::getline(parts, field, ';')) {
+      const auto first = field.find_first_not_of(' '), last = field.find_last_not_of(' ');
+      fields.push_back(first == std::string::npos ? "" : field.substr(first, last - first + 1));
+    }
+    lines.push_back(fields);
+  }
+  return lines;
+}
+
+std::uint32_t hex_code(const std::string& s) { return static_cast<std::uint32_t>(std::stoul(s, nullptr, 16)); }
+
+TEST(Unicode, TablesAgreeWithTheDataFiles) {
+  const std::string dir = "/usr/share/unicode/";
+  if (!std::ifstream(dir + "UnicodeData.txt") || !std::ifstream(dir + "CaseFolding.txt") ||
+      !std::ifstream(dir + "EastAsianWidth.txt"))
+    GTEST_SKIP() << "no Unicode data files in " << dir;
+
+  std::vector<std::string> category(kLast + 1, "Cn");
+  std::uint32_t range_start = 0;
+  for (const auto& f : read_fields(dir + "UnicodeData.txt")) {
+    const std::uint32_t code = hex_code(f[0]);
+    if (f[1].ends_with(", First>")) range_start = code;
+    for (std::uint32_t c = f[1].ends_with(", Last>") ? range_start : code; c <= code; ++c) category[c] = f[2];
+  }
+  std::vector<std::uint32_t> folded(kLast + 1);
+  for (std::uint32_t c = 0; c <= kLast; ++c) folded[c] = c;
+  for (const auto& f : read_fields(dir + "CaseFolding.txt"))
+    if (f[1] == "C" || f[1] == "S") folded[hex_code(f[0])] = hex_code(f[2]);
+  std::vector<bool> wide(kLast + 1);
+  for (const auto& f : read_fields(dir + "EastAsianWidth.txt")) {
+    const auto dots = f[0].find("..");
+    const std::uint32_t first = hex_code(f[0].substr(0, dots));
+    const std::uint32_t last = dots == std::string::npos ? first : hex_code(f[0].substr(dots + 2));
+    for (std::uint32_t c = first; c <= last; ++c) wide[c] = f[1] == "W" || f[1] == "F";
+  }
+
+  for (std::uint32_t c = 0; c <= kLast; ++c) {
+    const std::string& cat = category[c];
+    ASSERT_EQ(unicode::is_letter(c), cat[0] == 'L' || cat[0] == 'M') << std::hex << c << " " << cat;
+    ASSERT_EQ(unicode::is_mark(c), cat[0] == 'M') << std::hex << c << " " << cat;
+    ASSERT_EQ(unicode::fold(c), folded[c]) << std::hex << c;
+    const int width = cat == "Cn" ? 1 : cat == "Mn" || cat == "Me" ? 0 : wide[c] ? 2 : 1;
+    ASSERT_EQ(unicode::display_width(c), width) << std::hex << c << " " << cat;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,265 @@
+#!/usr/bin/env python3
+"""Writes common/unicode_tables.cpp, the character tables behind common/unicode.h.
+
+Reads three files of the Unicode Character Database, as Debian's package
+unicode-data installs them in /usr/share/unicode:
+  UnicodeData.txt     general categories and canonical decompositions
+  CaseFolding.txt     simple case folding (entries of status C and S)
+  EastAsianWidth.txt  wide (W) and full-width (F) characters
+
+  python3 tools/unicode_tables.py                  writes common/unicode_tables.cpp
+  python3 tools/unicode_tables.py --output FILE    writes FILE instead
+  python3 tools/unicode_tables.py --check FILE     tells whether FILE is what it would write
+
+--check exits 0 when FILE is up to date, 1 when it differs, and 77 when the
+data files are missing. Standard library only; the build itself needs
+neither Python nor the data files, only the file written here.
+"""
+
+import argparse
+import os
+import re
+import sys
+
+MAX_CODE = 0x10FFFF
+CODE_COUNT = MAX_CODE + 1
+# The lookup's three levels; unicode.h holds the same numbers.
+BLOCK_SHIFT = 8  # the top table has one entry per 256 code points
+LEAF_SHIFT = 4  # a block is 16 leaves, a leaf 16 code points
+
+LETTER, MARK = 1, 2  # the record's class bits
+SKIP = 77
+
+
+def data_lines(path):
+    """The fields of each data line of a UCD file, comments dropped."""
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.split("#", 1)[0].strip()
+            if line:
+                yield [field.strip() for field in line.split(";")]
+
+
+def code_range(text):
+    first, _, last = text.partition("..")
+    return int(first, 16), int(last or first, 16)
+
+
+def header_of(path):
+    """The version and copyright lines at the top of a UCD file."""
+    version = copyright_line = None
+    with open(path, encoding="utf-8") as f:
+        for _ in range(10):
+            line = f.readline()
+            m = re.match(r"# \w+-(\d+\.\d+\.\d+)\.txt", line)
+            if m:
+                version = m.group(1)
+            if line.startswith("# ©") or line.startswith("# Copyright"):
+                copyright_line = line[2:].strip()
+    if not version or not copyright_line:
+        sys.exit(f"{path}: no version or copyright line in its header")
+    return version, copyright_line
+
+
+def read_unicode_data(path):
+    """General category of every assigned code point; canonical decompositions."""
+    category = {}
+    decomposition = {}
+    range_start = None
+    for fields in data_lines(path):
+        code = int(fields[0], 16)
+        name, cat, decomp = fields[1], fields[2], fields[5]
+        if name.endswith(", First>"):
+            range_start = code
+            continue
+        if name.endswith(", Last>"):
+            for c in range(range_start, code + 1):
+                category[c] = cat
+            continue
+        category[code] = cat
+        if decomp and not decomp.startswith("<"):
+            decomposition[code] = [int(x, 16) for x in decomp.split()]
+    return category, decomposition
+
+
+def read_simple_folding(path):
+    folding = {}
+    for fields in data_lines(path):
+        if fields[1] in ("C", "S"):
+            folding[int(fields[0], 16)] = int(fields[2], 16)
+    return folding
+
+
+def read_wide(path):
+    wide = set()
+    for fields in data_lines(path):
+        if fields[1] in ("W", "F"):
+            first, last = code_range(fields[0])
+            wide.update(range(first, last + 1))
+    return wide
+
+
+def compute_records(category, decomposition, folding, wide):
+    """One record per code point: (class bits, width, fold delta, base delta)."""
+
+    def cls(c):
+        cat = category.get(c, "Cn")
+        return LETTER if cat[0] == "L" else MARK if cat[0] == "M" else 0
+
+    def full_decomposition(c):
+        if c not in decomposition:
+            return [c]
+        return [d for part in decomposition[c] for d in full_decomposition(part)]
+
+    def base(c):
+        # A letter whose canonical decomposition, its marks dropped, is one
+        # other letter; Hangul syllables decompose to two or three jamo and so
+        # stay themselves without being decomposed here.
+        if cls(c) != LETTER or c not in decomposition:
+            return c
+        rest = [d for d in full_decomposition(c) if cls(d) != MARK]
+        if len(rest) == 1 and cls(rest[0]) == LETTER:
+            return rest[0]
+        return c
+
+    def width(c):
+        cat = category.get(c)
+        if cat is None:
+            return 1
+        if cat in ("Mn", "Me"):
+            return 0
+        return 2 if c in wide else 1
+
+    records = []
+    for c in range(CODE_COUNT):
+        if c not in category:  # unassigned (Cn)
+            records.append((0, 1, 0, 0))
+            continue
+        records.append((cls(c), width(c), folding.get(c, c) - c, base(c) - c))
+    return records
+
+
+def share(values, size):
+    """Cuts values into pieces of size; returns the distinct pieces and one index per piece."""
+    pieces, index, seen = [], [], {}
+    for start in range(0, len(values), size):
+        piece = tuple(values[start : start + size])
+        if piece not in seen:
+            seen[piece] = len(pieces)
+            pieces.append(piece)
+        index.append(seen[piece])
+    return pieces, index
+
+
+def build(records):
+    distinct, record_index = {}, []
+    record_list = []
+    for r in records:
+        if r not in distinct:
+            distinct[r] = len(record_list)
+            record_list.append(r)
+        record_index.append(distinct[r])
+    leaves, leaf_index = share(record_index, 1 << LEAF_SHIFT)
+    blocks, block_index = share(leaf_index, 1 << (BLOCK_SHIFT - LEAF_SHIFT))
+    if len(blocks) > 0x100 or len(leaves) > 0x10000 or len(record_list) > 0x10000:
+        sys.exit("tables outgrow their element types: widen them here and in unicode.h")
+    return record_list, leaves, blocks, block_index
+
+
+def packed(record):
+    """A record as the two 32-bit words of unicode.h's Record."""
+    cls, width, fold_delta, base_delta = record
+    if not -(1 << 27) <= fold_delta < (1 << 27):
+        sys.exit("a fold delta does not fit its 28 bits")
+    return f"{{{fold_delta * 16 + width * 4 + cls}, {base_delta}}}"
+
+
+def numbers(values, per_line):
+    lines = []
+    for start in range(0, len(values), per_line):
+        lines.append("    " + ", ".join(str(v) for v in values[start : start + per_line]) + ",")
+    return "\n".join(lines)
+
+
+def render(data_dir, version, copyright_line, records):
+    record_list, leaves, blocks, block_index = build(records)
+    leaf_values = [v for leaf in leaves for v in leaf]
+    block_values = [v for block in blocks for v in block]
+    size = len(block_index) + 2 * len(block_values) + 2 * len(leaf_values) + 8 * len(record_list)
+    out = f"""\
+// Character tables behind unicode.h. Generated: do not edit.
+//
+// Made by: python3 tools/unicode_tables.py --data {data_dir}
+// From the Unicode Character Database, version {version}: UnicodeData.txt,
+// CaseFolding.txt (status C and S) and EastAsianWidth.txt.
+// Unicode data: {copyright_line}
+// Used under the Unicode License (Unicode, Inc. License Agreement - Data
+// Files and Software), https://www.unicode.org/license.txt
+//
+// {len(block_index)} top entries, {len(blocks)} blocks, {len(leaves)} leaves, \
+{len(record_list)} records: {size} bytes.
+// clang-format off
+#include "unicode.h"
+
+namespace wordgames::unicode::detail {{
+
+static_assert(kBlockShift == {BLOCK_SHIFT} && kLeafShift == {LEAF_SHIFT}, "tables made for other shifts");
+
+const std::uint8_t top[{len(block_index)}] = {{
+{numbers(block_index, 32)}
+}};
+
+const std::uint16_t blocks[{len(block_values)}] = {{
+{numbers(block_values, 16)}
+}};
+
+const std::uint16_t leaves[{len(leaf_values)}] = {{
+{numbers(leaf_values, 16)}
+}};
+
+const Record records[{len(record_list)}] = {{
+{numbers([packed(r) for r in record_list], 8)}
+}};
+
+}}  // namespace wordgames::unicode::detail
+// clang-format on
+"""
+    return out.encode("utf-8")
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--data", default="/usr/share/unicode", help="folder of the data files")
+    parser.add_argument("--output", default=os.path.join(here, "..", "common", "unicode_tables.cpp"))
+    parser.add_argument("--check", metavar="FILE", help="compare with FILE instead of writing")
+    args = parser.parse_args()
+
+    names = ("UnicodeData.txt", "CaseFolding.txt", "EastAsianWidth.txt")
+    paths = {name: os.path.join(args.data, name) for name in names}
+    missing = [p for p in paths.values() if not os.path.isfile(p)]
+    if missing:
+        print(f"unicode_tables.py: missing {', '.join(missing)}", file=sys.stderr)
+        sys.exit(SKIP if args.check else 1)
+
+    version, copyright_line = header_of(paths["CaseFolding.txt"])
+    if header_of(paths["EastAsianWidth.txt"])[0] != version:
+        sys.exit("CaseFolding.txt and EastAsianWidth.txt are of different versions")
+    category, decomposition = read_unicode_data(paths["UnicodeData.txt"])
+    folding = read_simple_folding(paths["CaseFolding.txt"])
+    wide = read_wide(paths["EastAsianWidth.txt"])
+    records = compute_records(category, decomposition, folding, wide)
+    text = render(args.data, version, copyright_line, records)
+
+    if args.check:
+        with open(args.check, "rb") as f:
+            if f.read() != text:
+                print(f"{args.check} differs from what {args.data} gives: run tools/unicode_tables.py", file=sys.stderr)
+                sys.exit(1)
+        return
+    with open(args.output, "wb") as f:
+        f.write(text)
+
+
+if __name__ == "__main__":
+    main()

@@ -54,7 +54,7 @@ int run_pexa(int argc, char** argv, wordgames::Env& env, Writer& out) {
   if (s.pattern_arg != 0) pat = compile_pattern(argv[s.pattern_arg], s, tables, out);
   WordReader reader(list.fd(), tables, required_letters(s, pat), out);
   Results results(s, env, out);
-  Search search{s, pat, reader, results, out};
+  Search search{s, pat, reader, results, out, {}, {}};
   if (s.diff_count != 0) {
     difference_search(search);
   } else {

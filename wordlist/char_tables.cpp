@@ -1,5 +1,7 @@
 #include "char_tables.h"
 
+#include "unicode.h"
+
 CharTables initial_tables(Digits digits) {
   CharTables t;
   for (int c = 0; c < 256; ++c) {
@@ -21,8 +23,19 @@ CharTables initial_tables(Digits digits) {
 }
 
 unsigned char CharTables::wide_class(Code c) const {
+  // A letter or a mark of Unicode; anything else is punctuation, a letter
+  // when the run made it one. When accents are ignored a mark is none: it
+  // stays in the text, as an apostrophe does.
+  std::uint32_t cp = code_point_of(c);
+  if (base_letters && wordgames::unicode::is_mark(cp)) return 0;
+  if (wordgames::unicode::is_letter(cp)) return CLS_LETTER;
   if (made_letters.has_wide(c)) return CLS_LETTER | CLS_SKIP | CLS_TRIM;
   return CLS_SKIP | CLS_TRIM;
 }
 
-Code CharTables::wide_fold(Code c) const { return c; }
+Code CharTables::wide_fold(Code c) const {
+  std::uint32_t cp = code_point_of(c);
+  if (fold_case) cp = wordgames::unicode::fold(cp);
+  if (base_letters) cp = wordgames::unicode::base_letter(cp);
+  return code_of_char(cp);
+}

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "platform/platform.h"
+#include "utf8.h"
 
 using wordgames::fail;
 
@@ -14,6 +15,7 @@ namespace {
 // its kept characters, a carriage return, and the rest up to a page, so that
 // every read lands on a page boundary.
 constexpr std::size_t CARRY_ROOM = 4096;
+constexpr int CARRIED_LINE = 4 * MAX_LINE_CHARS + 1;  // the most bytes a line not yet too long can have
 constexpr std::size_t STORAGE = CARRY_ROOM + READ_BLOCK + 1 + SCAN_PAD;  // 1: a last line feed
 constexpr std::align_val_t STORAGE_ALIGN{4096};
 
@@ -49,6 +51,13 @@ LetterForms letter_forms(const CharTables& t, const PlainLetters& plain, unsigne
 
 }  // namespace
 
+// The code of the character at p (before e) and its length in bytes.
+static inline Code code_at(const unsigned char* p, const unsigned char* e, int& length) {
+  wordgames::Utf8Char c = wordgames::decode_utf8(p, e);
+  length = c.length;
+  return c.raw ? code_of_byte(static_cast<unsigned char>(c.code)) : code_of_char(c.code);
+}
+
 void WordReader::Release::operator()(unsigned char* p) const { ::operator delete[](p, STORAGE_ALIGN); }
 
 WordReader::WordReader(int fd, const CharTables& tables, WordHints hints, wordgames::Writer& messages)
@@ -70,12 +79,17 @@ WordReader::WordReader(int fd, const CharTables& tables, WordHints hints, wordga
 bool WordReader::refill() {
   if (at_end_) return false;
   // What comes before the first kept character does not count: a cut-off
-  // line keeps at most a line's characters and a carriage return.
+  // line keeps at most a line's characters, four bytes each at most, and a
+  // carriage return. A character the read cut in two is carried whole.
   const unsigned char* tail = limit_;
-  while (tail < end_ && tables_.has(*tail, CLS_SKIP)) ++tail;
+  while (tail < end_) {
+    int length;
+    Code c = code_at(tail, end_, length);
+    if ((tables_.class_of(c) & CLS_SKIP) == 0) break;
+    tail += length;
+  }
   std::size_t carried = static_cast<std::size_t>(end_ - tail);
-  if (carried > static_cast<std::size_t>(MAX_LINE_CHARS) + 1)
-    fail(messages_, "Error: word too long (buffer overflow).\n");
+  if (carried > static_cast<std::size_t>(CARRIED_LINE)) fail(messages_, "Error: word too long (buffer overflow).\n");
   unsigned char* start = block_ - carried;
   std::memmove(start, tail, carried);
 
@@ -158,6 +172,8 @@ bool WordReader::take(const Line& line, int min_len, int max_len, Word& word) {
 bool WordReader::take_by_rules(const Line& line, int min_len, int max_len, Word& word) {
   const unsigned char* p = line.start;
   const unsigned char* e = line.end;
+  for (const unsigned char* q = p; q < e; ++q)
+    if (*q >= 0x80) return take_decoded(line, min_len, max_len, word);
   // Pass over what is skipped before the first kept character.
   while (p < e && tables_.has(*p, CLS_SKIP)) ++p;
   if (p == e) return false;
@@ -186,5 +202,61 @@ bool WordReader::take_by_rules(const Line& line, int min_len, int max_len, Word&
   word.letters = letters_;
   word.wide_letters = nullptr;
   word.count = count;
+  return true;
+}
+
+// A line that holds bytes above 127, read as UTF-8 where it is valid: the
+// same rules, by characters.
+bool WordReader::take_decoded(const Line& line, int min_len, int max_len, Word& word) {
+  const unsigned char* p = line.start;
+  const unsigned char* e = line.end;
+  int length;
+  // Pass over what is skipped before the first kept character.
+  while (p < e) {
+    Code c = code_at(p, e, length);
+    if ((tables_.class_of(c) & CLS_SKIP) == 0) break;
+    p += length;
+  }
+  if (p == e) return false;
+  // The kept characters, at most MAX_LINE_CHARS of them: where each begins
+  // (and where the last ends), and its code.
+  const unsigned char* starts[MAX_LINE_CHARS + 1];
+  Code codes[MAX_LINE_CHARS];
+  int chars = 0;
+  for (const unsigned char* q = p; q < e; q += length) {
+    Code c = code_at(q, e, length);
+    if (chars == MAX_LINE_CHARS) {
+      // A carriage return right before the line feed is no character of
+      // the line; it would be trimmed.
+      if (c == '\r' && q + 1 == e && e != unended_) break;
+      fail(messages_, "Error: word too long (buffer overflow).\n");
+    }
+    starts[chars] = q;
+    codes[chars++] = c;
+    starts[chars] = q + length;
+  }
+  // Trim; the first kept character has CLS_SKIP clear, so it stays.
+  while ((tables_.class_of(codes[chars - 1]) & CLS_TRIM) != 0) --chars;
+  int count = 0;
+  bool wide = false;
+  for (int i = 0; i < chars; ++i) {
+    if ((tables_.class_of(codes[i]) & CLS_LETTER) == 0) continue;
+    Code f = tables_.fold(codes[i]);
+    wide_letters_[count++] = f;
+    wide = wide || f >= FIRST_WIDE_CODE;
+  }
+  if (count == 0 || count < min_len || count > max_len) return false;
+  word.text = reinterpret_cast<const char*>(p);
+  word.text_length = static_cast<std::size_t>(starts[chars] - p);
+  word.text_chars = chars;
+  word.count = count;
+  if (wide) {
+    word.letters = nullptr;
+    word.wide_letters = wide_letters_;
+  } else {
+    for (int i = 0; i < count; ++i) letters_[i] = static_cast<unsigned char>(wide_letters_[i]);
+    word.letters = letters_;
+    word.wide_letters = nullptr;
+  }
   return true;
 }

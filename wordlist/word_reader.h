@@ -56,6 +56,7 @@ class WordReader {
   bool refill();
   bool take(const Line& line, int min_len, int max_len, Word& word);
   bool take_by_rules(const Line& line, int min_len, int max_len, Word& word);
+  bool take_decoded(const Line& line, int min_len, int max_len, Word& word);
 
   struct Release {
     void operator()(unsigned char* p) const;
@@ -73,4 +74,5 @@ class WordReader {
   bool at_end_ = false;                     // the input has no more bytes
   const unsigned char* unended_ = nullptr;  // the line feed put after a last line that had none
   unsigned char letters_[LETTERS_ROOM];     // a word's letters where they are not the line's bytes
+  Code wide_letters_[WORD_BUFFER];          // a word's letters where some code does not fit a byte
 };

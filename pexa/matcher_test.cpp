@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "capture.h"
-#include "lines.h"
+#include "helpers.h"
 #include "pexa_main.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // Length ordering, balances and the out-of-memory path.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "capture.h"
-#include "lines.h"
+#include "fake_allocator.h"
+#include "helpers.h"
 #include "pexa_main.h"
 #include "results.h"
 
@@ -66,32 +66,8 @@ TEST(Balances, NinetyNineCharactersFitOneMoreIsAnOverflow) {
   EXPECT_EQ(run.out, "Error: buffer overflow.\n");
 }
 
-// Allocations that succeed `allowed` times, then fail `failures` times, then succeed.
-int allowed, failures;
-void* flaky_alloc(size_t size) {
-  if (allowed > 0) {
-    --allowed;
-    return std::malloc(size);
-  }
-  if (failures > 0) {
-    --failures;
-    return nullptr;
-  }
-  return std::malloc(size);
-}
-
-// A run's environment whose allocator succeeds `ok` times, then fails
-// `fail` times, then succeeds.
-wordgames::Env flaky_memory(int ok, int fail) {
-  allowed = ok;
-  failures = fail;
-  wordgames::Env env;
-  env.allocate = flaky_alloc;
-  return env;
-}
-
 TEST(OutOfMemory, HeldLinesAreFlushedAndHoldingStartsAfresh) {
-  Captured run = run_pexa({"-s", "1-3"}, "ccc\nbb\na\nbbb\ncc\nzz\nzzz\n", flaky_memory(3, 1));
+  Captured run = run_pexa({"-s", "1-3"}, "ccc\nbb\na\nbbb\ncc\nzz\nzzz\n", failing_memory(3, 1));
   EXPECT_EQ(run.status, 0);
   // ccc, bb and bbb are held; cc finds no memory, so they are printed in
   // order, and the later words follow in a second ordered run.
@@ -99,7 +75,7 @@ TEST(OutOfMemory, HeldLinesAreFlushedAndHoldingStartsAfresh) {
 }
 
 TEST(OutOfMemory, ASecondFailureEndsTheRun) {
-  Captured run = run_pexa({"-S", "1-3"}, "a\nbb\nzzz\nb\nc\nd\n", flaky_memory(2, 2));
+  Captured run = run_pexa({"-S", "1-3"}, "a\nbb\nzzz\nb\nc\nd\n", failing_memory(2, 2));
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(lines_of(run.out), (L{"zzz", "bb", "a", "Error: out of memory."}));
 }

@@ -4,48 +4,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "capture.h"
 #include "char_tables.h"
+#include "fake_allocator.h"
 #include "letters.h"
 #include "temp_dir.h"
 #include "trumo_main.h"
 
 namespace {
-
-// Hands out blocks until `allowed` is used up, then fails; counts the blocks
-// it gave and the blocks released.
-struct CountedMemory {
-  static inline int allowed;
-  static inline int given;
-  static inline int released;
-
-  static void* alloc(size_t size) {
-    if (allowed == 0) return nullptr;
-    --allowed;
-    ++given;
-    return std::malloc(size);
-  }
-  static void release(void* block) {
-    ++released;
-    std::free(block);
-  }
-
-  explicit CountedMemory(int blocks) {
-    allowed = blocks;
-    given = released = 0;
-  }
-  // A run's environment that takes its memory from here.
-  static wordgames::Env env() {
-    wordgames::Env e;
-    e.allocate = alloc;
-    e.release = release;
-    return e;
-  }
-};
 
 // A whole run with these arguments after the program's name.
 Captured run_trumo(std::vector<std::string> args, wordgames::Env env = {}) {
@@ -71,20 +40,18 @@ const std::string list = "en\nlist\nxyz\nsilt\n";
 
 TEST(OutOfMemory, EveryBlockThatFailsEndsTheRunBeforeAnySet) {
   for (int blocks = 0; blocks < 4; ++blocks) {
-    CountedMemory memory(blocks);
-    Captured run = run_trumo("listen", list, CountedMemory::env());
+    Captured run = run_trumo("listen", list, failing_memory(blocks));
     EXPECT_EQ(run.out, "Error: out of memory.\n") << blocks;
     EXPECT_EQ(run.status, 1) << blocks;
-    EXPECT_EQ(CountedMemory::given, blocks);
+    EXPECT_EQ(fake_allocator.given(), blocks);
   }
 }
 
 TEST(OutOfMemory, EnoughBlocksForTheCandidatesAndTheLists) {
-  CountedMemory memory(4);
-  Captured run = run_trumo("listen", list, CountedMemory::env());
+  Captured run = run_trumo("listen", list, failing_memory(4));
   EXPECT_EQ(run.out, "en list\nen silt\n");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(CountedMemory::given, 4);
+  EXPECT_EQ(fake_allocator.given(), 4);
 }
 
 // A letters argument of a megabyte, longer than Linux lets one argument of
@@ -116,10 +83,9 @@ TEST(InProcess, EveryRunReleasesWhatItTook) {
       {"no candidate", 4, "xyz", 0},
   };
   for (const Ending& e : endings) {
-    CountedMemory memory(e.blocks);
-    run_trumo(e.letters, list, CountedMemory::env());
-    EXPECT_EQ(CountedMemory::given, e.kept) << e.name;
-    EXPECT_EQ(CountedMemory::released, e.kept) << e.name;
+    run_trumo(e.letters, list, failing_memory(e.blocks));
+    EXPECT_EQ(fake_allocator.given(), e.kept) << e.name;
+    EXPECT_EQ(fake_allocator.returned(), e.kept) << e.name;
   }
 }
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "build_config.h"
-#include "run_fixture.h"
-#include "test_support.h"
+#include "helpers.h"
+#include "zubo_fixture.h"
 
 namespace {
 
@@ -49,9 +49,9 @@ PRINT_CASE_BY_NAME(ArgumentCase)
 
 TEST_P(ArgumentTest, ParsesTheCommandLine) {
   const ArgumentCase& c = GetParam();
-  CommandLine line(c.arguments);
+  CommandLine line("zubo", c.arguments);
   Settings s;
-  const Outcome outcome = run_in_process(
+  const Captured outcome = capture_run(
       [&](wordgames::Writer& out, const wordgames::Env&) { s = parse_arguments(line.argc(), line.argv(), out); });
   EXPECT_EQ(outcome.status, c.status);
   EXPECT_EQ(outcome.out, c.out);

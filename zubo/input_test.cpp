@@ -9,8 +9,10 @@
 
 #include "layout.h"
 #include "run_state.h"
-#include "run_fixture.h"
-#include "test_support.h"
+#include "fake_allocator.h"
+#include "helpers.h"
+#include "temp_dir.h"
+#include "zubo_fixture.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ TEST_P(ReadTest, MakesTheItems) {
   std::int32_t count = -1;
   bool warned = false;
   std::FILE* in = stream_with(c.input);
-  const Outcome outcome = run_in_process([&](wordgames::Writer& out, const wordgames::Env& env) {
+  const Captured outcome = capture_run([&](wordgames::Writer& out, const wordgames::Env& env) {
     RunState run(fileno(in), env, out, FAKE_CONSOLE);
     count = read_items(s, run);
     texts = held_texts(run.items);
@@ -109,7 +111,7 @@ TEST(ReadItems, LongestItemOfTheRun) {
   const Settings s;
   int longest = -1;
   std::FILE* in = stream_with("abc\nabcdefg\nab\n");
-  run_in_process([&](wordgames::Writer& out, const wordgames::Env& env) {
+  capture_run([&](wordgames::Writer& out, const wordgames::Env& env) {
     RunState run(fileno(in), env, out, FAKE_CONSOLE);
     read_items(s, run);
     longest = run.items.longest_item;
@@ -123,7 +125,7 @@ TEST(InputFile, ClosesOnlyTheFileItOpened) {
   TextFile file("x\n");
   std::FILE* standard = stream_with("");
   const int standard_fd = fileno(standard);
-  run_in_process([&](wordgames::Writer& out, const wordgames::Env&) {
+  capture_run([&](wordgames::Writer& out, const wordgames::Env&) {
     int opened = -1;
     {
       const InputFile named(file.path.c_str(), standard_fd, out);
@@ -173,7 +175,7 @@ TEST_P(OutOfMemoryTest, LaysOutTheBatchAndTriesAgain) {
   int longest_at_end = -1;
   int held = -1;
   std::FILE* in = stream_with(c.input);
-  const Outcome outcome = run_in_process(
+  const Captured outcome = capture_run(
       [&](wordgames::Writer& out, const wordgames::Env& env) {
         RunState run(fileno(in), env, out, FAKE_CONSOLE, c.chunk_size);
         const std::int32_t count = read_items(s, run);

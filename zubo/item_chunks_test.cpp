@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "run_fixture.h"
-#include "test_support.h"
+#include "fake_allocator.h"
+#include "helpers.h"
+#include "zubo_fixture.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "run_fixture.h"
-#include "test_support.h"
+#include "helpers.h"
+#include "zubo_fixture.h"
 
 namespace {
 
@@ -78,13 +78,14 @@ TEST_P(LayoutTest, PrintsThePages) {
   Settings s = layout_settings(c.width, c.height, c.pause, c.blank);
   fake_console = {};
   fake_console.keys = c.keys;
-  const Outcome outcome = lay_out_text(s, c.input);
+  int items_held = -1;
+  const Captured outcome = lay_out_text(s, c.input, items_held);
   EXPECT_EQ(outcome.out, c.expected);
   EXPECT_EQ(outcome.err, "");
   EXPECT_EQ(outcome.status, c.status);
   EXPECT_EQ(fake_console.keys_asked, c.keys_asked);
   if (c.status == -1) {
-    EXPECT_EQ(outcome.items_held, 0) << "the batch must be released";
+    EXPECT_EQ(items_held, 0) << "the batch must be released";
   }
 }
 

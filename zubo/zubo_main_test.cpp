@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "run_fixture.h"
-#include "test_support.h"
+#include "fake_allocator.h"
+#include "helpers.h"
+#include "temp_dir.h"
+#include "zubo_fixture.h"
 
 namespace {
 
@@ -37,9 +39,9 @@ TEST_P(RunTest, TakesDefaultsFromTheScreen) {
   console.terminal = c.terminal;
 
   fake_console = console;
-  CommandLine line(arguments);
+  CommandLine line("zubo", arguments);
   Settings s;
-  const Outcome settings = run_in_process([&](wordgames::Writer& out, const wordgames::Env&) {
+  const Captured settings = capture_run([&](wordgames::Writer& out, const wordgames::Env&) {
     s = settings_for_run(line.argc(), line.argv(), out, FAKE_CONSOLE);
   });
   EXPECT_EQ(settings.status, -1);
@@ -49,7 +51,7 @@ TEST_P(RunTest, TakesDefaultsFromTheScreen) {
 
   fake_console = console;
   fake_allocator = {};
-  const Outcome outcome = run_main(arguments, fake_memory());
+  const Captured outcome = run_main(arguments, fake_memory());
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(fake_console.screen_asked, c.screen_asked);
   EXPECT_EQ(outcome.out, c.width > 8 ? "a   b   \n" : "a\nb\n");
@@ -70,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
     case_name<RunCase>);
 
 TEST(RunProgram, FileThatCannotBeOpened) {
-  const Outcome outcome = run_main({"zubo_no_such_file_here"});
+  const Captured outcome = run_main({"zubo_no_such_file_here"});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.out, "Unable to open \"zubo_no_such_file_here\".\n");
   EXPECT_EQ(outcome.err, "");
@@ -119,7 +121,7 @@ TEST(RunProgram, AnEarlyEndReleasesWhatTheRunHeld) {
     fake_allocator = {};
     fake_allocator.failing = c.failing;
     const long descriptors = open_descriptors();
-    const Outcome outcome = run_main(arguments, fake_memory(), c.chunk_size);
+    const Captured outcome = run_main(arguments, fake_memory(), c.chunk_size);
     EXPECT_EQ(outcome.status, c.status);
     EXPECT_EQ(outcome.out, c.out);
     EXPECT_EQ(outcome.err, c.err);

@@ -6,12 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "build_config.h"
-#include "lines.h"
+#include "helpers.h"
 #include "run_program.h"
 #include "temp_dir.h"
 
@@ -21,13 +20,6 @@ namespace fs = std::filesystem;
 
 std::string pexa_path() { return program_path("pexa"); }
 std::string default_list() { return build_dir() + "/word.lst"; }
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string fixture(const std::string& name) { return read_file(std::string(PEXA_FIXTURES) + "/" + name); }
 

@@ -68,7 +68,7 @@ TEST(Hostile, SortingUnderAMemoryLimitLosesNothing) {
   TempDir dir;
   ProgramRun run{{"-f", dir.file("many.lst", words), "-s"}};
   run.args.push_back("1-6");
-  run.memory_limit = 24L << 20;  // well below what holding every word takes
+  run.address_space_limit = 24L << 20;  // well below what holding every word takes
   ProgramResult r = run_program(pexa_path(), run);
   ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 200 ? r.out.size() - 200 : 0);
   // Every word printed exactly as often as the list has it.

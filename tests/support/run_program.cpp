@@ -8,8 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -18,6 +19,72 @@
 #ifndef WORDGAMES_BUILD_DIR
 #error "WORDGAMES_BUILD_DIR must name the build folder"
 #endif
+
+namespace {
+
+// In the child: sets the limit, or ends with status 126.
+void limit(int resource, long bytes) {
+  if (bytes == 0) return;
+  const rlimit value{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+  if (setrlimit(resource, &value) != 0) _exit(126);
+}
+
+// In the child: opens the file as descriptor `fd`, or ends with status 126.
+void open_as(int fd, const std::string& path, int flags) {
+  const int opened = open(path.c_str(), flags, 0644);
+  if (opened < 0 || dup2(opened, fd) < 0) _exit(126);
+  close(opened);
+}
+
+// In the child: everything as `run` asks, then the program.
+[[noreturn]] void start_child(const std::string& program, const ProgramRun& run, int in_pipe, int out_pipe,
+                              int err_pipe, int terminal) {
+  setsid();
+  if (terminal >= 0) {
+    dup2(terminal, 0);
+  } else if (!run.stdin_path.empty()) {
+    open_as(0, run.stdin_path, O_RDONLY);
+  } else {
+    dup2(in_pipe, 0);
+  }
+  if (!run.stdout_path.empty()) {
+    open_as(1, run.stdout_path, O_WRONLY | O_CREAT | O_TRUNC);
+  } else {
+    dup2(out_pipe, 1);
+  }
+  dup2(err_pipe, 2);
+  for (int fd = 3; fd < 256; ++fd) close(fd);
+  if (!run.cwd.empty() && chdir(run.cwd.c_str()) != 0) _exit(126);
+  limit(RLIMIT_AS, run.address_space_limit);
+  limit(RLIMIT_DATA, run.data_limit);
+  become_program(program, run.args, run.ignore_sigpipe);
+}
+
+void close_fd(int& fd) {
+  if (fd >= 0) close(fd);
+  fd = -1;
+}
+
+}  // namespace
+
+void prepare_for_children() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  for (;;) {
+    const int fd = open("/dev/null", O_RDWR);
+    if (fd > 2) close(fd);
+    if (fd < 0 || fd > 2) break;
+  }
+  signal(SIGPIPE, SIG_IGN);
+}
+
+void become_program(const std::string& program, const std::vector<std::string>& arguments, bool ignore_sigpipe) {
+  signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL);
+  exec_program(program, arguments);
+}
+
+int exit_status(int wait_status) { return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1; }
 
 std::string build_dir() { return programs_folder(WORDGAMES_BUILD_DIR); }
 
@@ -52,115 +119,74 @@ bool built_with_address_sanitizer() {
 }
 
 ProgramResult run_program(const std::string& program, const ProgramRun& run) {
+  prepare_for_children();
   int in_pipe[2], out_pipe[2], err_pipe[2];
   if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
   int pty_master = -1, pty_slave = -1;
   if (run.stdin_terminal && openpty(&pty_master, &pty_slave, nullptr, nullptr, nullptr) != 0)
     throw std::runtime_error("openpty failed");
 
-  pid_t pid = fork();
+  const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    signal(SIGPIPE, SIG_DFL);
-    if (run.stdin_terminal) {
-      dup2(pty_slave, 0);
-    } else if (!run.stdin_path.empty()) {
-      int fd = open(run.stdin_path.c_str(), O_RDONLY);
-      if (fd < 0) _exit(126);
-      dup2(fd, 0);
-      close(fd);
-    } else {
-      dup2(in_pipe[0], 0);
-    }
-    if (!run.stdout_path.empty()) {
-      int fd = open(run.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (fd < 0) _exit(126);
-      dup2(fd, 1);
-      close(fd);
-    } else {
-      dup2(out_pipe[1], 1);
-    }
-    dup2(err_pipe[1], 2);
-    for (int fd = 3; fd < 256; ++fd) close(fd);
-    if (!run.cwd.empty() && chdir(run.cwd.c_str()) != 0) _exit(126);
-    if (run.memory_limit > 0) {
-      rlimit limit{static_cast<rlim_t>(run.memory_limit), static_cast<rlim_t>(run.memory_limit)};
-      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
-    }
-    exec_program(program, run.args);
-  }
+  if (pid == 0) start_child(program, run, in_pipe[0], out_pipe[1], err_pipe[1], pty_slave);
 
   close(in_pipe[0]);
   close(out_pipe[1]);
   close(err_pipe[1]);
-  if (pty_slave >= 0) close(pty_slave);
+  close_fd(pty_slave);
   if (pty_master >= 0) {
     // What is typed at the terminal, then the end-of-input key.
-    std::string typed = run.input + "\x04";
-    if (write(pty_master, typed.data(), typed.size()) < 0) throw std::runtime_error("pty write failed");
+    const std::string typed = run.input + "\x04";
+    if (write(pty_master, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size()))
+      throw std::runtime_error("pty write failed");
   }
 
   ProgramResult result;
-  size_t written = 0;
+  std::size_t written = 0;
   int in_fd = in_pipe[1];
   // The input goes in as the pipe takes it, so that a program writing much
   // before it has read everything never waits on us while we wait on it.
   fcntl(in_fd, F_SETFL, fcntl(in_fd, F_GETFL) | O_NONBLOCK);
-  if (run.input.empty() || run.stdin_terminal) {
-    close(in_fd);
-    in_fd = -1;
-  }
+  if (run.input.empty() || run.stdin_terminal || !run.stdin_path.empty()) close_fd(in_fd);
   int out_fd = out_pipe[0], err_fd = err_pipe[0];
   while (out_fd >= 0 || err_fd >= 0) {
-    pollfd fds[3];
-    int n = 0;
-    int in_slot = -1, out_slot = -1, err_slot = -1;
-    if (in_fd >= 0) {
-      fds[n] = {in_fd, POLLOUT, 0};
-      in_slot = n++;
-    }
-    if (out_fd >= 0) {
-      fds[n] = {out_fd, POLLIN, 0};
-      out_slot = n++;
-    }
-    if (err_fd >= 0) {
-      fds[n] = {err_fd, POLLIN, 0};
-      err_slot = n++;
-    }
-    if (poll(fds, static_cast<nfds_t>(n), 30000) <= 0) {
+    pollfd fds[3] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}, {in_fd, POLLOUT, 0}};
+    const int ready = poll(fds, 3, QUIET_LIMIT_MS);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) {
+      ADD_FAILURE() << program << " wrote nothing for " << QUIET_LIMIT_MS << " ms";
       kill(pid, SIGKILL);
       break;
     }
     char buffer[65536];
-    if (in_slot >= 0 && fds[in_slot].revents) {
-      ssize_t k = write(in_fd, run.input.data() + written, run.input.size() - written);
-      if (k > 0) written += static_cast<size_t>(k);
-      if ((k < 0 && errno != EAGAIN && errno != EINTR) || written == run.input.size()) {
-        close(in_fd);
-        in_fd = -1;
-      }
-    }
-    auto drain = [&](int slot, int& fd, std::string& into) {
-      if (slot < 0 || !fds[slot].revents) return;
-      ssize_t k = read(fd, buffer, sizeof buffer);
+    auto drain = [&](const pollfd& polled, int& fd, std::string& into) {
+      if (fd < 0 || polled.revents == 0) return;
+      const ssize_t k = read(fd, buffer, sizeof buffer);
       if (k > 0) {
-        into.append(buffer, static_cast<size_t>(k));
-      } else {
-        close(fd);
-        fd = -1;
+        into.append(buffer, static_cast<std::size_t>(k));
+      } else if (k == 0 || errno != EINTR) {
+        close_fd(fd);
       }
     };
-    drain(out_slot, out_fd, result.out);
-    drain(err_slot, err_fd, result.err);
+    drain(fds[0], out_fd, result.out);
+    drain(fds[1], err_fd, result.err);
+    if (run.close_output_after != 0 && result.out.size() >= run.close_output_after) close_fd(out_fd);
+    if (in_fd >= 0 && fds[2].revents != 0) {
+      const ssize_t k = write(in_fd, run.input.data() + written, run.input.size() - written);
+      if (k > 0) written += static_cast<std::size_t>(k);
+      // Closed when all is in, or when the program has stopped reading.
+      if ((k < 0 && errno != EAGAIN && errno != EINTR) || written == run.input.size()) close_fd(in_fd);
+    }
   }
-  if (in_fd >= 0) close(in_fd);
-  if (out_fd >= 0) close(out_fd);
-  if (err_fd >= 0) close(err_fd);
-  if (pty_master >= 0) close(pty_master);
+  close_fd(in_fd);
+  close_fd(out_fd);
+  close_fd(err_fd);
+  close_fd(pty_master);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.status = exit_status(status);
+  result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   result.out = as_linux_text(result.out);
   result.err = as_linux_text(result.err);
   return result;
@@ -169,5 +195,5 @@ ProgramResult run_program(const std::string& program, const ProgramRun& run) {
 ProgramResult run_on_list(const std::string& program, const std::string& list, std::vector<std::string> args) {
   TempDir dir;
   args.insert(args.begin(), {"-f", dir.file("list.lst", list)});
-  return run_program(program, ProgramRun{std::move(args)});
+  return run_program(program, ProgramRun{.args = std::move(args)});
 }

@@ -1,35 +1,51 @@
-// Runs a built program as a child process for end-to-end tests.
+// Runs a built program (or the shell, or grep) as a child process for the
+// end-to-end tests, on pipes: what it is given, what it wrote, how it ended.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "emulator.h"
 
+// How the program is started. Unset fields leave it as a user's shell
+// would: standard input and output pipes, the test's working folder, no
+// limit, SIGPIPE as the system sets it.
+struct ProgramRun {
+  std::vector<std::string> args{};     // arguments after argument 0
+  std::string input{};                 // fed to standard input (a pipe, or typed at the terminal)
+  bool stdin_terminal = false;         // give it a pseudo-terminal as standard input instead
+  std::string stdin_path{};            // or this file (a device, say) as standard input
+  std::string cwd{};                   // working folder; empty: the test's own
+  std::string stdout_path{};           // send standard output to this file instead of a pipe
+  std::size_t close_output_after = 0;  // if not 0: close the output pipe once this much has come
+  bool ignore_sigpipe = false;         // start it with SIGPIPE ignored
+  // Memory limits in bytes, 0 for none. The address space counts every
+  // mapping, the program's own and its libraries'; the data limit counts
+  // its heap, which a program under an emulator shares with the emulator.
+  long address_space_limit = 0;  // RLIMIT_AS
+  long data_limit = 0;           // RLIMIT_DATA
+};
+
 struct ProgramResult {
   std::string out;  // what it wrote to standard output
   std::string err;  // what it wrote to standard error
-  int status = -1;  // exit status, or 128 + signal number
+  int status = -1;  // its exit status; -1 when a signal ended it
+  int signal = 0;   // the signal that ended it; 0 when it exited
 };
 
-struct ProgramRun {
-  ProgramRun(std::vector<std::string> arguments = {}, std::string input_text = {})
-      : args(std::move(arguments)), input(std::move(input_text)) {}
-  std::vector<std::string> args;  // arguments after argument 0
-  std::string input;              // fed to standard input (a pipe, or typed at the terminal)
-  bool stdin_terminal = false;    // give it a pseudo-terminal as standard input instead
-  std::string stdin_path;         // or this file (a device, say) as standard input
-  std::string cwd;                // working folder; empty: the test's own
-  std::string stdout_path;        // send standard output to this file instead of a pipe
-  long memory_limit = 0;          // bytes of address space the program may have; 0: no limit
-};
+// No wait for a child's output, on pipes or at a terminal, lasts longer
+// than this without news: then the test fails and the child is killed.
+constexpr int QUIET_LIMIT_MS = 30000;
 
-// True in a build with AddressSanitizer, which cannot run under a memory limit.
-bool built_with_address_sanitizer();
-
-// Runs `program` (a path) as described and waits for it to end. A Windows
+// Runs `program` (a path) as described, in a session of its own, so that
+// it has no controlling terminal, and waits for it to end. A Windows
 // program runs under the emulator when one is set (see emulator.h); then
 // what it writes is compared with its CR LF line ends taken as LF.
 ProgramResult run_program(const std::string& program, const ProgramRun& run);
+
+// Runs `program` with "-f LIST" before `args`, where LIST is a new file
+// holding `list`.
+ProgramResult run_on_list(const std::string& program, const std::string& list, std::vector<std::string> args);
 
 // The folder that holds the built programs and word.lst: this build's, or
 // the one of the Windows programs when they run under an emulator.
@@ -48,6 +64,19 @@ std::string shell_command(const std::string& program);
 // a pseudo-terminal seen through Wine's console never ends its input).
 void use_terminal_input(ProgramRun& run);
 
-// Runs `program` with "-f LIST" before `args`, where LIST is a new file
-// holding `list`.
-ProgramResult run_on_list(const std::string& program, const std::string& list, std::vector<std::string> args);
+// True in a build with AddressSanitizer, which cannot run under a memory limit.
+bool built_with_address_sanitizer();
+
+// The exit status in a wait status, or -1 when the child did not exit.
+int exit_status(int wait_status);
+
+// For the test process before it starts a child: descriptors 0 to 2 are
+// open, so that new pipes and terminals never take them (a test may run
+// with standard input closed), and SIGPIPE is ignored, so that a child that
+// stops reading early does not end the test.
+void prepare_for_children();
+
+// In the child: becomes the program (see exec_program) with SIGPIPE as it
+// is outside the tests, or ignored.
+[[noreturn]] void become_program(const std::string& program, const std::vector<std::string>& arguments,
+                                 bool ignore_sigpipe = false);

@@ -63,3 +63,15 @@ std::FILE* temp_stream() {
   if (stream == nullptr) close_and_fail(fd, "cannot open a stream on", path);
   return stream;
 }
+
+std::FILE* stream_with(const std::string& bytes) {
+  std::FILE* stream = temp_stream();
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() || std::fflush(stream) != 0) {
+    std::fclose(stream);
+    throw std::runtime_error("cannot write a temporary stream");
+  }
+  std::rewind(stream);
+  return stream;
+}
+
+TextFile::TextFile(const std::string& text) : path(std::filesystem::relative(dir.file("list.txt", text)).string()) {}

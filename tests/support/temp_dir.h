@@ -33,3 +33,16 @@ class TempDir {
 // folder names: it is gone when it is closed or the process ends, however
 // that ends. Throws std::runtime_error when it cannot be made.
 std::FILE* temp_stream();
+
+// temp_stream() holding these bytes, from its start.
+std::FILE* stream_with(const std::string& bytes);
+
+// A file holding the text in a temporary folder, removed with it when the
+// test ends. Its path is relative to the working folder, so that every
+// platform's program takes it for a file (the Windows programs take an
+// argument that begins with "/" for options).
+struct TextFile {
+  TempDir dir;
+  std::string path;
+  explicit TextFile(const std::string& text);
+};

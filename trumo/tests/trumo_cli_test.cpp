@@ -2,12 +2,11 @@
 // the command-line forms, help texts, messages, statuses and output failures.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "build_config.h"
+#include "helpers.h"
 #include "run_program.h"
 #include "temp_dir.h"
 
@@ -16,13 +15,6 @@ namespace {
 std::string trumo_path() { return program_path("trumo"); }
 
 const std::string banner = "Trumolon " BANNER_CREDIT "\nVersion " SUITE_VERSION ", " BANNER_DATE "\n" BANNER_HOME "\n";
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 const std::string usage = read_file(std::string(TRUMO_FIXTURES) + "/usage.txt");
 

@@ -150,7 +150,7 @@ TEST(Hostile, CandidatesBeyondTheMemoryLimit) {
   }
   TempDir dir;
   ProgramRun run{{"-f", dir.file("million.lst", words), std::string(100, '?'), "1"}};
-  run.memory_limit = 32L << 20;
+  run.address_space_limit = 32L << 20;
   ProgramResult r = run_program(trumo_path(), run);
   EXPECT_EQ(r.out, "Error: out of memory.\n");
   EXPECT_EQ(r.status, 1);

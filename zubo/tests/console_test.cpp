@@ -11,9 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "child_process.h"
-#include "emulator.h"
-#include "test_support.h"
+#include "helpers.h"
+#include "pty_session.h"
+#include "run_program.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ TEST_P(PagingTest, ShowsPagesAndEndsWithStatus0) {
   } else {
     arguments.push_back(list.path);
   }
-  PtySession session = start_on_pty(arguments, terminal);
+  PtySession session = start_on_pty(program_path("zubo"), arguments, terminal);
   for (const auto& [prompt, keys] : c.answers) {
     answer_prompt(session, prompt, keys);
   }
@@ -204,7 +205,7 @@ TEST_P(SignalTest, DiesOfItWithTheTerminalRestored) {
   }
   const SignalCase& c = GetParam();
   TextFile list(fifty_items());
-  PtySession session = start_on_pty({list.path}, terminal_40_by_6());
+  PtySession session = start_on_pty(program_path("zubo"), {list.path}, terminal_40_by_6());
   ASSERT_TRUE(wait_for_text(session, PROMPT_1));
   ASSERT_TRUE(wait_for_key_mode(session));
   if (c.typed) {
@@ -266,9 +267,9 @@ TEST_P(JobControlTest, StopsWithTheTerminalRestoredAndPromptsAgainWhenResumed) {
   }
   const JobControlCase& c = GetParam();
   TextFile list(fifty_items());
-  PtySession session = start_shell_on_pty(c.shell, terminal_40_by_6());
+  PtySession session = start_on_pty(c.shell.front(), {c.shell.begin() + 1, c.shell.end()}, terminal_40_by_6());
   const std::string settings_before = shell_output(session, "stty -g");
-  const std::string command = zubo_program() + " " + list.path;
+  const std::string command = program_path("zubo") + " " + list.path;
   std::size_t stopping_at = session.screen.size();
   if (c.stop == Stop::IN_BACKGROUND) {
     type_keys(session, "set -b; " + command + " &\r");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "helpers.h"
 #include "run_program.h"
 #include "temp_dir.h"
 
@@ -21,18 +22,6 @@ ProgramResult zubo(std::vector<std::string> arguments, const std::string& input)
 }
 
 const char WARNING[] = "Warning: word truncated.\n";
-
-// The lines of the text, each without its line feed; the text must end
-// with one.
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-    lines.push_back(text.substr(start, end - start));
-  }
-  EXPECT_EQ(start, text.size()) << "the text ends without a line feed";
-  return lines;
-}
 
 // A line of `pieces` items of 99 characters each, the first seven of each
 // its number, so that the pieces can be told apart.
@@ -55,6 +44,7 @@ TEST(Hostile, ALineOfTenMegabytes) {
   const ProgramResult r = zubo({"-c", "-w", "100", "-h", "0"}, line);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, WARNING);
+  EXPECT_TRUE(r.out.empty() || r.out.back() == '\n') << "the output ends without a line feed";
   const std::vector<std::string> shown = lines_of(r.out);
   ASSERT_EQ(shown.size(), static_cast<std::size_t>(pieces));
   for (int n = 0; n < pieces; ++n) {
@@ -136,10 +126,11 @@ TEST(Hostile, MemoryRunsOutInTheMiddleOfALongLine) {
   ProgramRun run{{"-c", "-w", "250", "-h", "0"}};
   TempDir dir;
   run.stdin_path = dir.file("line.txt", line);
-  run.memory_limit = 12L << 20;
+  run.address_space_limit = 12L << 20;
   const ProgramResult r = run_program(zubo_path(), run);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, WARNING);
+  EXPECT_TRUE(r.out.empty() || r.out.back() == '\n') << "the output ends without a line feed";
 
   // Each line: a piece, and after three spaces the piece of the right
   // column, if the page has one there; a row with none ends with the gap.

@@ -1,6 +1,5 @@
 // The built program, started on pipes: messages, streams, statuses, and
 // what happens when the output or the memory gives out.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -11,11 +10,14 @@
 #include <vector>
 
 #include "build_config.h"
-#include "child_process.h"
-#include "emulator.h"
-#include "test_support.h"
+#include "helpers.h"
+#include "pty_session.h"
+#include "run_program.h"
+#include "temp_dir.h"
 
 namespace {
+
+ProgramResult zubo(const ProgramRun& run) { return run_program(program_path("zubo"), run); }
 
 const std::string BANNER = "Zubolon " BANNER_CREDIT "\nVersion " SUITE_VERSION ", " BANNER_DATE "\n" BANNER_HOME "\n";
 const std::string USAGE_START = "\nFormat a list into a set of columns.\n\nzubo [-cf] [-w WIDTH]";
@@ -35,12 +37,10 @@ PRINT_CASE_BY_NAME(MessageCase)
 
 TEST_P(MessageTest, WritesToItsStreams) {
   const MessageCase& c = GetParam();
-  ChildOptions options;
-  options.input = c.input;
-  const ChildResult result = run_zubo(c.arguments, options);
+  const ProgramResult result = zubo({.args = c.arguments, .input = c.input});
   EXPECT_EQ(result.out, c.out);
   EXPECT_EQ(result.err, c.err);
-  EXPECT_EQ(exit_status(result.wait_status), c.status);
+  EXPECT_EQ(result.status, c.status);
 }
 
 const std::string LONG_LINES = std::string(250, 'x') + "\n" + std::string(100, 'y') + "\n";
@@ -86,11 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Program, HelpTextOnStandardOutput) {
   for (const char* option : {"--help", "-?"}) {
-    const ChildResult result = run_zubo({option, "-x"});
+    const ProgramResult result = zubo({.args = {option, "-x"}});
     EXPECT_EQ(result.out.substr(0, BANNER.size() + USAGE_START.size()), BANNER + USAGE_START) << option;
     EXPECT_EQ(result.out.substr(result.out.size() - 36), "use -h0 (or -h1) for a single page.\n");
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(exit_status(result.wait_status), 0);
+    EXPECT_EQ(result.status, 0);
   }
 }
 
@@ -110,17 +110,17 @@ TEST(Program, DefaultsWithoutATerminal) {
     expected += items[row] + "   " + items[row + 24] + "\n";
   }
   expected += "\n" + items[48] + "   " + items[49] + "   \n";
-  const ChildResult result = run_zubo({}, {.input = input});
+  const ProgramResult result = zubo({.input = input});
   EXPECT_EQ(result.out, expected);
-  EXPECT_EQ(exit_status(result.wait_status), 0);
+  EXPECT_EQ(result.status, 0);
 }
 
 TEST(Program, ReadsTheLastFileNamedAndSkipsALoneDash) {
   TextFile a("from a\n");
   TextFile b("from b\n");
-  const ChildResult result = run_zubo({"-", a.path, b.path}, {.input = "from input\n"});
+  const ProgramResult result = zubo({.args = {"-", a.path, b.path}, .input = "from input\n"});
   EXPECT_EQ(result.out, "from b   \n");
-  EXPECT_EQ(exit_status(result.wait_status), 0);
+  EXPECT_EQ(result.status, 0);
 }
 
 // On Linux only "-" begins an option group, so absolute paths name files;
@@ -131,27 +131,27 @@ TEST(Program, AnAbsolutePathNamesAFile) {
   ASSERT_NE(getcwd(here, sizeof here), nullptr);
   const std::string absolute = std::string(here) + "/" + list.path;
   if (under_emulator()) {
-    const ChildResult slash = run_zubo({"/c", "/w", "20", list.path});
+    const ProgramResult slash = zubo({.args = {"/c", "/w", "20", list.path}});
     EXPECT_EQ(slash.out, "from the file   \n");
-    EXPECT_EQ(exit_status(slash.wait_status), 0);
+    EXPECT_EQ(slash.status, 0);
     return;
   }
-  ChildResult result = run_zubo({absolute});
+  ProgramResult result = zubo({.args = {absolute}});
   EXPECT_EQ(result.out, "from the file   \n");
-  EXPECT_EQ(exit_status(result.wait_status), 0);
-  result = run_zubo({"/no/such/file"});
+  EXPECT_EQ(result.status, 0);
+  result = zubo({.args = {"/no/such/file"}});
   EXPECT_EQ(result.out, "Unable to open \"/no/such/file\".\n");
-  EXPECT_EQ(exit_status(result.wait_status), 1);
-  result = run_zubo({"-c/f", "/dev/null"});  // a slash inside a group is passed over
+  EXPECT_EQ(result.status, 1);
+  result = zubo({.args = {"-c/f", "/dev/null"}});  // a slash inside a group is passed over
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(exit_status(result.wait_status), 0);
+  EXPECT_EQ(result.status, 0);
 }
 
 // Lines typed at the terminal end with one end-of-input key, as for cat.
 TEST(Program, OneEndOfInputEndsTypedLines) {
   if (under_emulator()) GTEST_SKIP() << "typed lines reach the Windows program through Wine's console";
-  PtySession session = start_on_pty({"-c"}, PtyOptions{});
+  PtySession session = start_on_pty(program_path("zubo"), {"-c"}, PtyOptions{});
   type_keys(session, "cat\ndog\n\x04");
   EXPECT_TRUE(wait_for_text(session, "cat   dog   ")) << session.screen;
   termios after;
@@ -162,10 +162,8 @@ TEST(Program, WriteFailureEndsWithStatus1) {
   TextFile list("a\nb\nc\n");
   const std::vector<std::vector<std::string>> runs = {{list.path}, {"--help"}, {"--version"}};
   for (const std::vector<std::string>& arguments : runs) {
-    ChildOptions options;
-    options.output_file = "/dev/full";
-    const ChildResult result = run_zubo(arguments, options);
-    EXPECT_EQ(exit_status(result.wait_status), 1) << arguments[0];
+    const ProgramResult result = zubo({.args = arguments, .stdout_path = "/dev/full"});
+    EXPECT_EQ(result.status, 1) << arguments[0];
     EXPECT_EQ(result.err, "zubo: write error: No space left on device\n") << arguments[0];
   }
 }
@@ -180,32 +178,22 @@ TEST(Program, ClosedPipeEndsQuietly) {
     many += "line" + std::to_string(n) + "\n";
   }
   for (bool ignored : {false, true}) {
-    ChildOptions options;
-    options.input = many;
-    options.close_output_after = 1;
-    options.ignore_sigpipe = ignored;
-    const ChildResult result = run_zubo({"-w", "80", "-h", "24"}, options);
+    const ProgramResult result =
+        zubo({.args = {"-w", "80", "-h", "24"}, .input = many, .close_output_after = 1, .ignore_sigpipe = ignored});
     if (ignored || under_emulator()) {
-      EXPECT_EQ(exit_status(result.wait_status), 1);
+      EXPECT_EQ(result.status, 1);
     } else {
-      EXPECT_TRUE(WIFSIGNALED(result.wait_status) && WTERMSIG(result.wait_status) == SIGPIPE)
-          << "wait status " << result.wait_status;
+      EXPECT_EQ(result.signal, SIGPIPE) << "exit status " << result.status;
     }
     EXPECT_EQ(result.err, "") << (ignored ? "SIGPIPE ignored" : "SIGPIPE by default");
   }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool MEMORY_LIMIT_WORKS = false;  // the sanitizer's own mappings need the room
-#else
-constexpr bool MEMORY_LIMIT_WORKS = true;
-#endif
-
 // With less memory than the list needs, the program prints the list in
 // batches and goes on. The first line is the longest of all, so the first
 // batch pads its one column to 99 characters and the later ones to 60.
 TEST(Program, RunningOutOfMemoryPrintsInBatches) {
-  if (!MEMORY_LIMIT_WORKS) {
+  if (built_with_address_sanitizer()) {
     GTEST_SKIP() << "a memory limit cannot be used with the address sanitizer";
   }
   if (under_emulator()) {
@@ -220,11 +208,9 @@ TEST(Program, RunningOutOfMemoryPrintsInBatches) {
     input += line + "\n";
     lines.push_back(line);
   }
-  ChildOptions options;
-  options.input = input;
-  options.data_limit = 16L << 20;
-  const ChildResult result = run_zubo({"-c", "-f", "-w", "100", "-h", "0"}, options);
-  EXPECT_EQ(exit_status(result.wait_status), 0);
+  const ProgramResult result =
+      zubo({.args = {"-c", "-f", "-w", "100", "-h", "0"}, .input = input, .data_limit = 16L << 20});
+  EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
 
   std::vector<std::string> shown;

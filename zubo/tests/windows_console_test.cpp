@@ -20,9 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
-#include "emulator.h"
-#include "test_support.h"
+#include "helpers.h"
+#include "pty_session.h"
+#include "run_program.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ TEST_P(WindowsKeyTest, EndsAtThePromptOrGoesOn) {
   }
   const KeyCase& c = GetParam();
   TextFile list(fifty_items());
-  PtySession session = start_on_pty({list.path}, window_40_by_6());
+  PtySession session = start_on_pty(program_path("zubo"), {list.path}, window_40_by_6());
   ASSERT_TRUE(wait_for_text(session, PROMPT_1)) << "no first prompt in:\n" << session.screen;
   EXPECT_NE(session.screen.find(FIRST_ROW_1), std::string::npos) << session.screen;
   type_keys(session, c.keys);
@@ -151,7 +152,7 @@ TEST(WindowsConsole, OutputToAPipeDoesNotPause) {
   PtyOptions options = window_40_by_6();
   options.output_to_pipe = true;
   TextFile list(fifty_items());
-  PtySession session = start_on_pty({list.path}, options);
+  PtySession session = start_on_pty(program_path("zubo"), {list.path}, options);
   const int status = wait_for_end(session);
   EXPECT_EQ(exit_status(status), 0);
   const std::string out = as_linux_text(session.piped_output);

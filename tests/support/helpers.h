@@ -3,11 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <ostream>
 #include <string>
-
-#include "temp_dir.h"
+#include <vector>
 
 // Names of parameterised test cases: each case carries its own in `name`.
 template <class Case>
@@ -19,11 +17,8 @@ std::string case_name(const testing::TestParamInfo<Case>& case_info) {
 #define PRINT_CASE_BY_NAME(Case) \
   [[maybe_unused]] void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-// A file holding the text in a temporary folder, removed with it when the
-// test ends. Its path is relative to the working folder, which every
-// platform's zubo takes as a file.
-struct TextFile {
-  TempDir dir;
-  std::string path;
-  explicit TextFile(const std::string& text) : path(std::filesystem::relative(dir.file("list.txt", text)).string()) {}
-};
+// The lines of `text`, without their line feeds (a last line need not have one).
+std::vector<std::string> lines_of(const std::string& text);
+
+// The bytes of the file. Throws std::runtime_error when it cannot be read.
+std::string read_file(const std::string& path);

@@ -1,0 +1,68 @@
+#include "zubo_fixture.h"
+
+#include <cstdio>
+
+#include "input.h"
+#include "layout.h"
+#include "run_state.h"
+#include "temp_dir.h"
+#include "zubo_main.h"
+
+FakeConsole fake_console;
+
+namespace {
+
+ScreenSize fake_screen_size() {
+  ++fake_console.screen_asked;
+  return fake_console.screen;
+}
+
+bool fake_is_terminal() { return fake_console.terminal; }
+
+int fake_wait_key() {
+  const std::size_t index = fake_console.keys_asked++;
+  return index < fake_console.keys.size() ? fake_console.keys[index] : KEY_NONE;
+}
+
+}  // namespace
+
+const Console FAKE_CONSOLE = {fake_screen_size, fake_is_terminal, flush_output, fake_wait_key};
+
+int count_items(const Items& items) {
+  int count = 0;
+  for (Item* item = items.item_list; item != nullptr; item = item->next) {
+    ++count;
+  }
+  return count;
+}
+
+Captured run_main(const std::vector<std::string>& arguments, wordgames::Env env, std::size_t chunk_size) {
+  std::vector<std::string> args = {"zubo"};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  return run_entry([&](int argc, char** argv,
+                       wordgames::Env& run_env) { return zubo_main(argc, argv, run_env, FAKE_CONSOLE, chunk_size); },
+                   args, env);
+}
+
+Captured lay_out_text(const Settings& s, const std::string& input, int& items_held) {
+  std::FILE* in = stream_with(input);
+  items_held = 0;
+  Captured outcome = capture_run(
+      [&](wordgames::Writer& out, const wordgames::Env& env) {
+        RunState run(fileno(in), env, out, FAKE_CONSOLE);
+        lay_out_batch(s, run, read_items(s, run));
+        items_held = count_items(run.items);
+      },
+      {}, "zubo");
+  std::fclose(in);
+  return outcome;
+}
+
+Settings layout_settings(int width, int height, bool pause, bool blank) {
+  Settings s;
+  s.width = width;
+  s.height = height;
+  s.pause_pages = pause;
+  s.blank_between = blank;
+  return s;
+}

@@ -178,6 +178,7 @@ void apply_option(ArgScanner& args, char** argv, PexaSettings& s, Writer& out) {
     case 'c': s.fold_case = false; break;
     case 'd': s.distinct_digits = false; break;
     case 'p': s.dot_digit_letters = true; break;
+    case 'a': s.ignore_accents = true; break;
     case 's': s.sort_mode = SortMode::shortest_first; break;
     case 'S': s.sort_mode = SortMode::longest_first; break;
     case 'f': {

@@ -135,4 +135,37 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{{"-c", "-1", "Bear"}, "Beat\nbeat\nbear\n", L{"Beat", "bear"}},
                       Case{{"-1", "Bear"}, "Beat\nbeat\nbear\n", L{"Beat", "beat"}}));
 
+// Real words of French, German and Spanish lists (UTF-8), a few ASCII
+// words, and a Latin-1 line that is no UTF-8.
+const std::string words =
+    "été\nfête\nfêté\ntête\nforêt\ngarçon\nnoël\nmaïs\nélève\ndéjà\n"
+    "Straße\närgern\nBär\nBären\nMädchen\nüber\nÖl\nFuß\nFüße\n"
+    "niño\naño\nmañana\ncorazón\nespañol\nárbol\nacción\npingüino\n"
+    "bar\nBar\nfete\ntete\nstrafe\nnido\ncaf\xe9\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Unicode, Selects,
+    ::testing::Values(
+        // A character is one letter, whatever its bytes.
+        Case{{"3"}, words, L{"été", "Bär", "Fuß", "año", "bar", "Bar"}}, Case{{"2"}, words, L{"Öl"}},
+        Case{{"f?te"}, words, L{"fête", "fete"}}, Case{{"stra?e"}, words, L{"Straße", "strafe"}},
+        Case{{"*ß*"}, words, L{"Straße", "Fuß", "Füße"}},
+        // Case folds beyond ASCII, unless -c.
+        Case{{"ÄRGERN"}, words, L{"ärgern"}}, Case{{"-c", "ÄRGERN"}, words, L{}}, Case{{"-c", "Ö?"}, words, L{"Öl"}},
+        Case{{"-c", "ö?"}, words, L{}},
+        // Accents ignored: letters compare by their base letters.
+        Case{{"-a", "f?te"}, words, L{"fête", "fêté", "fete"}}, Case{{"-a", "ni?o"}, words, L{"niño", "nido"}},
+        Case{{"-a", "*uß*"}, words, L{"Fuß", "Füße"}}, Case{{"-a", "tete"}, words, L{"tête", "tete"}},
+        // Sets of code points.
+        Case{{"[à-ü]*"}, words, L{"été", "élève", "ärgern", "über", "Öl", "árbol"}},
+        Case{{"?[!a-z]*"}, words, L{"fête", "fêté", "tête", "déjà", "Bär", "Bären", "Mädchen", "Füße", "año"}},
+        // Anagrams, digits and differences.
+        Case{{";été"}, words, L{"été"}}, Case{{"-a", ";ete"}, words, L{"été"}},
+        Case{{"-a", ";ete*"}, words, L{"été", "fête", "fêté", "tête", "fete", "tete"}},
+        Case{{";ñ*"}, words, L{"niño", "año", "mañana", "español"}}, Case{{"1?1"}, words, L{"été"}},
+        Case{{"-1", "bär"}, words, L{"bar", "Bar"}}, Case{{"-1", "bar;ä"}, words, L{"Bär"}},
+        // A byte of no UTF-8 sequence is a letter of its own, as always.
+        Case{{"caf?"}, words, L{"caf\xe9"}}, Case{{"*\xe9"}, words, L{"caf\xe9"}},
+        Case{{"*é"}, words, L{"été", "fêté"}}));
+
 }  // namespace

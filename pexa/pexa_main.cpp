@@ -14,12 +14,16 @@ using wordgames::Writer;
 
 namespace {
 
-// The tables as the options make them: -c compares case as it is, -p makes
-// the full stop and the digits letters.
+// The tables as the options make them: -c compares case as it is, -a
+// letters by their base letters, -p makes the full stop and the digits
+// letters.
 CharTables tables_for(const PexaSettings& s) {
   CharTables tables = initial_tables(Digits::not_letters);
-  if (!s.fold_case)
+  if (!s.fold_case) {
     for (int c = 0; c < 256; ++c) tables.fold_map[c] = static_cast<unsigned char>(c);
+    tables.fold_case = false;
+  }
+  tables.base_letters = s.ignore_accents;
   if (s.dot_digit_letters) {
     tables.char_class[static_cast<unsigned char>('.')] |= CLS_LETTER;
     for (int c = '0'; c <= '9'; ++c)

@@ -50,6 +50,23 @@ TEST(Balances, WhatTheTestsLeft) {
   EXPECT_EQ(run_pexa({"-b", "abc"}, "abc\n").out, "abc\n");
 }
 
+// Balances of UTF-8 words: the letters as UTF-8, the tabs by characters.
+TEST(Balances, DecodedLettersAndTheirCharacters) {
+  EXPECT_EQ(run_pexa({"-b", ";/fête*"}, "fêté\n").out, "fêté\t\t-e+é\n");
+  EXPECT_EQ(run_pexa({"-b", ";/étéa"}, "été\n").out, "été\t\t-a\n");
+  // Seven characters (eleven bytes) still take two tabs, eight one.
+  EXPECT_EQ(run_pexa({"-b", ";é*"}, "ééééééé\néééééééé\n").out, "ééééééé\t\t+éééééé\néééééééé\t+ééééééé\n");
+  // The line's limit counts characters: 99 of them fit.
+  std::string word = "é" + std::string(48, 'b');
+  EXPECT_EQ(run_pexa({"-b", ";é*"}, word + "\n").out, word + "\t+" + std::string(48, 'b') + "\n");
+  Captured run = run_pexa({"-b", ";é*"}, word + "b\n");
+  EXPECT_EQ(run.out, "Error: buffer overflow.\n");
+}
+
+TEST(LengthOrder, ByCharactersNotBytes) {
+  EXPECT_EQ(lines_of(run_pexa({"-s", "2-4"}, "ééé\nab\nabcd\néé\n").out), (L{"ab", "éé", "ééé", "abcd"}));
+}
+
 TEST(Balances, ContainingMarkStaysOutOfTheMissingPart) {
   // The span reaches below the asterisk; its mark of 255 is no count.
   EXPECT_EQ(run_pexa({"-b", ";'a*"}, "a'b\n").out, "");

@@ -14,6 +14,7 @@ struct PexaSettings {
   bool distinct_digits = true;     // different digits stand for different letters
   bool fold_case = true;           // compare letters in lower case
   bool dot_digit_letters = false;  // the full stop and digits are letters
+  bool ignore_accents = false;     // letters compare by their base letters
   bool show_balances = false;      // append anagram balances to each word
   SortMode sort_mode = SortMode::list_order;
   std::string list_path;  // the word list's name; empty: the default

@@ -11,6 +11,7 @@
 #include "capture.h"
 #include "char_tables.h"
 #include "temp_dir.h"
+#include "text_codes.h"
 
 namespace {
 
@@ -28,6 +29,18 @@ std::ostream& operator<<(std::ostream& os, const Got& w) {
   return os << '{' << w.text << ", " << w.letters << ", " << w.count << '}';
 }
 
+// A word's letters as text: codes of a byte as that byte, others in UTF-8.
+std::string letters_of(const Word& w) {
+  if (w.wide_letters == nullptr)
+    return std::string(reinterpret_cast<const char*>(w.letters), static_cast<size_t>(w.count));
+  std::string text;
+  for (int i = 0; i < w.count; ++i) {
+    char bytes[4];
+    text.append(bytes, static_cast<size_t>(text_of_code(w.wide_letters[i], bytes)));
+  }
+  return text;
+}
+
 // Reads the whole input with `tables`; errors go to `messages`.
 std::vector<Got> read_with(const std::string& input, wordgames::Writer& messages, int min_len = 1, int max_len = 100,
                            WordHints hints = {}) {
@@ -40,8 +53,7 @@ std::vector<Got> read_with(const std::string& input, wordgames::Writer& messages
   Word w;
   try {
     while (reader.next(min_len, max_len, w))
-      words.push_back({std::string(w.text, w.text_length),
-                       std::string(reinterpret_cast<const char*>(w.letters), static_cast<size_t>(w.count)), w.count});
+      words.push_back({std::string(w.text, w.text_length), letters_of(w), w.count});
   } catch (...) {
     std::fclose(f);
     throw;
@@ -57,6 +69,8 @@ std::vector<Got> read_all(const std::string& input, int min_len = 1, int max_len
   EXPECT_EQ(run.status, -1) << run.out;
   return words;
 }
+
+Captured read_until_end(const std::string& input);
 
 struct Case {
   const char* name;
@@ -95,6 +109,67 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"high_codes_are_letters_unfolded", P, "\xc9t\xe9\n", {{"\xc9t\xe9", "\xc9t\xe9", 3}}},
         Case{"nul_bytes_are_kept_but_no_letters", P, std::string("a\0b\n", 4), {{std::string("a\0b", 3), "ab", 2}}}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// UTF-8 where it is valid: a character is one letter; every byte of no
+// well-formed sequence is a letter of its own, as it always was.
+INSTANTIATE_TEST_SUITE_P(
+    Utf8, ReadWord,
+    ::testing::Values(
+        Case{"two_byte_letters", P, "été\n", {{"été", "été", 3}}},
+        Case{"folded_beyond_ascii", P, "ÉTÉ\nStraße\n", {{"ÉTÉ", "été", 3}, {"Straße", "straße", 6}}},
+        Case{"three_and_four_bytes", P, "中文\n𝔸b\n", {{"中文", "中文", 2}, {"𝔸b", "𝔸b", 2}}},
+        Case{"punctuation_skipped_and_trimmed", P, "\u00a0«mot»\u00a0\n", {{"mot", "mot", 3}}},
+        Case{"punctuation_inside_kept_not_counted", P, "l’eau\n", {{"l’eau", "leau", 4}}},
+        Case{"combining_mark_is_a_letter", P, "e\u0301te\n", {{"e\u0301te", "e\u0301te", 4}}},
+        Case{"lone_continuation_byte",
+             P,
+             "\x80"
+             "abc\n",
+             {{"\x80"
+               "abc",
+               "\x80"
+               "abc",
+               4}}},
+        Case{"overlong_form", P, "\xc0\xafx\n", {{"\xc0\xafx", "\xc0\xafx", 3}}},
+        Case{"surrogate", P, "\xed\xa0\x80\n", {{"\xed\xa0\x80", "\xed\xa0\x80", 3}}},
+        Case{"beyond_10ffff", P, "\xf4\x90\x80\x80\n", {{"\xf4\x90\x80\x80", "\xf4\x90\x80\x80", 4}}},
+        Case{"cut_at_the_line_end", P, "ab\xc3\nc\xe2\x82\n", {{"ab\xc3", "ab\xc3", 3}, {"c\xe2\x82", "c\xe2\x82", 3}}},
+        Case{"cut_at_the_end_of_input",
+             P,
+             "ok\nab\xf0\x9f\x98",
+             {{"ok", "ok", 2}, {"ab\xf0\x9f\x98", "ab\xf0\x9f\x98", 5}}},
+        Case{"latin1_bytes", P, "caf\xe9\n\xc9t\xe9\n", {{"caf\xe9", "caf\xe9", 4}, {"\xc9t\xe9", "\xc9t\xe9", 3}}}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// The limit counts characters: 98 of two bytes fit, 99 do not; the carriage
+// return of CR LF does not count.
+TEST(ReadWordLimit, CharactersNotBytes) {
+  tables = initial_tables(Digits::not_letters);
+  std::string e98;
+  for (int i = 0; i < 98; ++i) e98 += "é";
+  EXPECT_EQ(read_all(e98 + "\n"), (std::vector<Got>{{e98, e98, 98}}));
+  EXPECT_EQ(read_all(e98 + "\r\n"), (std::vector<Got>{{e98, e98, 98}}));
+  Captured run = read_until_end(e98 + "é\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "Error: word too long (buffer overflow).\n");
+}
+
+// A character the block's end cuts in two is read whole in the next.
+TEST(ReadWordRange, CharactersAcrossBlocks) {
+  tables = initial_tables(Digits::not_letters);
+  for (size_t shift = 0; shift < 4; ++shift) {
+    std::string input;
+    std::vector<Got> expect;
+    while (input.size() + 3 <= READ_BLOCK - shift - 4) {
+      input += "ab\n";
+      expect.push_back({"ab", "ab", 2});
+    }
+    input.resize(READ_BLOCK - shift - 4, '\n');
+    input += "x𝔸中é\n";  // 1 + 4 + 3 + 2 bytes: the block ends inside one of them
+    expect.push_back({"x𝔸中é", "x𝔸中é", 4});
+    EXPECT_EQ(read_all(input), expect) << shift;
+  }
+}
 
 TEST(ReadWordTables, DotAndDigitsAsLetters) {
   tables = initial_tables(Digits::not_letters);

@@ -68,6 +68,27 @@ WordReader::WordReader(int fd, const CharTables& tables, WordHints hints, wordga
   block_ = storage_.get() + CARRY_ROOM;
   limit_ = end_ = block_;
   std::memset(block_, 0, 1 + SCAN_PAD);
+  // Bytes a line of letters may be read by without decoding: ASCII that
+  // stays and counts as it is, the first bytes of U+00C0 to U+017F, and the
+  // bytes that follow a first byte (other than those of the multiplication
+  // and division signs, U+00D7 and U+00F7, which are no letters). A first or
+  // following byte out of place is a byte of no sequence: a letter that
+  // stays and counts, as every byte above 127 is.
+  for (int b = 0; b < 256; ++b) {
+    LatinByte kind = LatinByte::other;
+    if (b < 0x80 && tables.char_class[b] == CLS_LETTER)
+      kind = LatinByte::plain;
+    else if (b >= 0xC3 && b <= 0xC5)
+      kind = LatinByte::lead;
+    else if (b >= 0x80 && b <= 0xBF && b != 0x97 && b != 0xB7)
+      kind = LatinByte::follow;
+    latin_kind_[b] = kind;
+  }
+  for (unsigned i = 0; i < LATIN_COUNT; ++i) {
+    Code c = code_of_char(LATIN_FIRST + i);
+    latin_plain_[i] = tables.class_of(c) == CLS_LETTER;
+    latin_fold_[i] = tables.fold(c);
+  }
   scan_.letters = find_plain_letters(tables);
   scan_.first = letter_forms(tables, scan_.letters, hints.first_letter);
   scan_.last = letter_forms(tables, scan_.letters, hints.last_letter);
@@ -172,8 +193,10 @@ bool WordReader::take(const Line& line, int min_len, int max_len, Word& word) {
 bool WordReader::take_by_rules(const Line& line, int min_len, int max_len, Word& word) {
   const unsigned char* p = line.start;
   const unsigned char* e = line.end;
-  for (const unsigned char* q = p; q < e; ++q)
-    if (*q >= 0x80) return take_decoded(line, min_len, max_len, word);
+  if (wordgames::skip_ascii(p, e) != e) {
+    int decided = take_latin(line, min_len, max_len, word);
+    return decided >= 0 ? decided != 0 : take_decoded(line, min_len, max_len, word);
+  }
   // Pass over what is skipped before the first kept character.
   while (p < e && tables_.has(*p, CLS_SKIP)) ++p;
   if (p == e) return false;
@@ -205,55 +228,108 @@ bool WordReader::take_by_rules(const Line& line, int min_len, int max_len, Word&
   return true;
 }
 
+// A line of letters that stay and count as they are (ASCII ones, and the
+// two-byte letters U+00C0 to U+017F, which most lists of European
+// languages are made of), a carriage return at its end aside, read without
+// decoding: 1 with a word, 0 with none, -1 when the line holds anything else.
+int WordReader::take_latin(const Line& line, int min_len, int max_len, Word& word) {
+  const unsigned char* s = line.start;
+  const unsigned char* e = line.end;
+  if (e > s && e[-1] == '\r' && tables_.char_class[static_cast<unsigned char>('\r')] == (CLS_SKIP | CLS_TRIM)) --e;
+  // First what the line is made of, and its count of characters: every
+  // byte a plain letter or part of a two-byte letter, or a byte of no
+  // sequence (a letter of its own).
+  std::size_t n = static_cast<std::size_t>(e - s);
+  std::size_t pairs = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    LatinByte kind = latin_kind_[s[i]];
+    if (kind == LatinByte::other) return -1;
+    if (kind == LatinByte::lead && i + 1 < n && latin_kind_[s[i + 1]] == LatinByte::follow) {
+      ++pairs;
+      ++i;
+    }
+  }
+  std::size_t chars = n - pairs;
+  if (chars > static_cast<std::size_t>(MAX_LINE_CHARS)) return -1;
+  int count = static_cast<int>(chars);
+  if (count == 0 || count < min_len || count > max_len) return 0;
+  count = 0;
+  for (const unsigned char* p = s; p < e; ++p) {
+    unsigned char b = *p;
+    if (b >= 0xC3 && b <= 0xC5 && p + 1 < e && latin_kind_[p[1]] == LatinByte::follow) {
+      unsigned index = ((b & 0x1Fu) << 6 | (p[1] & 0x3Fu)) - LATIN_FIRST;
+      if (!latin_plain_[index]) return -1;
+      wide_letters_[count++] = latin_fold_[index];
+      ++p;
+    } else {
+      wide_letters_[count++] = tables_.fold_map[b];
+    }
+  }
+  word.text = reinterpret_cast<const char*>(s);
+  word.text_length = n;
+  word.text_chars = count;
+  word.count = count;
+  word.letters = nullptr;
+  word.wide_letters = wide_letters_;
+  return 1;
+}
+
+// The class and the comparison form of the character at p (before e), and
+// its length in bytes.
+inline Code WordReader::char_at(const unsigned char* p, const unsigned char* e, int& length, unsigned char& cls) const {
+  Code c = code_at(p, e, length);
+  cls = tables_.class_of(c);
+  return c;
+}
+
 // A line that holds bytes above 127, read as UTF-8 where it is valid: the
-// same rules, by characters.
+// same rules, by characters, in one pass.
 bool WordReader::take_decoded(const Line& line, int min_len, int max_len, Word& word) {
   const unsigned char* p = line.start;
   const unsigned char* e = line.end;
   int length;
+  unsigned char cls;
   // Pass over what is skipped before the first kept character.
   while (p < e) {
-    Code c = code_at(p, e, length);
-    if ((tables_.class_of(c) & CLS_SKIP) == 0) break;
+    char_at(p, e, length, cls);
+    if ((cls & CLS_SKIP) == 0) break;
     p += length;
   }
   if (p == e) return false;
-  // The kept characters, at most MAX_LINE_CHARS of them: where each begins
-  // (and where the last ends), and its code.
-  const unsigned char* starts[MAX_LINE_CHARS + 1];
-  Code codes[MAX_LINE_CHARS];
-  int chars = 0;
+  // The kept characters, at most MAX_LINE_CHARS of them. What trimming
+  // leaves ends after the last character without CLS_TRIM: its end, and
+  // the characters and letters up to it.
+  const unsigned char* kept_end = p;
+  int chars = 0, kept_chars = 0, count = 0, kept_count = 0;
   for (const unsigned char* q = p; q < e; q += length) {
-    Code c = code_at(q, e, length);
+    Code c = char_at(q, e, length, cls);
     if (chars == MAX_LINE_CHARS) {
       // A carriage return right before the line feed is no character of
       // the line; it would be trimmed.
       if (c == '\r' && q + 1 == e && e != unended_) break;
       fail(messages_, "Error: word too long (buffer overflow).\n");
     }
-    starts[chars] = q;
-    codes[chars++] = c;
-    starts[chars] = q + length;
+    ++chars;
+    if (cls & CLS_LETTER) wide_letters_[count++] = tables_.fold(c);
+    if ((cls & CLS_TRIM) == 0) {
+      kept_end = q + length;
+      kept_chars = chars;
+      kept_count = count;
+    }
   }
-  // Trim; the first kept character has CLS_SKIP clear, so it stays.
-  while ((tables_.class_of(codes[chars - 1]) & CLS_TRIM) != 0) --chars;
-  int count = 0;
-  bool wide = false;
-  for (int i = 0; i < chars; ++i) {
-    if ((tables_.class_of(codes[i]) & CLS_LETTER) == 0) continue;
-    Code f = tables_.fold(codes[i]);
-    wide_letters_[count++] = f;
-    wide = wide || f >= FIRST_WIDE_CODE;
-  }
+  // The first kept character has CLS_SKIP clear, so it has CLS_TRIM clear
+  // too and stays.
+  count = kept_count;
   if (count == 0 || count < min_len || count > max_len) return false;
   word.text = reinterpret_cast<const char*>(p);
-  word.text_length = static_cast<std::size_t>(starts[chars] - p);
-  word.text_chars = chars;
+  word.text_length = static_cast<std::size_t>(kept_end - p);
+  word.text_chars = kept_chars;
   word.count = count;
-  if (wide) {
-    word.letters = nullptr;
-    word.wide_letters = wide_letters_;
-  } else {
+  word.letters = nullptr;
+  word.wide_letters = wide_letters_;
+  bool wide = false;
+  for (int i = 0; i < count; ++i) wide = wide || wide_letters_[i] >= FIRST_WIDE_CODE;
+  if (!wide) {
     for (int i = 0; i < count; ++i) letters_[i] = static_cast<unsigned char>(wide_letters_[i]);
     word.letters = letters_;
     word.wide_letters = nullptr;

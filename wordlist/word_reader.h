@@ -57,6 +57,13 @@ class WordReader {
   bool take(const Line& line, int min_len, int max_len, Word& word);
   bool take_by_rules(const Line& line, int min_len, int max_len, Word& word);
   bool take_decoded(const Line& line, int min_len, int max_len, Word& word);
+  int take_latin(const Line& line, int min_len, int max_len, Word& word);
+  Code char_at(const unsigned char* p, const unsigned char* e, int& length, unsigned char& cls) const;
+
+  // The two-byte letters a line may be read without decoding: U+00C0 to
+  // U+017F, whether each stays and counts as it is, and its folded code.
+  static constexpr unsigned LATIN_FIRST = 0xC0;
+  static constexpr unsigned LATIN_COUNT = 0x180 - LATIN_FIRST;
 
   struct Release {
     void operator()(unsigned char* p) const;
@@ -75,4 +82,8 @@ class WordReader {
   const unsigned char* unended_ = nullptr;  // the line feed put after a last line that had none
   unsigned char letters_[LETTERS_ROOM];     // a word's letters where they are not the line's bytes
   Code wide_letters_[WORD_BUFFER];          // a word's letters where some code does not fit a byte
+  enum class LatinByte : unsigned char { other, plain, lead, follow };
+  LatinByte latin_kind_[256];
+  bool latin_plain_[LATIN_COUNT];
+  Code latin_fold_[LATIN_COUNT];
 };

@@ -16,7 +16,13 @@ const char list_text[] =
     "don't\nice-cream\nIce Cream\nR2D2\nr2d2\n.net\na.b.\n'tis\nwell!\nwell,\n  -lead\n"
     "Polish\npolish\nquit\nqt\n\xe9t\xe9\n\xff\xfe\nx\ty\ncr\r\nmississippi\nsupercalifragilistic\n"
     "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\n"
-    "[]^*?.;:/=\n1234\n\n---\nzyzzyva\nwonkier\n";
+    "[]^*?.;:/=\n1234\n\n---\nzyzzyva\nwonkier\n"
+    "\xc3\xa9t\xc3\xa9\nf\xc3\xaate\nStra\xc3\x9f"
+    "e\n\xc3\x84rger\nni\xc3\xb1o\n\xe4\xb8\xad\xe6\x96\x87\n"
+    "\xf0\x9d\x94\xb8"
+    "b\ne\xcc\x81te\n\xc2\xa0\xc2\xabmot\xc2\xbb\n\x80"
+    "abc\n\xc0\xaf\n\xed\xa0\x80\nab\xc3\n"
+    "caf\xe9\n\xf0\x9f\x98";
 
 std::string list_path;
 
@@ -35,7 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* options[] = {"-c", "-d", "-p", "-s", "-S", "-b", "!"};
   for (int bit = 0; bit < 7; ++bit)
     if (flags & (1u << bit)) args.push_back(options[bit]);
-  if (numbers & 15) args.push_back("-" + std::to_string(numbers & 15));
+  if ((numbers & 15) == 15)
+    args.push_back("-a");
+  else if (numbers & 15)
+    args.push_back("-" + std::to_string(numbers & 15));
   const char* ranges[] = {"3", "2-", "4+", "2-5", "5-2", "0", "99", "1+3"};
   if (flags & 128) args.push_back(ranges[(numbers >> 4) & 7]);
   if (!(numbers & 128)) args.push_back(pattern);

@@ -9,6 +9,8 @@ using wordgames::fail;
 
 namespace {
 
+constexpr unsigned char BLANK = '?';  // the entry of letter_counts that counts blanks
+
 // The lowest and highest code below 256 the anagram part gives a count.
 struct Span {
   int lo = 256;
@@ -163,10 +165,10 @@ void Compiler::difference(const Code* text) {
     }
   }
   if (pat.need < settings.diff_count) {
-    add_count(pat.letter_counts['?'], settings.diff_count - pat.need);
+    add_count(pat.letter_counts[BLANK], settings.diff_count - pat.need);
     span.take('?');
   }
-  if (pat.letter_counts['?'] >= settings.diff_count) pat.need = NO_LETTER_SET;
+  if (pat.letter_counts[BLANK] >= settings.diff_count) pat.need = NO_LETTER_SET;
   span.store(pat);
 }
 
@@ -249,7 +251,7 @@ void Compiler::anagram_letter(Code c, AnagramState& a) {
   if (!a.separator || pat.need == 0) ++pat.need;
   if (c == '.' || c == '?') {
     if (a.per_letter != 0) fail(out, "Error: blanks not allowed with count.\n");
-    add_count(pat.letter_counts['?'], 1);
+    add_count(pat.letter_counts[BLANK], 1);
     a.span.take('?');
   } else {
     Code f = fold(c);
@@ -301,7 +303,7 @@ void Compiler::blanks_for_free_letters(AnagramState& a, int positional_blanks) {
   if (!a.separator) pat.need = 1;
   int free_letters = settings.min_len - (pat.positional_len - positional_blanks);
   if (free_letters > a.written) {
-    add_count(pat.letter_counts['?'], free_letters - a.written);
+    add_count(pat.letter_counts[BLANK], free_letters - a.written);
     a.span.take('?');
   }
 }

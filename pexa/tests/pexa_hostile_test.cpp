@@ -48,6 +48,44 @@ TEST(Hostile, EveryByteInAPattern) {
   }
 }
 
+// Invalid UTF-8 in the list and the pattern is read a byte a character:
+// every such byte is a letter of its own. Each case: the lines, a pattern,
+// what is printed.
+TEST(Hostile, InvalidUtf8IsReadByteByByte) {
+  struct Case {
+    std::string list;
+    std::string pattern;
+    std::string out;
+  } cases[] = {
+      {"\x80\x80\nab\n", "2", "\x80\x80\nab\n"},                   // lone continuation bytes
+      {"\xc0\xaf\n\xc3\xa9\n", "2", "\xc0\xaf\n"},                 // overlong; é is one letter
+      {"\xed\xa0\x80\n", "3", "\xed\xa0\x80\n"},                   // a surrogate's three bytes
+      {"\xf4\x90\x80\x80\n", "4", "\xf4\x90\x80\x80\n"},           // beyond U+10FFFF
+      {"a\xc3\nb\xe2\x82\n", "2", "a\xc3\n"},                      // cut short at the line end
+      {"ok\nab\xf0\x9f\x98", "5", "ab\xf0\x9f\x98\n"},             // cut short by the end of input
+      {"caf\xc3\xa9\ncaf\xe9\n", "caf\xe9", "caf\xe9\n"},          // a Latin-1 pattern finds Latin-1
+      {"caf\xc3\xa9\ncaf\xe9\n", "caf\xc3\xa9", "caf\xc3\xa9\n"},  // a UTF-8 pattern finds UTF-8
+      {"\xc3\xa9t\xc3\xa9\n", "[\xc3-\xc3]*", ""},                 // a set of one raw byte is no é
+      {"x\xc3\xa9\n", "?[\xa9]", ""},
+  };
+  for (const Case& c : cases) {
+    ProgramResult r = pexa_on(c.list, {c.pattern});
+    EXPECT_EQ(r.status, 0) << c.pattern;
+    EXPECT_EQ(r.out, c.out) << ::testing::PrintToString(c.pattern);
+  }
+  // Every truncated and invalid form in a pattern's every part.
+  for (const char* bad : {"\x80", "\xc3", "\xe2\x82", "\xf0\x9f\x98", "\xc0\xaf", "\xed\xa0\x80", "\xff"}) {
+    std::string b = bad;
+    for (const std::string& pattern :
+         {b, "*" + b, "[" + b + "-z]", ";" + b + "a*", "*;[!" + b + "]", std::string("-1")}) {
+      std::vector<std::string> args = {pattern};
+      if (pattern == "-1") args = {"-1", "be" + b + "r"};
+      ProgramResult r = pexa_on(list + std::string("\xc3\n\x80x\n"), args);
+      expect_result_or_message(r, ::testing::PrintToString(args));
+    }
+  }
+}
+
 std::map<std::string, int> count_lines(const std::string& text) {
   std::map<std::string, int> counts;
   std::istringstream in(text);

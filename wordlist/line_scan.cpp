@@ -1,76 +1,221 @@
 #include "line_scan.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#define WORDGAMES_X86 1
+#include <immintrin.h>
 #endif
+
+namespace line_scan_detail {
+
+// What the bytes of one stretch are, as bit masks (bit i: the byte at base + i).
+struct Masks {
+  uint64_t nl = 0;      // line feeds
+  uint64_t cr = 0;      // carriage returns
+  uint64_t plain = 0;   // plain letters
+  uint64_t upper = 0;   // A to Z among them
+  uint64_t high = 0;    // bytes above 127
+  uint64_t lead = 0;    // C3 to C5: may begin a two-byte letter
+  uint64_t follow = 0;  // 80 to BF but 97 and B7: may end one
+  uint64_t first = 0;   // the forms of the first letter, in either case
+  uint64_t last = 0;    // the forms of the last letter, in either case
+};
+
+}  // namespace line_scan_detail
+
+using line_scan_detail::Masks;
 
 namespace {
 
-#if defined(__SSE2__)
-// The constants of one stretch's classification.
-struct Classify {
-  __m128i fold;   // 0x20 when A to Z are plain, so that one range test finds both cases
-  __m128i first;  // first letter's form with 0x20 set
-  __m128i last;   // last letter's form with 0x20 set
-  Classify(const PlainLetters& letters, const LetterForms& f, const LetterForms& l)
-      : fold(_mm_set1_epi8(letters.upper ? 0x20 : 0)),
-        first(_mm_set1_epi8(static_cast<char>(f.forms[0] | 0x20))),
-        last(_mm_set1_epi8(static_cast<char>(l.forms[0] | 0x20))) {}
+// The constant bytes a classification compares with.
+struct Forms {
+  unsigned char fold;   // 0x20 when A to Z are plain, so that one range test finds both cases
+  unsigned char first;  // the first letter's form with 0x20 set
+  unsigned char last;   // the last letter's form with 0x20 set
+  bool lower;           // a to z are plain at all
+  bool last_on;         // the last letter is wanted
+  bool upper;           // A to Z are plain
 };
 
-// Bit masks of 16 bytes: line feeds, carriage returns, plain letters, the
-// upper-case ones among them, and the bytes that may be the first and the
-// last letter (both cases of each, which may be more than the forms: lines
-// read for nothing are only slower).
-inline void classify16(const unsigned char* p, const Classify& k, uint64_t& nl, uint64_t& cr, uint64_t& plain,
-                       uint64_t& upper, uint64_t& wanted_first, uint64_t& wanted_last) {
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i lowered = _mm_or_si128(bytes, k.fold);
-  const __m128i from_a = _mm_sub_epi8(lowered, _mm_set1_epi8('a'));
-  plain = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(from_a, _mm_set1_epi8(25)), from_a)));
-  // Bit 0x20 of each byte moved up to its top bit: clear for A to Z.
-  upper = plain & ~static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_slli_epi16(bytes, 2))));
-  nl = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
-  cr = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
-  const __m128i any_case = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
-  wanted_first = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(any_case, k.first)));
-  wanted_last = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(any_case, k.last)));
-}
-#else
-inline bool is_form(unsigned char c, const LetterForms& forms) {
-  return forms.on && (c == forms.forms[0] || c == forms.forms[1]);
+Forms forms_of(const ScanSettings& scan) {
+  return Forms{static_cast<unsigned char>(scan.letters.upper ? 0x20 : 0),
+               static_cast<unsigned char>(scan.first.forms[0] | 0x20),
+               static_cast<unsigned char>(scan.last.forms[0] | 0x20),
+               scan.letters.lower,
+               scan.last.on,
+               scan.letters.upper};
 }
 
-struct Classify {
-  const PlainLetters& letters;
-  const LetterForms& first;
-  const LetterForms& last;
-  Classify(const PlainLetters& p, const LetterForms& f, const LetterForms& l) : letters(p), first(f), last(l) {}
-};
+bool is_follow(unsigned char b) { return b >= 0x80 && b <= 0xBF && b != 0x97 && b != 0xB7; }
 
-inline void classify16(const unsigned char* p, const Classify& k, uint64_t& nl, uint64_t& cr, uint64_t& plain,
-                       uint64_t& upper, uint64_t& wanted_first, uint64_t& wanted_last) {
-  const PlainLetters& letters = k.letters;
-  const LetterForms& first = k.first;
-  const LetterForms& last = k.last;
-  nl = cr = plain = upper = wanted_first = wanted_last = 0;
-  for (int i = 0; i < 16; ++i) {
-    unsigned char c = p[i];
-    nl |= uint64_t{c == '\n'} << i;
-    cr |= uint64_t{c == '\r'} << i;
-    bool is_upper = letters.upper && c >= 'A' && c <= 'Z';
-    upper |= uint64_t{is_upper} << i;
-    plain |= uint64_t{(c >= 'a' && c <= 'z') || is_upper} << i;
-    wanted_first |= uint64_t{is_form(c, first)} << i;
-    wanted_last |= uint64_t{is_form(c, last)} << i;
+#if WORDGAMES_X86
+// 16 bytes at a time; every x86-64 processor has these instructions.
+inline uint64_t mask16(__m128i v) { return static_cast<uint32_t>(_mm_movemask_epi8(v)); }
+inline __m128i in_range16(__m128i v, unsigned char lo, unsigned char count) {
+  const __m128i from = _mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>(lo)));
+  return _mm_cmpeq_epi8(_mm_min_epu8(from, _mm_set1_epi8(static_cast<char>(count - 1))), from);
+}
+
+template <bool Last, bool Upper>
+Masks classify_sse2(const unsigned char* p, const Forms& f) {
+  Masks m;
+  for (int k = 0; k < 4; ++k) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const int at = 16 * k;
+    m.nl |= mask16(_mm_cmpeq_epi8(b, _mm_set1_epi8('\n'))) << at;
+    m.cr |= mask16(_mm_cmpeq_epi8(b, _mm_set1_epi8('\r'))) << at;
+    m.high |= mask16(b) << at;
+    if (f.lower) {
+      uint64_t plain = mask16(in_range16(_mm_or_si128(b, _mm_set1_epi8(static_cast<char>(f.fold))), 'a', 26));
+      m.plain |= plain << at;
+      // Bit 0x20 of each byte moved up to its top bit: clear for A to Z.
+      if constexpr (Upper) m.upper |= (plain & ~mask16(_mm_slli_epi16(b, 2))) << at;
+    }
+    if constexpr (Last) {
+      const __m128i any_case = _mm_or_si128(b, _mm_set1_epi8(0x20));
+      m.last |= mask16(_mm_cmpeq_epi8(any_case, _mm_set1_epi8(static_cast<char>(f.last)))) << at;
+    }
   }
+  if (m.high != 0) {
+    for (int k = 0; k < 4; ++k) {
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+      const int at = 16 * k;
+      m.lead |= mask16(in_range16(b, 0xC3, 3)) << at;
+      const __m128i odd = _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(static_cast<char>(0x97))),
+                                       _mm_cmpeq_epi8(b, _mm_set1_epi8(static_cast<char>(0xB7))));
+      m.follow |= mask16(_mm_andnot_si128(odd, in_range16(b, 0x80, 0x40))) << at;
+    }
+  }
+  return m;
+}
+
+// 32 bytes at a time, where the processor has AVX2.
+__attribute__((target("avx2"))) inline uint64_t mask32(__m256i v) {
+  return static_cast<uint32_t>(_mm256_movemask_epi8(v));
+}
+__attribute__((target("avx2"))) inline __m256i in_range32(__m256i v, unsigned char lo, unsigned char count) {
+  const __m256i from = _mm256_sub_epi8(v, _mm256_set1_epi8(static_cast<char>(lo)));
+  return _mm256_cmpeq_epi8(_mm256_min_epu8(from, _mm256_set1_epi8(static_cast<char>(count - 1))), from);
+}
+
+template <bool Last, bool Upper>
+__attribute__((target("avx2"))) Masks classify_avx2(const unsigned char* p, const Forms& f) {
+  Masks m;
+  for (int k = 0; k < 2; ++k) {
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
+    const int at = 32 * k;
+    m.nl |= mask32(_mm256_cmpeq_epi8(b, _mm256_set1_epi8('\n'))) << at;
+    m.cr |= mask32(_mm256_cmpeq_epi8(b, _mm256_set1_epi8('\r'))) << at;
+    m.high |= mask32(b) << at;
+    if (f.lower) {
+      uint64_t plain = mask32(in_range32(_mm256_or_si256(b, _mm256_set1_epi8(static_cast<char>(f.fold))), 'a', 26));
+      m.plain |= plain << at;
+      if constexpr (Upper) m.upper |= (plain & ~mask32(_mm256_slli_epi16(b, 2))) << at;
+    }
+    if constexpr (Last) {
+      const __m256i any_case = _mm256_or_si256(b, _mm256_set1_epi8(0x20));
+      m.last |= mask32(_mm256_cmpeq_epi8(any_case, _mm256_set1_epi8(static_cast<char>(f.last)))) << at;
+    }
+  }
+  if (m.high != 0) {
+    for (int k = 0; k < 2; ++k) {
+      const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
+      const int at = 32 * k;
+      m.lead |= mask32(in_range32(b, 0xC3, 3)) << at;
+      const __m256i odd = _mm256_or_si256(_mm256_cmpeq_epi8(b, _mm256_set1_epi8(static_cast<char>(0x97))),
+                                          _mm256_cmpeq_epi8(b, _mm256_set1_epi8(static_cast<char>(0xB7))));
+      m.follow |= mask32(_mm256_andnot_si256(odd, in_range32(b, 0x80, 0x40))) << at;
+    }
+  }
+  return m;
+}
+
+// The skim of a stretch: its line feeds, and the bytes that may begin a
+// word when the first letter is wanted: its forms, and every byte that is
+// no plain letter.
+struct Skim {
+  uint64_t nl;
+  uint64_t may_begin;
+};
+
+Skim skim_sse2(const unsigned char* p, const Forms& f) {
+  Skim k{0, 0};
+  for (int i = 0; i < 4; ++i) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    const int at = 16 * i;
+    k.nl |= mask16(_mm_cmpeq_epi8(b, _mm_set1_epi8('\n'))) << at;
+    uint64_t plain =
+        f.lower ? mask16(in_range16(_mm_or_si128(b, _mm_set1_epi8(static_cast<char>(f.fold))), 'a', 26)) : 0;
+    uint64_t form =
+        mask16(_mm_cmpeq_epi8(_mm_or_si128(b, _mm_set1_epi8(0x20)), _mm_set1_epi8(static_cast<char>(f.first))));
+    k.may_begin |= (form | (~plain & 0xFFFFu)) << at;
+  }
+  return k;
+}
+
+__attribute__((target("avx2"))) Skim skim_avx2(const unsigned char* p, const Forms& f) {
+  Skim k{0, 0};
+  for (int i = 0; i < 2; ++i) {
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
+    const int at = 32 * i;
+    k.nl |= mask32(_mm256_cmpeq_epi8(b, _mm256_set1_epi8('\n'))) << at;
+    uint64_t plain =
+        f.lower ? mask32(in_range32(_mm256_or_si256(b, _mm256_set1_epi8(static_cast<char>(f.fold))), 'a', 26)) : 0;
+    uint64_t form = mask32(
+        _mm256_cmpeq_epi8(_mm256_or_si256(b, _mm256_set1_epi8(0x20)), _mm256_set1_epi8(static_cast<char>(f.first))));
+    k.may_begin |= (form | (~plain & 0xFFFFFFFFu)) << at;
+  }
+  return k;
 }
 #endif
 
-}  // namespace
+// A byte at a time, for processors without the instructions above.
+[[maybe_unused]] Masks classify_bytes(const unsigned char* p, const Forms& f) {
+  Masks m;
+  for (int i = 0; i < 64; ++i) {
+    unsigned char c = p[i];
+    uint64_t bit = uint64_t{1} << i;
+    if (c == '\n') m.nl |= bit;
+    if (c == '\r') m.cr |= bit;
+    if (c >= 0x80) m.high |= bit;
+    unsigned char lowered = static_cast<unsigned char>(c | f.fold);
+    if (f.lower && lowered >= 'a' && lowered <= 'z') {
+      m.plain |= bit;
+      if (c < 'a') m.upper |= bit;
+    }
+    unsigned char any_case = static_cast<unsigned char>(c | 0x20);
+    if (any_case == f.first) m.first |= bit;
+    if (f.last_on && any_case == f.last) m.last |= bit;
+    if (c >= 0xC3 && c <= 0xC5) m.lead |= bit;
+    if (is_follow(c)) m.follow |= bit;
+  }
+  return m;
+}
+
+// The classification the settings and the processor want.
+using Classifier = Masks (*)(const unsigned char*, const Forms&);
+
+Classifier classifier_for(const Forms& f, bool wide) {
+#if WORDGAMES_X86
+  if (wide) {
+    if (f.last_on) return f.upper ? classify_avx2<true, true> : classify_avx2<true, false>;
+    return f.upper ? classify_avx2<false, true> : classify_avx2<false, false>;
+  }
+  if (f.last_on) return f.upper ? classify_sse2<true, true> : classify_sse2<true, false>;
+  return f.upper ? classify_sse2<false, true> : classify_sse2<false, false>;
+#else
+  (void)f;
+  (void)wide;
+  return classify_bytes;
+#endif
+}
+
+[[maybe_unused]] Skim skim_bytes(const unsigned char* p, const Forms& f) {
+  Masks m = classify_bytes(p, f);
+  return Skim{m.nl, m.first | ~m.plain};
+}
 
 // Bits 0 to t set (none for t below 0).
-static inline uint64_t bits_up_to(int t) {
+inline uint64_t bits_up_to(int t) {
   if (t < 0) return 0;
   return t >= 63 ? ~uint64_t{0} : (uint64_t{1} << (t + 1)) - 1;
 }
@@ -79,7 +224,7 @@ static inline uint64_t bits_up_to(int t) {
 // the byte e of the stretch whose line feeds are `newlines`; `last_before`
 // is the place of the last line feed of the stretch before (-1 for none,
 // 63 for the byte just before this stretch).
-static inline uint64_t feed_within(uint64_t newlines, int last_before, int m) {
+inline uint64_t feed_within(uint64_t newlines, int last_before, int m) {
   // Line feeds of this stretch, moved up by one, smeared over m places in
   // doubling steps; the one before counts for bits 0 to m - 64 + its place.
   uint64_t near = newlines << 1;
@@ -92,227 +237,224 @@ static inline uint64_t feed_within(uint64_t newlines, int last_before, int m) {
 }
 
 // The same for m = 64: every bit from the first after a line feed on.
-static inline uint64_t feed_in_64(uint64_t newlines, int last_before) {
+inline uint64_t feed_in_64(uint64_t newlines, int last_before) {
   uint64_t after_feed = newlines << 1;
   uint64_t from_here = after_feed != 0 ? ~((after_feed & (~after_feed + 1)) - 1) : 0;
   return from_here | (last_before < 0 ? 0 : bits_up_to(last_before));
 }
 
-// Fills the cursor with the stretch at `base`: the one after the cursor's
-// when `follows` is set, else one that begins a line.
-static void load_stretch(LineCursor& cursor, const ScanSettings& scan, const unsigned char* base, bool follows) {
-  const PlainLetters& letters = scan.letters;
-  uint64_t before_nl = follows ? cursor.all_newlines : uint64_t{1} << 63;
-  uint64_t before_other = follows ? cursor.all_other : 0;
-  uint64_t nl = 0, cr = 0, plain = 0, upper = 0, wanted_first = 0, wanted_last = 0;
-  const Classify constants(letters, scan.first, scan.last);
-  for (int k = 0; k < 4; ++k) {
-    uint64_t n, c, p, u, f, l;
-    classify16(base + 16 * k, constants, n, c, p, u, f, l);
-    nl |= n << (16 * k);
-    cr |= c << (16 * k);
-    plain |= p << (16 * k);
-    upper |= u << (16 * k);
-    wanted_first |= f << (16 * k);
-    wanted_last |= l << (16 * k);
-  }
-  uint64_t crlf = cr & (nl >> 1);
-  cursor.base = base;
-  cursor.newlines = cursor.all_newlines = nl;
-  cursor.other = cursor.all_other = letters.lower ? ~(plain | nl | crlf) : ~nl;
-  cursor.upper = upper;
-  cursor.ends_line = (nl >> 63) != 0;
-  // A line is worth reading when its first (last) byte is a form of the
-  // letter, or anything but a plain letter; the byte before the first line
-  // feed may lie in the stretch before, so that line feed always counts.
-  uint64_t begins = (nl << 1) | (before_nl >> 63);
-  cursor.starts = scan.first.on ? begins & (wanted_first | (~plain & ~nl)) : begins;
-  uint64_t ends = scan.last.on ? nl & (((wanted_last | ~plain) << 1) | 1) : nl;
-  // No line has more letters than bytes. A line of plain letters (the only
-  // kind where both stretches hold nothing else) has as many; one of 64
-  // bytes or more may be too long for the list, so it is kept.
+// The line feeds of a stretch of plain letters that may end a line worth
+// reading: its length in bytes within the window (a carriage return before
+// its line feed may make it one longer), its last byte a form of the last
+// letter. Lines of 64 bytes and more are kept: they may be too long.
+uint64_t plain_ends(const ScanSettings& scan, const Masks& m, uint64_t crlf, bool cr_before, int last_before) {
+  uint64_t ends = m.nl;
+  if (scan.last.on) ends &= ((m.last | ~m.plain) << 1) | 1;
   const LengthWindow& w = scan.window;
-  bool upper_bound = w.max_len < 63 && cursor.other == 0 && before_other == 0;
-  if (w.min_len > 1 || upper_bound) {
-    int shortest = w.min_len < 1 ? 1 : w.min_len < 64 ? w.min_len : 64;
-    int longest = upper_bound ? (w.max_len + 1 > shortest ? w.max_len + 1 : shortest) : shortest;
-    int last_before = before_nl != 0 ? 63 - __builtin_clzll(before_nl) : -1;
-    if (w.min_len > 1) ends &= ~feed_within(nl, last_before, shortest);
-    if (upper_bound) ends &= feed_within(nl, last_before, longest) | ~feed_in_64(nl, last_before) | (crlf << 1);
+  if (w.min_len > 1) {
+    int shortest = w.min_len < 64 ? w.min_len : 64;
+    ends &= ~feed_within(m.nl, last_before, shortest);
   }
-  cursor.ends = ends;
-}
-
-// The starts mask alone of the stretch at `base`, with its line feeds in
-// `newlines`: a quicker look for lines worth reading.
-static uint64_t skim_stretch(const ScanSettings& scan, const unsigned char* base, bool line_at_base,
-                             uint64_t& newlines) {
-  const PlainLetters& letters = scan.letters;
-  const LetterForms& first = scan.first;
-#if defined(__SSE2__)
-  uint64_t nl = 0, plain = 0, wanted = 0;
-  const __m128i fold = _mm_set1_epi8(letters.upper ? 0x20 : 0);
-  const __m128i form = _mm_set1_epi8(static_cast<char>(first.forms[0] | 0x20));
-  for (int k = 0; k < 4; ++k) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + 16 * k));
-    const __m128i from_a = _mm_sub_epi8(_mm_or_si128(bytes, fold), _mm_set1_epi8('a'));
-    uint64_t p =
-        static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(from_a, _mm_set1_epi8(25)), from_a)));
-    uint64_t n = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
-    uint64_t w =
-        static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), form)));
-    nl |= n << (16 * k);
-    plain |= p << (16 * k);
-    wanted |= w << (16 * k);
+  if (w.max_len < 63) {
+    int longest = w.max_len + 1 > 1 ? w.max_len + 1 : 1;
+    ends &=
+        feed_within(m.nl, last_before, longest) | ~feed_in_64(m.nl, last_before) | (crlf << 1) | uint64_t{cr_before};
   }
-  newlines = nl;
-  uint64_t begins = (nl << 1) | uint64_t{line_at_base};
-  return begins & (wanted | (~plain & ~nl));
-#else
-  LineCursor cursor;
-  cursor.all_newlines = uint64_t{line_at_base} << 63;
-  ScanSettings starts_only = scan;
-  starts_only.window = LengthWindow{};
-  load_stretch(cursor, starts_only, base, true);
-  newlines = cursor.newlines;
-  return cursor.starts;
-#endif
+  return ends;
 }
 
-// Keeps only the `keep` bits of the cursor's masks (those of lines not read yet).
-static inline void keep_bits(LineCursor& cursor, uint64_t keep) {
-  cursor.newlines &= keep;
-  cursor.other &= keep;
-  cursor.upper &= keep;
-  cursor.starts &= keep;
-  cursor.ends &= keep;
+// Whether the byte is a plain letter that cannot begin or end a wanted word.
+inline bool excluded(const LetterForms& forms, const PlainLetters& letters, unsigned char c) {
+  if (!forms.on) return false;
+  unsigned char lowered = static_cast<unsigned char>(c | (letters.upper ? 0x20 : 0));
+  bool plain = letters.lower && lowered >= 'a' && lowered <= 'z';
+  return plain && c != forms.forms[0] && c != forms.forms[1];
 }
 
-// Clears the bits of the cursor's masks below `from`.
-static inline void drop_below(LineCursor& cursor, const unsigned char* from) {
-  keep_bits(cursor, ~uint64_t{0} << (from - cursor.base));
+// Bits set in x, without a call into the compiler's library; most masks it
+// counts are 0.
+inline int popcount(uint64_t x) {
+  if (x == 0) return 0;
+  x = x - ((x >> 1) & 0x5555555555555555u);
+  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+  x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+  return static_cast<int>((x * 0x0101010101010101u) >> 56);
 }
 
-// Clears the bits of the cursor's masks up to and including bit i.
-static inline void drop_through(LineCursor& cursor, int i) { keep_bits(cursor, i == 63 ? 0 : ~uint64_t{0} << (i + 1)); }
-
-// Where the line after the last line feed of `newlines` (not 0) begins, in
-// the stretch at `base`.
-static inline const unsigned char* after_last_feed(const unsigned char* base, uint64_t newlines) {
-  return base + 64 - __builtin_clzll(newlines);
-}
-
-// Bits from the byte at `from` on, of the stretch at `base`.
-static inline uint64_t bits_from(const unsigned char* base, const unsigned char* from) {
-  if (from <= base) return ~uint64_t{0};
-  if (from >= base + 64) return 0;
-  return ~uint64_t{0} << (from - base);
-}
+}  // namespace
 
 void LineScanner::start(const ScanSettings& scan, const unsigned char* begin, const unsigned char* limit) {
   scan_ = &scan;
-  start_ = begin;
+  base_ = begin;
   limit_ = limit;
-  if (begin < limit) load_stretch(cur_, scan, begin, false);
+  resume_ = begin;
+  line_start_ = begin;
+  open_dirty_ = open_other_ = open_latin_ = open_upper_ = false;
+  open_wanted_ = true;
+  open_pairs_ = 0;
+  lead_before_ = false;
+  last_feed_before_ = 63;  // `begin` begins a line
+  cr_before_ = false;
+  found_ = taken_ = 0;
+#if WORDGAMES_X86
+  wide_ = __builtin_cpu_supports("avx2");
+#endif
 }
 
-bool LineScanner::next(Line& line) {
-  if (start_ >= limit_) return false;
-  // Few words share a first letter, many a last one: the first, when it
-  // is known, passes over more lines. The length window passes over lines
-  // too, by the same line feeds.
+// The lines worth reading that end in a stretch of plain letters, whose
+// open line (begun before it) holds plain letters only too.
+void LineScanner::collect_plain(const unsigned char* b, const Masks& m, uint64_t crlf) {
   const ScanSettings& scan = *scan_;
-  bool window = scan.window.min_len > 1 || scan.window.max_len < 63;
-  if ((scan.last.on || window) && !scan.first.on) return next_by_ends(line);
-  if (scan.first.on) {
-    const unsigned char* line_start;
-    if (!skim_to_first(line_start)) {
-      start_ = limit_;
-      return false;
+  uint64_t ends = plain_ends(scan, m, crlf, cr_before_, last_feed_before_);
+  while (ends != 0) {
+    int n = __builtin_ctzll(ends);
+    ends &= ends - 1;
+    uint64_t before = (uint64_t{1} << n) - 1;
+    uint64_t feeds_before = m.nl & before;
+    const unsigned char* start = feeds_before != 0 ? b + 64 - __builtin_clzll(feeds_before) : line_start_;
+    const unsigned char* end = b + n;
+    bool cr = n == 0 ? cr_before_ : ((crlf >> (n - 1)) & 1) != 0;
+    long chars = (end - start) - (cr ? 1 : 0);
+    if (chars == 0 || chars < scan.window.min_len || chars > scan.window.max_len) {
+      if (chars <= 98) continue;
     }
-    start_ = line_start;
+    if (scan.first.on && excluded(scan.first, scan.letters, start[0])) continue;
+    if (scan.last.on && excluded(scan.last, scan.letters, end[cr ? -2 : -1])) continue;
+    bool upper = false;
+    if (m.upper != 0 || open_upper_) {
+      uint64_t range =
+          feeds_before != 0 ? before & ~((uint64_t{2} << (63 - __builtin_clzll(feeds_before))) - 1) : before;
+      upper = (m.upper & range) != 0 || (feeds_before == 0 && open_upper_);
+    }
+    found_lines_[found_++] =
+        Line{start, end, chars <= 98 ? LineKind::plain : LineKind::other, upper, static_cast<int>(chars)};
   }
-  return next_line_end(line);
 }
 
-// Moves the cursor to the next line that begins with a wanted first byte,
-// or with anything but a plain letter; false when no line of the run does.
-bool LineScanner::skim_to_first(const unsigned char*& line_start) {
-  LineCursor& cur = cur_;
-  if (cur.starts == 0) {
-    // Skim the stretches after this one for the next wanted line.
-    const unsigned char* base = cur.base;
-    bool line_at_base = cur.ends_line;
-    uint64_t starts = 0;
-    while (starts == 0) {
-      base += 64;
-      if (base >= limit_) return false;
-      uint64_t newlines;
-      starts = skim_stretch(*scan_, base, line_at_base, newlines);
-      line_at_base = (newlines >> 63) != 0;
+bool LineScanner::scan_stretch() {
+  found_ = taken_ = 0;
+  const ScanSettings& scan = *scan_;
+  const Forms forms = forms_of(scan);
+  const Classifier classify = classifier_for(forms, wide_);
+  while (found_ == 0) {
+    const unsigned char* b = base_;
+    if (b >= limit_) return false;
+    base_ += 64;
+    if (scan.first.on && !open_wanted_) {
+      // Words must begin with a letter: a stretch in which no line begins
+      // with it (or with anything but a plain letter) is passed over.
+#if WORDGAMES_X86
+      Skim k = wide_ ? skim_avx2(b, forms) : skim_sse2(b, forms);
+#else
+      Skim k = skim_bytes(b, forms);
+#endif
+      if (limit_ - b < 64) k.nl &= bits_up_to(static_cast<int>(limit_ - b) - 1);
+      uint64_t begins = (k.nl << 1) | uint64_t{last_feed_before_ == 63};
+      if ((begins & k.may_begin) == 0) {
+        if (k.nl != 0) {
+          last_feed_before_ = 63 - __builtin_clzll(k.nl);
+          line_start_ = b + last_feed_before_ + 1;
+        } else {
+          last_feed_before_ = -1;
+        }
+        // What the open line holds is not known: it is not worth reading
+        // anyway, unless it begins with the next stretch.
+        open_dirty_ = open_other_ = line_start_ != b + 64;
+        open_latin_ = open_upper_ = false;
+        open_pairs_ = 0;
+        lead_before_ = cr_before_ = false;
+        continue;
+      }
     }
-    const unsigned char* at = base + __builtin_ctzll(starts);
-    if (at >= limit_) return false;
-    load_stretch(cur, *scan_, at, false);
-  }
-  line_start = cur.base + __builtin_ctzll(cur.starts);
-  if (line_start >= limit_) return false;
-  drop_below(cur, line_start);
-  return true;
-}
+    Masks m = classify(b, forms);
+    // Only whole lines count; past limit_ lie a line's first bytes or padding.
+    if (limit_ - b < 64) m.nl &= bits_up_to(static_cast<int>(limit_ - b) - 1);
+    const bool next_feed = b[64] == '\n';
+    const uint64_t crlf = m.cr & ((m.nl >> 1) | (uint64_t{next_feed} << 63));
+    const uint64_t not_plain = ~(m.plain | m.nl | crlf);
+    if (not_plain == 0 && !open_dirty_) {
+      // Plain letters only: the lines' lengths are their counts.
+      collect_plain(b, m, crlf);
+      if (m.nl != 0) {
+        int from = 64 - __builtin_clzll(m.nl);
+        line_start_ = b + from;
+        open_upper_ = from < 64 && (m.upper >> from) != 0;
+        last_feed_before_ = from - 1;
+      } else {
+        open_upper_ = open_upper_ || m.upper != 0;
+        last_feed_before_ = -1;
+      }
+      lead_before_ = false;
+      cr_before_ = (crlf >> 63) != 0;
+      if (scan.first.on && m.nl != 0)
+        open_wanted_ = line_start_ >= b + 64 || !excluded(scan.first, scan.letters, *line_start_);
+      continue;
+    }
+    const uint64_t latin = m.lead | m.follow;
+    const uint64_t other = not_plain & ~latin;
+    const uint64_t pairs = m.follow & ((m.lead << 1) | uint64_t{lead_before_});
+    uint64_t ends = m.nl;
 
-// The line that begins at start_, up to its line feed.
-bool LineScanner::next_line_end(Line& line) {
-  LineCursor& cur = cur_;
-  bool other = false;  // a byte that is not a plain letter
-  bool upper = false;  // a letter in A to Z
-  while (cur.newlines == 0) {
-    other = other || cur.other != 0;
-    upper = upper || cur.upper != 0;
-    if (cur.base + 64 >= limit_) {
-      start_ = limit_;
-      return false;
+    // The lines that end in this stretch and may be worth reading.
+    while (ends != 0) {
+      int n = __builtin_ctzll(ends);
+      ends &= ends - 1;
+      // Where the line begins: after the last line feed before n in this
+      // stretch, else where the open line began.
+      uint64_t before = n == 0 ? 0 : bits_up_to(n - 1);
+      uint64_t feeds_before = m.nl & before;
+      bool carried = feeds_before == 0;
+      int from = carried ? 0 : 64 - __builtin_clzll(feeds_before);
+      const unsigned char* start = carried ? line_start_ : b + from;
+      uint64_t range = before & ~bits_up_to(from - 1);
+      bool has_other = (other & range) != 0 || (carried && open_other_);
+      bool has_latin = (latin & range) != 0 || (carried && open_latin_);
+      bool upper = (m.upper & range) != 0 || (carried && open_upper_);
+      const unsigned char* end = b + n;
+      Line line{start, end, LineKind::other, upper, 0};
+      if (!has_other) {
+        bool cr = n == 0 ? cr_before_ : ((crlf >> (n - 1)) & 1) != 0;
+        long chars = (end - start) - (cr ? 1 : 0) - popcount(pairs & range) - (carried ? open_pairs_ : 0);
+        line.kind = has_latin ? LineKind::latin : LineKind::plain;
+        line.chars = static_cast<int>(chars);
+        if (chars == 0) continue;  // an empty line holds no word
+        if (chars <= 98) {
+          // The count is the word's count: lines out of the window pass.
+          if (chars < scan.window.min_len || chars > scan.window.max_len) continue;
+          if (excluded(scan.first, scan.letters, start[0])) continue;
+          if (excluded(scan.last, scan.letters, end[cr ? -2 : -1])) continue;
+        } else {
+          line.kind = LineKind::other;  // too long: the rules report it
+        }
+      }
+      found_lines_[found_++] = line;
     }
-    load_stretch(cur, *scan_, cur.base + 64, true);
-  }
-  int i = __builtin_ctzll(cur.newlines);
-  uint64_t upto = cur.newlines ^ (cur.newlines - 1);  // bits up to the line feed
-  line = Line{start_, cur.base + i, !other && (cur.other & upto) == 0, upper || (cur.upper & upto) != 0};
-  drop_through(cur, i);
-  start_ = line.end + 1;
-  return true;
-}
 
-// When words must end with a letter, or a length window applies: only the
-// lines that the stretches' `ends` mask keeps are looked at.
-bool LineScanner::next_by_ends(Line& line) {
-  LineCursor& cur = cur_;
-  const unsigned char* start = start_;
-  // `other` and `upper` cover the line's bytes in the stretches before the cursor's.
-  bool other = false, upper = false;
-  while (cur.ends == 0) {
-    if (cur.newlines != 0) {
-      start = after_last_feed(cur.base, cur.newlines);
-      other = upper = false;
+    // What the line open at the stretch's end holds, for the next stretch.
+    if (m.nl != 0) {
+      int from = 64 - __builtin_clzll(m.nl);
+      uint64_t open = from == 64 ? 0 : ~bits_up_to(from - 1);
+      line_start_ = b + from;
+      open_dirty_ = (not_plain & open) != 0;
+      open_other_ = (other & open) != 0;
+      open_latin_ = (latin & open) != 0;
+      open_upper_ = (m.upper & open) != 0;
+      open_pairs_ = popcount(pairs & open);
+      last_feed_before_ = from - 1;
+    } else {
+      open_dirty_ = open_dirty_ || not_plain != 0;
+      open_other_ = open_other_ || other != 0;
+      open_latin_ = open_latin_ || latin != 0;
+      open_upper_ = open_upper_ || m.upper != 0;
+      open_pairs_ += popcount(pairs);
+      last_feed_before_ = -1;
     }
-    uint64_t part = bits_from(cur.base, start);
-    other = other || (cur.other & part) != 0;
-    upper = upper || (cur.upper & part) != 0;
-    if (cur.base + 64 >= limit_) {
-      start_ = limit_;
-      return false;
+    lead_before_ = (m.lead >> 63) != 0;
+    cr_before_ = (crlf >> 63) != 0;
+    if (scan.first.on) {
+      // Whether the open line may begin with the first letter.
+      if (m.nl != 0) open_wanted_ = !excluded(scan.first, scan.letters, *line_start_) || line_start_ >= b + 64;
     }
-    load_stretch(cur, *scan_, cur.base + 64, true);
   }
-  int i = __builtin_ctzll(cur.ends);
-  uint64_t before = (uint64_t{1} << i) - 1;
-  if (uint64_t inside = cur.newlines & before) {
-    start = after_last_feed(cur.base, inside);
-    other = upper = false;
-  }
-  uint64_t bits = bits_from(cur.base, start) & before;
-  line = Line{start, cur.base + i, !other && (cur.other & bits) == 0, upper || (cur.upper & bits) != 0};
-  drop_through(cur, i);
-  start_ = line.end + 1;
   return true;
 }

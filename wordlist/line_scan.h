@@ -1,6 +1,6 @@
 // The scan of a block of a word list for the lines worth reading, 64 bytes
-// at a time: line feeds, plain letters and wanted first and last letters
-// as bit masks, and from them the length window.
+// at a time: the bytes' kinds as bit masks, and from them, for every line,
+// whether it can hold a word the reader is asked for.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -23,9 +23,7 @@ struct LetterForms {
   unsigned char forms[2] = {0, 0};  // the bytes that fold to the letter
 };
 
-// The letter counts a word must have, as bounds on the length in bytes of
-// a line of plain letters: shorter lines are passed over, and so are longer
-// ones when nothing but plain letters surround them.
+// The letter counts a word must have.
 struct LengthWindow {
   int min_len = 1;
   int max_len = 100;
@@ -38,49 +36,69 @@ struct ScanSettings {
   LengthWindow window;
 };
 
+// What a line the scan found is made of.
+enum class LineKind : unsigned char {
+  plain,  // plain letters only (a carriage return before the line feed aside)
+  latin,  // plain letters and two-byte sequences that begin with C3 to C5
+  other,  // anything else: the reader's rules decide
+};
+
 // A line the scan found worth reading: [start, end), `end` at its line feed.
 struct Line {
   const unsigned char* start;
   const unsigned char* end;
-  bool plain;  // plain letters only, a carriage return before the line feed aside
-  bool upper;  // some of them are A to Z
-};
-
-// What one 64-byte stretch holds, as bit masks (bit i: the byte at base + i).
-struct LineCursor {
-  const unsigned char* base = nullptr;  // start of the stretch; null: none yet
-  uint64_t newlines = 0;                // line feeds
-  uint64_t other = 0;                   // bytes that are not plain letters; a carriage
-                                        // return just before a line feed is not counted
-  uint64_t upper = 0;                   // A to Z, when they are plain
-  uint64_t starts = 0;                  // lines beginning here with a wanted first byte
-  uint64_t ends = 0;                    // line feeds that may end a line worth reading:
-                                        // after a wanted last byte, in the length window
-  bool ends_line = false;               // the stretch's last byte is a line feed
-  uint64_t all_newlines = 0;            // the stretch's line feeds, none cleared
-  uint64_t all_other = 0;               // its bytes that are not plain letters, none cleared
+  LineKind kind;
+  bool upper;  // some of its plain letters are A to Z
+  int chars;   // plain and latin lines: its characters, a carriage return at its end aside
 };
 
 // Finds, in a run of whole lines (each ended by a line feed, SCAN_PAD
 // readable bytes after the last), the lines worth reading: every line that
-// holds anything but plain letters, and the lines of plain letters whose
-// length, first and last letter can pass the settings.
+// holds anything but plain letters and two-byte letters, and the other
+// lines whose count of characters, first and last letter can pass the
+// settings.
+namespace line_scan_detail {
+struct Masks;
+}
+
 class LineScanner {
  public:
   // Starts on the lines of [begin, limit); `limit` is just after a line feed.
   void start(const ScanSettings& scan, const unsigned char* begin, const unsigned char* limit);
   // The next line worth reading; false when none is left.
-  bool next(Line& line);
-  // Where the lines not looked at yet begin.
-  const unsigned char* position() const { return start_; }
+  bool next(Line& line) {
+    while (taken_ == found_)
+      if (!scan_stretch()) return false;
+    line = found_lines_[taken_++];
+    resume_ = line.end + 1;
+    return true;
+  }
+  // Where the lines not looked at yet begin: after the last line returned.
+  const unsigned char* position() const { return resume_; }
 
  private:
-  bool next_by_ends(Line& line);
-  bool next_line_end(Line& line);
-  bool skim_to_first(const unsigned char*& line_start);
+  bool scan_stretch();
+  void collect_plain(const unsigned char* b, const line_scan_detail::Masks& m, uint64_t crlf);
 
   const ScanSettings* scan_ = nullptr;
-  const unsigned char* start_ = nullptr;  // the next line's beginning
+  const unsigned char* base_ = nullptr;  // the next stretch to scan
   const unsigned char* limit_ = nullptr;
-  LineCursor cur_;
+  const unsigned char* resume_ = nullptr;
+  bool wide_ = false;  // the processor classifies 32 bytes at once
+
+  // The line open at base_, begun in a stretch before it.
+  const unsigned char* line_start_ = nullptr;
+  bool open_dirty_ = false;  // it holds bytes that are no plain letters
+  bool open_other_ = false;  // it holds bytes of no two-byte letter either
+  bool open_latin_ = false;  // it holds bytes of two-byte letters
+  bool open_upper_ = false;
+  bool open_wanted_ = true;    // it may begin with the first letter wanted
+  int open_pairs_ = 0;         // two-byte letters in it
+  bool lead_before_ = false;   // the byte before base_ may begin a two-byte letter
+  bool cr_before_ = false;     // the byte before base_ is a carriage return before a line feed
+  int last_feed_before_ = 63;  // where the stretch before base_ has its last line feed; -1: none
+
+  Line found_lines_[64];  // the lines of the last stretch worth reading
+  int found_ = 0;
+  int taken_ = 0;
 };

@@ -161,24 +161,23 @@ bool WordReader::next(int min_len, int max_len, Word& word) {
 // a line too short for min_len letters, or one made of plain letters (a
 // carriage return at its end aside).
 bool WordReader::take(const Line& line, int min_len, int max_len, Word& word) {
+  if (line.kind == LineKind::other) return take_by_rules(line, min_len, max_len, word);
+  // The scan counted the line's characters and found them in the window;
+  // a carriage return at its end is trimmed, as the tables have it.
   const unsigned char* s = line.start;
   std::size_t n = static_cast<std::size_t>(line.end - s);
-  // A line has no more letters than characters.
-  if (n <= static_cast<std::size_t>(MAX_LINE_CHARS) && static_cast<long>(n) < min_len) return false;
-  if (!line.plain || n > static_cast<std::size_t>(MAX_LINE_CHARS)) return take_by_rules(line, min_len, max_len, word);
-  std::size_t kept = n;
-  if (kept > 0 && s[kept - 1] == '\r') {
-    if (tables_.char_class[static_cast<unsigned char>('\r')] != (CLS_SKIP | CLS_TRIM))
-      return take_by_rules(line, min_len, max_len, word);
-    --kept;
+  if (s[n - 1] == '\r' &&
+      (tables_.char_class[static_cast<unsigned char>('\r')] != (CLS_SKIP | CLS_TRIM) || line.end == unended_))
+    return take_by_rules(line, min_len, max_len, word);
+  if (line.kind == LineKind::latin) {
+    int decided = take_latin(line, min_len, max_len, word);
+    return decided >= 0 ? decided != 0 : take_decoded(line, min_len, max_len, word);
   }
-  if (kept == 0) return false;  // an empty line holds no word
-  int count = static_cast<int>(kept);
-  if (count < min_len || count > max_len) return false;
+  std::size_t kept = static_cast<std::size_t>(line.chars);
   word.text = reinterpret_cast<const char*>(s);
   word.text_length = kept;
-  word.text_chars = count;
-  word.count = count;
+  word.text_chars = line.chars;
+  word.count = line.chars;
   word.letters = s;
   word.wide_letters = nullptr;
   if (line.upper && scan_.letters.upper_step != 0) {

@@ -393,41 +393,44 @@ bool LineScanner::scan_stretch() {
     const uint64_t latin = m.lead | m.follow;
     const uint64_t other = not_plain & ~latin;
     const uint64_t pairs = m.follow & ((m.lead << 1) | uint64_t{lead_before_});
-    uint64_t ends = m.nl;
-
-    // The lines that end in this stretch and may be worth reading.
-    while (ends != 0) {
-      int n = __builtin_ctzll(ends);
-      ends &= ends - 1;
-      // Where the line begins: after the last line feed before n in this
-      // stretch, else where the open line began.
-      uint64_t before = n == 0 ? 0 : bits_up_to(n - 1);
-      uint64_t feeds_before = m.nl & before;
-      bool carried = feeds_before == 0;
-      int from = carried ? 0 : 64 - __builtin_clzll(feeds_before);
-      const unsigned char* start = carried ? line_start_ : b + from;
-      uint64_t range = before & ~bits_up_to(from - 1);
-      bool has_other = (other & range) != 0 || (carried && open_other_);
-      bool has_latin = (latin & range) != 0 || (carried && open_latin_);
-      bool upper = (m.upper & range) != 0 || (carried && open_upper_);
+    // The lines that end in this stretch, in order: the first may have
+    // begun before it.
+    uint64_t feeds = m.nl;
+    const unsigned char* start = line_start_;
+    bool carried = true;
+    uint64_t taken = 0;  // the bits of the lines before the current one
+    while (feeds != 0) {
+      int n = __builtin_ctzll(feeds);
+      feeds &= feeds - 1;
+      uint64_t through = (uint64_t{2} << n) - 1;  // bits up to the line feed (n < 64)
+      if (n == 63) through = ~uint64_t{0};
+      uint64_t range = through & ~taken;  // the line's bits and its line feed
       const unsigned char* end = b + n;
-      Line line{start, end, LineKind::other, upper, 0};
-      if (!has_other) {
-        bool cr = n == 0 ? cr_before_ : ((crlf >> (n - 1)) & 1) != 0;
-        long chars = (end - start) - (cr ? 1 : 0) - popcount(pairs & range) - (carried ? open_pairs_ : 0);
-        line.kind = has_latin ? LineKind::latin : LineKind::plain;
-        line.chars = static_cast<int>(chars);
-        if (chars == 0) continue;  // an empty line holds no word
-        if (chars <= 98) {
-          // The count is the word's count: lines out of the window pass.
-          if (chars < scan.window.min_len || chars > scan.window.max_len) continue;
-          if (excluded(scan.first, scan.letters, start[0])) continue;
-          if (excluded(scan.last, scan.letters, end[cr ? -2 : -1])) continue;
-        } else {
-          line.kind = LineKind::other;  // too long: the rules report it
-        }
+      const unsigned char* line_start = start;
+      bool from_before = carried;
+      start = end + 1;
+      carried = false;
+      taken = through;
+      if ((other & range) != 0 || (from_before && open_other_)) {
+        found_lines_[found_++] = Line{line_start, end, LineKind::other, false, 0};
+        continue;
       }
-      found_lines_[found_++] = line;
+      bool cr = n == 0 ? cr_before_ : ((crlf >> (n - 1)) & 1) != 0;
+      long chars = (end - line_start) - (cr ? 1 : 0);
+      bool has_latin = (latin & range) != 0 || (from_before && open_latin_);
+      if (has_latin) chars -= popcount(pairs & range) + (from_before ? open_pairs_ : 0);
+      if (chars == 0) continue;  // an empty line holds no word
+      LineKind kind = has_latin ? LineKind::latin : LineKind::plain;
+      if (chars <= 98) {
+        // The count is the word's count: lines out of the window pass.
+        if (chars < scan.window.min_len || chars > scan.window.max_len) continue;
+        if (excluded(scan.first, scan.letters, line_start[0])) continue;
+        if (excluded(scan.last, scan.letters, end[cr ? -2 : -1])) continue;
+      } else {
+        kind = LineKind::other;  // too long: the rules report it
+      }
+      bool upper = (m.upper & range) != 0 || (from_before && open_upper_);
+      found_lines_[found_++] = Line{line_start, end, kind, upper, static_cast<int>(chars)};
     }
 
     // What the line open at the stretch's end holds, for the next stretch.

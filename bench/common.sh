@@ -27,3 +27,25 @@ big_list() {
   fi
   echo "$list"
 }
+
+# The large list with every word capitalised, and with CR LF line ends.
+capitalised_list() {
+  local list=$bench_data/big_capitalised.lst
+  [ -s "$list" ] || sed 's/./\u&/' "$(big_list)" > "$list"
+  echo "$list"
+}
+crlf_list() {
+  local list=$bench_data/big_crlf.lst
+  [ -s "$list" ] || sed 's/$/\r/' "$(big_list)" > "$list"
+  echo "$list"
+}
+
+# Debian's French list (UTF-8) five times over, about 20 MB.
+french_list() {
+  local list=$bench_data/french5.lst
+  if [ ! -s "$list" ]; then
+    need_packages /usr/share/dict/french:wfrench
+    for _ in 1 2 3 4 5; do cat /usr/share/dict/french; done > "$list"
+  fi
+  echo "$list"
+}

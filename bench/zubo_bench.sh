@@ -3,11 +3,11 @@
 # on a list of a million lines. Output goes into a pipe, not to /dev/null.
 # The commands take turns, round after round, so that changes in the load
 # of the machine fall on all of them alike. Prints a Markdown table;
-# ROUNDS sets the number of rounds (column, being slow, runs in 3 of them).
+# RUNS sets the number of rounds (column, being slow, runs in 3 of them).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 need_packages column:bsdextrautils pr:coreutils
-rounds=${ROUNDS:-30}
+rounds=${RUNS:-30}
 
 # Only zubo is built, so a half-finished other program does not stop the bench.
 cmake -S "$bench_root" -B "$bench_root/build-bench" -DCMAKE_BUILD_TYPE=Release -DWORDGAMES_TESTS=OFF >/dev/null

@@ -71,6 +71,11 @@ void search_words(Search& s) {
   TestLetters letters;
   bool tests = has_tests(pat);
 
+  if (!settings.invert && !tests && settings.sort_mode == SortMode::list_order) {
+    // Every word of the range, as it comes.
+    s.reader.copy_words(settings.min_len, settings.max_len, s.out);
+    return;
+  }
   if (!settings.invert) {
     bool balances = settings.show_balances && pat.need != NO_LETTER_SET;
     while (s.reader.next(settings.min_len, settings.max_len, word)) {

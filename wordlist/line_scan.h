@@ -52,53 +52,60 @@ struct Line {
   int chars;   // plain and latin lines: its characters, a carriage return at its end aside
 };
 
+// Where a scan stands: the stretch it reads next, what the line open there
+// holds, and the lines found in the last stretch, not all taken yet.
+struct ScanState {
+  const ScanSettings* scan = nullptr;
+  const unsigned char* base = nullptr;  // the next stretch to scan
+  const unsigned char* limit = nullptr;
+  const unsigned char* resume = nullptr;  // after the last line taken
+
+  // The line open at base, begun in a stretch before it.
+  const unsigned char* line_start = nullptr;
+  bool open_dirty = false;  // it holds bytes that are no plain letters
+  bool open_other = false;  // it holds bytes of no two-byte letter either
+  bool open_latin = false;  // it holds bytes of two-byte letters
+  bool open_upper = false;
+  bool open_wanted = true;    // it may begin with the first letter wanted
+  int open_pairs = 0;         // two-byte letters in it
+  bool lead_before = false;   // the byte before base may begin a two-byte letter
+  bool cr_before = false;     // the byte before base is a carriage return before a line feed
+  int last_feed_before = 63;  // where the stretch before base has its last line feed; -1: none
+  uint64_t prev_nl = 0;       // the line feeds of the stretch before base
+
+  static constexpr int FOUND_ROOM = 256;
+  Line found_lines[FOUND_ROOM];  // the lines of the last stretches worth reading
+  int found = 0;
+  int taken = 0;
+};
+
+// Scans stretches from state.base until one holds lines worth reading;
+// false at the limit. One of these per kind of processor.
+bool scan_stretches_sse2(ScanState& state);
+bool scan_stretches_avx2(ScanState& state);
+bool scan_stretches_bytes(ScanState& state);
+
 // Finds, in a run of whole lines (each ended by a line feed, SCAN_PAD
 // readable bytes after the last), the lines worth reading: every line that
 // holds anything but plain letters and two-byte letters, and the other
 // lines whose count of characters, first and last letter can pass the
 // settings.
-namespace line_scan_detail {
-struct Masks;
-}
-
 class LineScanner {
  public:
   // Starts on the lines of [begin, limit); `limit` is just after a line feed.
   void start(const ScanSettings& scan, const unsigned char* begin, const unsigned char* limit);
   // The next line worth reading; false when none is left.
   bool next(Line& line) {
-    while (taken_ == found_)
-      if (!scan_stretch()) return false;
-    line = found_lines_[taken_++];
-    resume_ = line.end + 1;
+    while (state_.taken == state_.found)
+      if (!scan_stretches_(state_)) return false;
+    line = state_.found_lines[state_.taken++];
+    state_.resume = line.end + 1;
     return true;
   }
   // Where the lines not looked at yet begin: after the last line returned.
-  const unsigned char* position() const { return resume_; }
+  const unsigned char* position() const { return state_.resume; }
 
  private:
-  bool scan_stretch();
-  void collect_plain(const unsigned char* b, const line_scan_detail::Masks& m, uint64_t crlf);
-
-  const ScanSettings* scan_ = nullptr;
-  const unsigned char* base_ = nullptr;  // the next stretch to scan
-  const unsigned char* limit_ = nullptr;
-  const unsigned char* resume_ = nullptr;
-  bool wide_ = false;  // the processor classifies 32 bytes at once
-
-  // The line open at base_, begun in a stretch before it.
-  const unsigned char* line_start_ = nullptr;
-  bool open_dirty_ = false;  // it holds bytes that are no plain letters
-  bool open_other_ = false;  // it holds bytes of no two-byte letter either
-  bool open_latin_ = false;  // it holds bytes of two-byte letters
-  bool open_upper_ = false;
-  bool open_wanted_ = true;    // it may begin with the first letter wanted
-  int open_pairs_ = 0;         // two-byte letters in it
-  bool lead_before_ = false;   // the byte before base_ may begin a two-byte letter
-  bool cr_before_ = false;     // the byte before base_ is a carriage return before a line feed
-  int last_feed_before_ = 63;  // where the stretch before base_ has its last line feed; -1: none
-
-  Line found_lines_[64];  // the lines of the last stretch worth reading
-  int found_ = 0;
-  int taken_ = 0;
+  ScanState state_;
+  bool (*scan_stretches_)(ScanState&) = scan_stretches_bytes;
 };

@@ -157,6 +157,32 @@ bool WordReader::next(int min_len, int max_len, Word& word) {
   }
 }
 
+void WordReader::copy_words(int min_len, int max_len, wordgames::Writer& out) {
+  if (scan_.window.min_len != min_len || scan_.window.max_len != max_len) {
+    scan_.window = LengthWindow{min_len, max_len};
+    scanner_.start(scan_, scanner_.position(), limit_);
+  }
+  const char cr_class = static_cast<char>(tables_.char_class[static_cast<unsigned char>('\r')]);
+  for (;;) {
+    Line line;
+    while (scanner_.next(line)) {
+      // A plain line is its word, a carriage return at its end aside; the
+      // reader decides the others.
+      if (line.kind == LineKind::plain &&
+          (line.end[-1] != '\r' || (cr_class == (CLS_SKIP | CLS_TRIM) && line.end != unended_))) {
+        out.bytes(reinterpret_cast<const char*>(line.start), static_cast<std::size_t>(line.chars));
+        out.put('\n');
+        continue;
+      }
+      Word word;
+      if (!take(line, min_len, max_len, word)) continue;
+      out.bytes(word.text, word.text_length);
+      out.put('\n');
+    }
+    if (!refill()) return;
+  }
+}
+
 // Decides the line without reading it character by character where it can:
 // a line too short for min_len letters, or one made of plain letters (a
 // carriage return at its end aside).

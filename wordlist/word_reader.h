@@ -52,6 +52,11 @@ class WordReader {
   // the run, and so does a read error.
   bool next(int min_len, int max_len, Word& word);
 
+  // Writes the text of every word whose letter count lies within
+  // min_len..max_len to `out`, a line feed after each: the same words as
+  // next() gives, taken straight from the block where the scan counted them.
+  void copy_words(int min_len, int max_len, wordgames::Writer& out);
+
  private:
   bool refill();
   bool take(const Line& line, int min_len, int max_len, Word& word);

@@ -8,6 +8,8 @@
 
 #include "layout.h"
 #include "platform/platform.h"
+#include "unicode.h"
+#include "utf8.h"
 
 InputFile::InputFile(const char* path, int standard_input, wordgames::Writer& out)
     : fd_(standard_input), owned_(path != nullptr) {
@@ -35,8 +37,10 @@ namespace {
 struct LineReader {
   const Settings& settings;
   RunState& run;
-  char piece[MAX_ITEM_CHARS];
-  std::size_t length = 0;
+  char piece[MAX_ITEM_BYTES];
+  std::size_t length = 0;   // bytes in piece
+  int chars = 0;            // characters in piece
+  int width = 0;            // columns piece takes
   bool line_open = false;   // bytes of an unfinished line have been seen
   bool pending_cr = false;  // the last block ended in a carriage return
   std::int32_t count = 0;   // items in the batch held
@@ -53,7 +57,7 @@ void lay_out_held(LineReader& r) {
   r.count = 0;
 }
 
-void add_item(LineReader& r, const char* text, std::size_t length) {
+void add_item(LineReader& r, const char* text, std::size_t length, int width) {
   if (r.count == INT32_MAX) {
     // The batch count cannot grow further; show this batch and start anew.
     lay_out_held(r);
@@ -67,7 +71,7 @@ void add_item(LineReader& r, const char* text, std::size_t length) {
       fail_reading(r.run.reader, "Error: out of memory.\n");
     }
   }
-  Item* item = new (block) Item{nullptr, static_cast<std::uint8_t>(length)};
+  Item* item = new (block) Item{nullptr, static_cast<std::uint16_t>(length), static_cast<std::uint8_t>(width)};
   std::memcpy(item_text(item), text, length);
   item_text(item)[length] = '\0';
   if (items.item_list == nullptr) {
@@ -77,38 +81,88 @@ void add_item(LineReader& r, const char* text, std::size_t length) {
   }
   items.last_item = item;
   ++r.count;
-  items.longest_item = std::max(items.longest_item, static_cast<int>(length));
+  items.longest_item = std::max(items.longest_item, width);
 }
 
+// The first byte above 127 in [p, end), or end.
+const char* first_high(const char* p, const char* end) {
+  const auto* at =
+      wordgames::skip_ascii(reinterpret_cast<const unsigned char*>(p), reinterpret_cast<const unsigned char*>(end));
+  return p + (at - reinterpret_cast<const unsigned char*>(p));
+}
+
+// The first characters of a text: their bytes, their count and the
+// columns they take.
+struct Span {
+  std::size_t bytes = 0;
+  int chars = 0;
+  int width = 0;
+};
+
+// Measures at most `most` characters from the start of [text, end). A
+// character is decoded only from the first byte above 127 on.
+Span measure(const char* text, const char* end, int most) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  const auto* e = reinterpret_cast<const unsigned char*>(end);
+  Span span;
+  while (p < e && span.chars < most) {
+    const unsigned char* limit = p + std::min<std::ptrdiff_t>(e - p, most - span.chars);
+    const unsigned char* high = wordgames::skip_ascii(p, limit);
+    const int ascii = static_cast<int>(high - p);
+    span.chars += ascii;
+    span.width += ascii;
+    p = high;
+    if (p == limit) {
+      break;
+    }
+    const wordgames::Utf8Char c = wordgames::decode_utf8(p, e);
+    p += c.length;
+    ++span.chars;
+    span.width += c.raw ? 1 : wordgames::unicode::display_width(c.code);
+  }
+  span.bytes = static_cast<std::size_t>(p - reinterpret_cast<const unsigned char*>(text));
+  return span;
+}
+
+// Adds whole characters to the line; `bytes` ends where a character ends.
 void append_to_line(LineReader& r, const char* bytes, std::size_t count) {
   while (count > 0) {
-    if (r.length == MAX_ITEM_CHARS) {
+    if (r.chars == MAX_ITEM_CHARS) {
       // More than an item's worth: the line is cut here.
       Reader& reader = r.run.reader;
       if (!reader.truncation_warned) {
         wordgames::write_message(reader.err, "Warning: word truncated.\n");
         reader.truncation_warned = true;
       }
-      add_item(r, r.piece, r.length);
+      add_item(r, r.piece, r.length, r.width);
       r.length = 0;
+      r.chars = 0;
+      r.width = 0;
     }
-    const std::size_t take = std::min(count, MAX_ITEM_CHARS - r.length);
-    std::memcpy(r.piece + r.length, bytes, take);
-    r.length += take;
-    bytes += take;
-    count -= take;
+    const Span take = measure(bytes, bytes + count, MAX_ITEM_CHARS - r.chars);
+    std::memcpy(r.piece + r.length, bytes, take.bytes);
+    r.length += take.bytes;
+    r.chars += take.chars;
+    r.width += take.width;
+    bytes += take.bytes;
+    count -= take.bytes;
   }
 }
 
 void end_line(LineReader& r) {
-  add_item(r, r.piece, r.length);
+  add_item(r, r.piece, r.length, r.width);
   r.length = 0;
+  r.chars = 0;
+  r.width = 0;
   r.line_open = false;
 }
 
 // Takes one block of input. A carriage return right before a line feed is
 // dropped; one at the end of the block waits for the next block to decide.
 void take_block(LineReader& r, const char* p, const char* end) {
+  // The first byte above 127 from p on, or end: the lines before it are
+  // ASCII, each character one byte and one column.
+  const char* high = first_high(p, end);
   while (p < end) {
     const char* line_feed = static_cast<const char*>(std::memchr(p, '\n', end - p));
     const char* stop = line_feed != nullptr ? line_feed : end;
@@ -122,9 +176,9 @@ void take_block(LineReader& r, const char* p, const char* end) {
       --stop;
       r.pending_cr = line_feed == nullptr;
     }
-    if (line_feed != nullptr && r.length == 0 && stop - p <= MAX_ITEM_CHARS) {
-      // A whole line in the block: the item is made from it directly.
-      add_item(r, p, stop - p);
+    if (line_feed != nullptr && r.length == 0 && stop <= high && stop - p <= MAX_ITEM_CHARS) {
+      // A whole ASCII line in the block: the item is made from it directly.
+      add_item(r, p, stop - p, static_cast<int>(stop - p));
       r.line_open = false;
       p = line_feed + 1;
       continue;
@@ -136,7 +190,30 @@ void take_block(LineReader& r, const char* p, const char* end) {
     }
     end_line(r);
     p = line_feed + 1;
+    if (high < p) {
+      high = first_high(p, end);
+    }
   }
+}
+
+// The bytes at the end of a block that may begin a UTF-8 sequence the
+// block cuts short: a byte of C0 or above and the continuation bytes after
+// it, fewer than its first byte calls for. They are read again at the
+// start of the next block, so that a character across two blocks is read
+// as it would be in one; bytes that are no sequence are still read one by
+// one there.
+std::size_t unfinished_sequence(const char* start, const char* end) {
+  for (std::ptrdiff_t back = 1; back <= 3 && back <= end - start; ++back) {
+    const auto b = static_cast<unsigned char>(end[-back]);
+    if (b < 0x80) {
+      return 0;
+    }
+    if (b >= 0xC0) {
+      const std::ptrdiff_t needed = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+      return needed > back ? static_cast<std::size_t>(back) : 0;
+    }
+  }
+  return 0;
 }
 
 }  // namespace
@@ -144,11 +221,12 @@ void take_block(LineReader& r, const char* p, const char* end) {
 std::int32_t read_items(const Settings& s, RunState& run) {
   LineReader reader{s, run, {}};
   char block[INPUT_BLOCK_SIZE];
+  std::size_t held = 0;  // bytes of a character cut short, at the start of block
   // The input ends at the first read that gives nothing: a terminal's end
   // of input comes once, and a read that stops short at it ends the input
   // without waiting for another one.
   for (;;) {
-    const std::ptrdiff_t got = wordgames::read_some(run.reader.fd, block, sizeof block);
+    const std::ptrdiff_t got = wordgames::read_some(run.reader.fd, block + held, sizeof block - held);
     if (got == 0) {
       break;
     }
@@ -158,8 +236,14 @@ std::int32_t read_items(const Settings& s, RunState& run) {
       }
       fail_reading(run.reader, "Error: cannot read the input.\n");
     }
-    take_block(reader, block, block + got);
+    const char* end = block + held + got;
+    held = unfinished_sequence(block, end);
+    take_block(reader, block, end - held);
+    std::memmove(block, end - held, held);
   }
+  // What is left of a character cut short by the end of the input is read
+  // byte by byte.
+  take_block(reader, block, block + held);
   if (reader.pending_cr) {
     append_to_line(reader, "\r", 1);
   }

@@ -77,6 +77,25 @@ std::vector<std::string> plus(std::vector<std::string> items, const std::vector<
   return items;
 }
 
+const std::string A97(97, 'a');
+const std::string A98(98, 'a');
+const std::string E_ACUTE = "é";  // two bytes
+const std::string HAN = "中";     // three bytes
+const std::string CLEF = "𝄞";     // four bytes
+const std::string EURO = "€";
+
+// Lines of "x\n" that fill a block but for its last `left` bytes (even).
+std::string fill_lines_leaving(std::size_t left) {
+  std::string text;
+  for (std::size_t n = 0; n < (INPUT_BLOCK_SIZE - left) / 2; ++n) {
+    text += "x\n";
+  }
+  return text;
+}
+std::vector<std::string> fill_items_leaving(std::size_t left) {
+  return std::vector<std::string>((INPUT_BLOCK_SIZE - left) / 2, "x");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lines, ReadTest,
     testing::Values(
@@ -104,7 +123,43 @@ INSTANTIATE_TEST_SUITE_P(
             plus(std::vector<std::string>((INPUT_BLOCK_SIZE - 2) / 99, std::string(99, 'x')),
                  {std::string((INPUT_BLOCK_SIZE - 2) % 99, 'x') + std::string(99 - (INPUT_BLOCK_SIZE - 2) % 99, 'c'),
                   std::string((INPUT_BLOCK_SIZE - 2) % 99, 'c')}),
-            true}),
+            true},
+        // Lines are cut after 99 characters, whatever their bytes.
+        ReadCase{"line_of_99_two_byte_characters", repeated(99, E_ACUTE) + "\n", {repeated(99, E_ACUTE)}, false},
+        ReadCase{
+            "cut_after_99_two_byte_characters", repeated(100, E_ACUTE) + "\n", {repeated(99, E_ACUTE), E_ACUTE}, true},
+        ReadCase{"cut_after_99_three_byte_characters",
+                 repeated(250, HAN) + "\n",
+                 {repeated(99, HAN), repeated(99, HAN), repeated(52, HAN)},
+                 true},
+        ReadCase{"cut_after_99_four_byte_characters", repeated(100, CLEF) + "\n", {repeated(99, CLEF), CLEF}, true},
+        ReadCase{"cut_never_splits_a_character", A98 + HAN + CLEF + "x\n", {A98 + HAN, CLEF + "x"}, true},
+        ReadCase{"mixed_line_of_99_characters",
+                 repeated(33, E_ACUTE + HAN + CLEF) + "\n",
+                 {repeated(33, E_ACUTE + HAN + CLEF)},
+                 false},
+        // Bytes that are not UTF-8 are characters of their own.
+        ReadCase{"lone_continuation_bytes", A98 + "\x80\xBF\n", {A98 + "\x80", "\xBF"}, true},
+        ReadCase{"overlong_sequence", A98 + "\xC0\xAF\n", {A98 + "\xC0", "\xAF"}, true},
+        ReadCase{"overlong_three_bytes", A97 + "\xE0\x80\xAF\n", {A97 + "\xE0\x80", "\xAF"}, true},
+        ReadCase{"surrogate", A97 + "\xED\xA0\x80\n", {A97 + "\xED\xA0", "\x80"}, true},
+        ReadCase{"beyond_the_last_code_point", A97 + "\xF4\x90\x80\x80\n", {A97 + "\xF4\x90", "\x80\x80"}, true},
+        ReadCase{"latin1_bytes", repeated(100, "\xE9") + "\n", {repeated(99, "\xE9"), "\xE9"}, true},
+        ReadCase{"truncated_at_the_line_end", A98 + "\xE2\x82\r\n" + EURO + "\n", {A98 + "\xE2", "\x82", EURO}, true},
+        ReadCase{"truncated_at_the_end_of_input", A98 + "\xF0\x9F\x98", {A98 + "\xF0", "\x9F\x98"}, true},
+        ReadCase{"truncated_by_the_next_lead", A97 + "\xE2\x82" + EURO + "\n", {A97 + "\xE2\x82", EURO}, true},
+        // A character across two blocks of input is one character, however
+        // its bytes fall.
+        ReadCase{"two_of_three_bytes_before_the_block_end", fill_lines_leaving(100) + A98 + EURO + "\n",
+                 plus(fill_items_leaving(100), {A98 + EURO}), false},
+        ReadCase{"one_of_four_bytes_before_the_block_end", fill_lines_leaving(100) + A97 + E_ACUTE + CLEF + "\n",
+                 plus(fill_items_leaving(100), {A97 + E_ACUTE + CLEF}), false},
+        ReadCase{"three_of_four_bytes_before_the_block_end", fill_lines_leaving(100) + A97 + CLEF + "b\n",
+                 plus(fill_items_leaving(100), {A97 + CLEF + "b"}), false},
+        ReadCase{"truncated_across_blocks", fill_lines_leaving(100) + A97 + "c\xE2\x82" + "b\n",
+                 plus(fill_items_leaving(100), {A97 + "c\xE2", std::string("\x82") + "b"}), true},
+        ReadCase{"truncated_at_the_end_of_a_full_block", fill_lines_leaving(2) + "\xE2\x82",
+                 plus(fill_items_leaving(2), {"\xE2\x82"}), false}),
     case_name<ReadCase>);
 
 TEST(ReadItems, LongestItemOfTheRun) {
@@ -118,6 +173,50 @@ TEST(ReadItems, LongestItemOfTheRun) {
   });
   std::fclose(in);
   EXPECT_EQ(longest, 7);
+}
+
+// Each item's width in columns, and the widest of the run.
+TEST(ReadItems, WidthsInColumns) {
+  struct Case {
+    std::string line;
+    int width;
+  };
+  const Case cases[] = {
+      {"abc", 3},
+      {"café", 4},          // an accented letter: two bytes, one column
+      {"中文", 4},          // wide characters: two columns each
+      {"e\u0301té", 3},     // e and a combining acute: one column
+      {"ＡＢ", 4},          // full-width letters
+      {"𝄞x", 2},            // four bytes, one column
+      {"a\tb\x01", 4},      // a tab and a control character: one each
+      {"\xE9t\xE9", 3},     // Latin-1 bytes: one column each
+      {"一\xCC", 3},        // a wide character, then a byte cut short
+      {"\u0301\u0301", 0},  // marks alone take no room
+      {"", 0},
+      {repeated(99, HAN), 198},
+  };
+  std::string input;
+  for (const Case& c : cases) {
+    input += c.line + "\n";
+  }
+  const Settings s;
+  std::vector<int> widths;
+  int longest = -1;
+  std::FILE* in = stream_with(input);
+  capture_run([&](wordgames::Writer& out, const wordgames::Env& env) {
+    RunState run(fileno(in), env, out, FAKE_CONSOLE);
+    read_items(s, run);
+    for (Item* item = run.items.item_list; item != nullptr; item = item->next) {
+      widths.push_back(item->width);
+    }
+    longest = run.items.longest_item;
+  });
+  std::fclose(in);
+  ASSERT_EQ(widths.size(), std::size(cases));
+  for (std::size_t n = 0; n < widths.size(); ++n) {
+    EXPECT_EQ(widths[n], cases[n].width) << testing::PrintToString(cases[n].line);
+  }
+  EXPECT_EQ(longest, 198);
 }
 
 // The file named is closed when the record goes; standard input stays open.

@@ -5,25 +5,34 @@
 #include <cstddef>
 #include <cstdint>
 
-// An item holds at most this many characters.
+// An item holds at most this many characters. A character is a UTF-8
+// sequence of up to four bytes, or a byte of its own where the text is not
+// UTF-8, and takes two columns on the screen (wide and full-width
+// characters), none (combining marks) or one (all others).
 inline constexpr int MAX_ITEM_CHARS = 99;
+inline constexpr int MAX_ITEM_BYTES = 4 * MAX_ITEM_CHARS;
+inline constexpr int MAX_ITEM_WIDTH = 2 * MAX_ITEM_CHARS;
 
-// The record's block holds `length` characters and a terminating zero right
-// after `length`, where the record's padding would be: item_text gives them.
-// The record is never copied, so nothing writes that padding. The length is
-// kept so that a NUL byte inside a line is printed like any other character.
-// The blocks of a batch lie one after another in chunks (item_chunks.h).
+// The record's block holds `length` bytes of text and a terminating zero,
+// from right after `width` on, where the record's padding would be:
+// item_text gives them. The record is never copied, so nothing writes that
+// padding. The length is kept so that a NUL byte inside a line is printed
+// like any other character. The blocks of a batch lie one after another in
+// chunks (item_chunks.h).
 struct Item {
-  Item* next;           // the item that follows in input order, or null
-  std::uint8_t length;  // 0 to MAX_ITEM_CHARS
+  Item* next;            // the item that follows in input order, or null
+  std::uint16_t length;  // bytes of text: 0 to MAX_ITEM_BYTES
+  std::uint8_t width;    // columns on the screen: 0 to MAX_ITEM_WIDTH
 };
 
-inline constexpr std::size_t ITEM_TEXT_OFFSET = offsetof(Item, length) + 1;
+static_assert(MAX_ITEM_BYTES <= UINT16_MAX && MAX_ITEM_WIDTH <= UINT8_MAX);
+
+inline constexpr std::size_t ITEM_TEXT_OFFSET = offsetof(Item, width) + 1;
 
 inline char* item_text(Item* item) { return reinterpret_cast<char*>(item) + ITEM_TEXT_OFFSET; }
 
-// The size of the block for an item of `length` characters, rounded up so
-// that the next block in a chunk starts aligned for a record.
+// The size of the block for an item of `length` bytes, rounded up so that
+// the next block in a chunk starts aligned for a record.
 inline std::size_t item_block_size(std::size_t length) {
   const std::size_t used = std::max(sizeof(Item), ITEM_TEXT_OFFSET + length + 1);
   return (used + alignof(Item) - 1) / alignof(Item) * alignof(Item);
@@ -35,7 +44,8 @@ struct ItemChunk {
 };
 
 // Items are taken from chunks of this many bytes, each chunk one heap block.
-// The longest item's block is 112 bytes, so a chunk holds hundreds of them.
-// The chunks all have this size, so under a memory limit the room a released
-// batch leaves serves the next batch's chunks.
+// The longest item's block is 408 bytes and one of 99 ASCII characters 112,
+// so a chunk holds at least 160 items. The chunks all have this size, so
+// under a memory limit the room a released batch leaves serves the next
+// batch's chunks.
 inline constexpr std::size_t ITEM_CHUNK_SIZE = 1 << 16;

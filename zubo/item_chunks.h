@@ -18,7 +18,7 @@ struct Items {
 
   Item* item_list = nullptr;  // first item of the batch being read
   Item* last_item = nullptr;  // where the reader appends
-  int longest_item = 0;       // longest item of the run so far, in characters
+  int longest_item = 0;       // widest item of the run so far, in columns
 
   ItemChunk* chunks = nullptr;  // the newest chunk, or null
   char* chunk_room = nullptr;   // the first unused byte of the newest chunk
@@ -28,7 +28,7 @@ struct Items {
   void (*release)(void* block);
 };
 
-// Gives the room for an item of `length` characters (item_block_size bytes,
+// Gives the room for an item of `length` bytes (item_block_size bytes,
 // aligned for the record): right after the last block of the newest chunk,
 // or at the start of a new chunk of items.chunk_size bytes (larger, when
 // the item would not fit even into that). Null when the new chunk cannot be

@@ -20,7 +20,8 @@ void take_items(Items& items, const std::vector<std::string>& texts) {
   for (const std::string& text : texts) {
     void* block = take_item_block(items, text.size());
     ASSERT_NE(block, nullptr);
-    Item* item = new (block) Item{nullptr, static_cast<std::uint8_t>(text.size())};
+    Item* item =
+        new (block) Item{nullptr, static_cast<std::uint16_t>(text.size()), static_cast<std::uint8_t>(text.size())};
     std::memcpy(item_text(item), text.data(), text.size());
     item_text(item)[text.size()] = '\0';
     if (items.item_list == nullptr) {
@@ -91,6 +92,9 @@ TEST_P(ChunkTest, PlacesEachItemWholeInAChunk) {
 
 const std::string TEN(10, 't');   // a block of 24 bytes
 const std::string LONG(99, 'L');  // a block of 112 bytes
+// The bytes of the longest item, 99 characters of four bytes: a block of
+// 408 bytes.
+const std::string LONGEST(MAX_ITEM_BYTES, 'W');
 
 INSTANTIATE_TEST_SUITE_P(
     Chunks, ChunkTest,
@@ -106,6 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChunkCase{"items_filling_a_chunk_exactly", 8 + 3 * 24, {TEN, TEN, TEN, TEN}, {80, 80}, {0, 0, 0, 1}},
         // A chunk smaller than an item: the item gets a chunk of its size.
         ChunkCase{"item_larger_than_a_chunk", 32, {"a", LONG, "b"}, {32, 8 + 112, 32}, {0, 1, 2}},
+        ChunkCase{"longest_item_larger_than_a_chunk", 32, {"a", LONGEST, "b"}, {32, 8 + 408, 32}, {0, 1, 2}},
+        ChunkCase{"longest_items_share_a_chunk", 8 + 2 * 408, {LONGEST, LONGEST, LONGEST}, {824, 824}, {0, 0, 1}},
         ChunkCase{"no_items_no_chunk", ITEM_CHUNK_SIZE, {}, {}, {}}),
     case_name<ChunkCase>);
 

@@ -39,7 +39,7 @@ void fill_full_columns(Page& page, std::int32_t height) {
       page.full_start[c] = item;
       int width = 0;
       for (std::int32_t row = 0; row < height; ++row) {
-        width = std::max(width, static_cast<int>(item->length));
+        width = std::max(width, static_cast<int>(item->width));
         item = item->next;
       }
       page.full_width[c] = width;
@@ -66,7 +66,7 @@ void fill_last_columns(Page& page, Item* page_start, std::int32_t lines, std::in
   for (int c = 0; c < page.columns && page.column_rows[c] > 0; ++c) {
     page.column_next[c] = item;
     for (std::int32_t row = 0; row < page.column_rows[c]; ++row) {
-      page.column_width[c] = std::max(page.column_width[c], static_cast<int>(item->length));
+      page.column_width[c] = std::max(page.column_width[c], static_cast<int>(item->width));
       ++page.page_items;
       item = item->next;
     }
@@ -123,33 +123,31 @@ bool choose_columns(const Settings& s, int longest_item, Page& page, Item* page_
   }
 }
 
-// Prints the page laid out in `page`; gives the first item after it.
+// Prints the page laid out in `page`; gives the first item after it. Each
+// item is padded with spaces to its column's width in columns, so that
+// every column starts at the same place on the screen on every row.
 Item* print_page(wordgames::Writer& out, Page& page) {
-  // Each line starts as spaces the width of a full row; the items are
-  // copied over them at their columns' places.
-  int column_start[MAX_COLUMNS];
-  int row_width = 0;
-  for (int c = 0; c < page.columns; ++c) {
-    column_start[c] = row_width;
-    row_width += page.column_width[c] + (c != page.columns - 1 ? GAP : 0);
-  }
-  char line[MAX_COLUMNS * (MAX_ITEM_CHARS + GAP) + 1];
+  // A column takes at most an item's bytes, padding no wider than the
+  // column and the gap.
+  char line[MAX_COLUMNS * (MAX_ITEM_BYTES + MAX_ITEM_WIDTH + GAP) + 1];
   Item* last = nullptr;
   std::int32_t left = page.page_items;
   while (left > 0) {
-    std::memset(line, ' ', row_width);
-    int c = 0;
-    for (; c < page.columns && left > 0; ++c) {
+    char* at = line;
+    for (int c = 0; c < page.columns && left > 0; ++c) {
       Item* item = page.column_next[c];
       page.column_next[c] = item->next;
       last = item;
       --left;
-      std::memcpy(line + column_start[c], item_text(item), item->length);
+      std::memcpy(at, item_text(item), item->length);
+      at += item->length;
+      // A line that ends early ends after the gap of its last column.
+      const int pad = page.column_width[c] - item->width + (c != page.columns - 1 ? GAP : 0);
+      std::memset(at, ' ', pad);
+      at += pad;
     }
-    // A line that ends early ends after the gap of its last column.
-    const int line_length = c == page.columns ? row_width : column_start[c];
-    line[line_length] = '\n';
-    out.bytes(line, line_length + 1);
+    *at++ = '\n';
+    out.bytes(line, at - line);
   }
   return last->next;
 }

@@ -285,6 +285,83 @@ INSTANTIATE_TEST_SUITE_P(
                    "abcd\ne\n" + prompt(2, 3) + "\nf\n",
                    -1,
                    1},
+        // Widths are columns on the screen: an accented letter takes one,
+        // a wide character two, a combining mark none.
+        LayoutCase{"accented_letters_one_column_each",
+                   20,
+                   24,
+                   true,
+                   true,
+                   "é\nçç\nààà\nüüüü\nööööö\n",
+                   {},
+                   "é    ààà    ööööö\n"
+                   "çç   üüüü   \n",
+                   -1,
+                   0},
+        LayoutCase{"wide_characters_two_columns_each",
+                   18,
+                   24,
+                   true,
+                   true,
+                   "中\n日本\n東京都\n",
+                   {},
+                   "中     東京都\n日本   \n",
+                   -1,
+                   0},
+        LayoutCase{"wide_characters_in_one_row",
+                   20,
+                   24,
+                   true,
+                   true,
+                   "中\n日本\n東京都\n",
+                   {},
+                   "中   日本   東京都   \n",
+                   -1,
+                   0},
+        LayoutCase{"combining_marks_no_column",
+                   10,
+                   24,
+                   true,
+                   true,
+                   "e\u0301\na\u0308b\n",
+                   {},
+                   "e\u0301   a\u0308b   \n",
+                   -1,
+                   0},
+        LayoutCase{"mixed_widths_padded_to_the_column",
+                   30,
+                   3,
+                   false,
+                   true,
+                   "naïve\n中文\ne\u0301te\u0301\nStraße\n東京\nx\xE9\n𝄞\nＡＢ\n",
+                   {},
+                   "naïve   e\u0301te\u0301      東京   𝄞   \n"
+                   "中文    Straße   x\xE9     ＡＢ\n",
+                   -1,
+                   0},
+        // The estimate and the rule that a row stays narrower than the
+        // width count columns too.
+        LayoutCase{"estimate_in_columns", 5, 24, false, true, "éééé\nx\n", {}, "éééé\nx   \n", -1, 0},
+        LayoutCase{"items_of_38_columns_make_two_columns_of_79",
+                   80,
+                   24,
+                   false,
+                   true,
+                   repeated(38, "é") + "\n" + repeated(19, "中") + "\n",
+                   {},
+                   repeated(38, "é") + "   " + repeated(19, "中") + "   \n",
+                   -1,
+                   0},
+        LayoutCase{"items_of_39_columns_make_one_column",
+                   80,
+                   24,
+                   false,
+                   true,
+                   repeated(39, "é") + "\n" + repeated(19, "中") + "x\n",
+                   {},
+                   repeated(39, "é") + "\n" + repeated(19, "中") + "x\n",
+                   -1,
+                   0},
         LayoutCase{"huge_width_and_height",
                    2147483647,
                    2147483647,
@@ -298,3 +375,79 @@ INSTANTIATE_TEST_SUITE_P(
     case_name<LayoutCase>);
 
 }  // namespace
+
+// Columns on the screen of a text of the characters below (valid UTF-8):
+// combining marks none, CJK characters, Hangul syllables and full-width
+// forms two, every other character one.
+int screen_columns(const std::string& text) {
+  int columns = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    std::uint32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
+    for (int n = 1; n < length; ++n) {
+      code = code << 6 | (static_cast<unsigned char>(text[at + n]) & 0x3Fu);
+    }
+    at += length;
+    if (code >= 0x300 && code <= 0x36F) {
+      continue;
+    }
+    const bool wide =
+        (code >= 0x3040 && code <= 0x9FFF) || (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xFF01 && code <= 0xFF60);
+    columns += wide ? 2 : 1;
+  }
+  return columns;
+}
+
+// On every page of a list of words of all widths, each column starts at
+// the same place on the screen on every row, the rows stay narrower than
+// the width, and the columns read down give the words in order.
+TEST(Layout, ColumnsStartAtTheSameScreenColumnOnEveryRow) {
+  const std::vector<std::string> words = {
+      "été",     "Straße", "中文",   "e\u0301te\u0301", "niño",       "東京都", "ＡＢＣ", "𝄞𝄞",      "añejo",
+      "Mädchen", "漢字",   "x",      "u\u0308ber",      "日本語です", "acción", "ça",     "Übermut", "中",
+      "peña",    "naïve",  "한국어", "façade",          "ＺＵＢＯ",   "ı",      "Øre",    "大",      "a\u0300",
+      "öl",      "文字",   "grüßen"};
+  std::string input;
+  std::vector<std::string> items;
+  for (int round = 0; round < 4; ++round) {
+    for (const std::string& word : words) {
+      items.push_back(round % 2 == 0 ? word : word + word);
+      input += items.back() + "\n";
+    }
+  }
+  for (const int width : {30, 50, 79}) {
+    int items_held = -1;
+    const Captured outcome = lay_out_text(layout_settings(width, 7, false, true), input, items_held);
+    // The pages, each a table of rows of (screen column, word).
+    std::vector<std::vector<std::vector<std::pair<int, std::string>>>> pages(1);
+    for (const std::string& line : lines_of(outcome.out)) {
+      if (line.empty()) {
+        pages.emplace_back();
+        continue;
+      }
+      EXPECT_LT(screen_columns(line), width) << line;
+      std::vector<std::pair<int, std::string>> row;
+      for (std::size_t at = 0; at < line.size();) {
+        const std::size_t end = std::min(line.find(' ', at), line.size());
+        row.emplace_back(screen_columns(line.substr(0, at)), line.substr(at, end - at));
+        at = line.find_first_not_of(' ', end);
+      }
+      pages.back().push_back(row);
+    }
+    std::vector<std::string> read_down;
+    for (const auto& page : pages) {
+      ASSERT_FALSE(page.empty());
+      for (std::size_t column = 0; column < page[0].size(); ++column) {
+        for (const auto& row : page) {
+          if (column < row.size()) {
+            EXPECT_EQ(row[column].first, page[0][column].first)
+                << "width " << width << ": " << row[column].second << " is out of its column";
+            read_down.push_back(row[column].second);
+          }
+        }
+      }
+    }
+    EXPECT_EQ(read_down, items) << "width " << width;
+  }
+}

@@ -66,3 +66,11 @@ Settings layout_settings(int width, int height, bool pause, bool blank) {
   s.blank_between = blank;
   return s;
 }
+
+std::string repeated(int count, const std::string& text) {
+  std::string all;
+  for (int n = 0; n < count; ++n) {
+    all += text;
+  }
+  return all;
+}

@@ -42,3 +42,6 @@ Captured lay_out_text(const Settings& s, const std::string& input, int& items_he
 
 // Settings for a layout: width, height, pausing, blank lines.
 Settings layout_settings(int width, int height, bool pause, bool blank);
+
+// The text `count` times over.
+std::string repeated(int count, const std::string& text);

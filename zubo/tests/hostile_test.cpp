@@ -1,7 +1,8 @@
 // The built zubo against input no one types by hand: a line of ten
-// megabytes, a million empty lines, every byte, widths and heights beyond
-// an int, a memory limit in the middle of a long line, and output that
-// cannot be written.
+// megabytes, a million empty lines, every byte, a long line of characters
+// of several bytes, bytes that are not UTF-8 everywhere, widths and heights
+// beyond an int, a memory limit in the middle of a long line, and output
+// that cannot be written.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -81,6 +82,110 @@ TEST(Hostile, EveryByte) {
   EXPECT_EQ(r.err, WARNING);
   EXPECT_EQ(r.out,
             line.substr(0, 99) + "\n" + line.substr(99, 99) + "\n" + line.substr(198) + std::string(42, ' ') + "\n");
+}
+
+// A line of a million characters of two, three and four bytes, read from a
+// file in blocks that cut characters at every place: items of 99 whole
+// characters, each "é中𝄞" one, two and one columns.
+TEST(Hostile, ALineOfCharactersOfSeveralBytes) {
+  const std::string three = "é中𝄞";
+  const int pieces = 10101;
+  const int tail = 7;  // of three characters, in the last piece
+  std::string piece;
+  for (int n = 0; n < 33; ++n) {
+    piece += three;
+  }
+  std::string line;
+  line.reserve(piece.size() * pieces);
+  for (int n = 0; n < pieces - 1; ++n) {
+    line += piece;
+  }
+  const std::string last = piece.substr(0, tail * three.size());
+  TempDir dir;
+  ProgramRun run{{"-c", "-w", "140", "-h", "0"}};
+  run.stdin_path = dir.file("line.txt", line + last + "\n");
+  const ProgramResult r = run_program(zubo_path(), run);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, WARNING);
+  const std::vector<std::string> shown = lines_of(r.out);
+  ASSERT_EQ(shown.size(), static_cast<std::size_t>(pieces));
+  for (int n = 0; n < pieces - 1; ++n) {
+    ASSERT_EQ(shown[n], piece) << "item " << n;
+  }
+  // Padded to the column's 132 columns.
+  EXPECT_EQ(shown.back(), last + std::string(132 - 4 * tail, ' '));
+}
+
+// Bytes that are not UTF-8 in every line: lone continuation bytes, lead
+// bytes that never begin a sequence, overlong, surrogate and too large
+// sequences, sequences cut short inside the line, at its end and at the end
+// of the input. Each byte is a character of one column, so the output is
+// that of the same input with "#" for each such byte, the bytes standing
+// where the "#" do; one item a line, they come in the order of the input.
+// Long lines are cut, and the input is a file of several blocks.
+TEST(Hostile, InvalidUtf8Everywhere) {
+  const std::vector<std::string> invalid = {
+      "\x80",         "\xBF",         "\x80\xBF\x9F",     "\xC0\xAF", "\xC1\xBF", "\xE0\x80\xAF", "\xF0\x80\x80\xAF",
+      "\xED\xA0\x80", "\xED\xBF\xBF", "\xF4\x90\x80\x80", "\xF5\x80", "\xFF\xFE", "\xE9t\xE9",    "\xE2\x82",
+      "\xF0\x9F\x98", "\xC3"};  // the last three: sequences cut short
+  std::string input;
+  unsigned seed = 12345;
+  const auto next = [&seed](unsigned range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % range;
+  };
+  for (int line = 0; line < 6000; ++line) {
+    const unsigned length = next(4) == 0 ? 60 + next(200) : next(30);
+    for (unsigned n = 0; n < length; ++n) {
+      if (next(3) == 0) {
+        input += invalid[next(static_cast<unsigned>(invalid.size()))];
+      }
+      input += static_cast<char>('a' + next(26));  // ends any sequence begun
+    }
+    if (next(5) == 0) {
+      input += invalid[invalid.size() - 1 - next(3)];  // cut short by the end of the line
+    }
+    input += next(4) == 0 ? "\r\n" : "\n";
+  }
+  input += "last\xF0\x9F\x98";  // and by the end of the input
+  ASSERT_GT(input.size(), 4u * 65536);
+
+  std::string marked = input;
+  std::string high;
+  for (char& c : marked) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      high += c;
+      c = '#';
+    }
+  }
+  TempDir dir;
+  const std::string invalid_path = dir.file("invalid.txt", input);
+  const std::string marked_path = dir.file("marked.txt", marked);
+  for (const char* width : {"1", "80", "300"}) {
+    ProgramRun run{{"-c", "-w", width, "-h", "40"}};
+    run.stdin_path = invalid_path;
+    const ProgramResult r = run_program(zubo_path(), run);
+    run.stdin_path = marked_path;
+    const ProgramResult expected = run_program(zubo_path(), run);
+    ASSERT_EQ(expected.err, WARNING);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, WARNING);
+    ASSERT_EQ(r.out.size(), expected.out.size()) << "width " << width;
+    std::string shown_high;
+    std::size_t misplaced = 0;
+    for (std::size_t n = 0; n < r.out.size(); ++n) {
+      const bool is_high = static_cast<unsigned char>(r.out[n]) >= 0x80;
+      misplaced += is_high ? expected.out[n] != '#' : expected.out[n] != r.out[n];
+      if (is_high) {
+        shown_high += r.out[n];
+      }
+    }
+    EXPECT_EQ(misplaced, 0u) << "width " << width;
+    EXPECT_EQ(shown_high.size(), high.size()) << "width " << width;
+    if (std::string(width) == "1") {  // narrower than any item: one item a line
+      EXPECT_TRUE(shown_high == high) << "the bytes are not in the order of the input";
+    }
+  }
 }
 
 // Values too large for an int are the largest or smallest int, never cut

@@ -80,6 +80,19 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{
             "height_beyond_int_clamped", {"-w", "10", "-h-99999999999999"}, "aa\nbb\ncc\n", "aa   cc\nbb   \n", "", 0},
         MessageCase{"crlf_input", {"-w", "20"}, "one\r\ntwo\r\n", "one   two   \n", "", 0},
+        // French, German, Spanish and CJK words: each column starts at the
+        // same place on the screen on every row, a wide character taking
+        // two columns and an accented letter one.
+        MessageCase{"words_of_four_languages_in_aligned_columns",
+                    {"-w", "40", "-h", "4"},
+                    "été\nçà\nnaïve\nStraße\nMädchen\nÜbermut\nniño\nañejo\nacción\n日本\n中文字\n東京\nfenêtre\nGrüße"
+                    "\nmañana\n",
+                    "été      Mädchen   acción   fenêtre\n"
+                    "çà       Übermut   日本     Grüße  \n"
+                    "naïve    niño      中文字   mañana \n"
+                    "Straße   añejo     東京     \n",
+                    "",
+                    0},
         MessageCase{
             "nul_bytes_printed", {"-w", "20"}, std::string("a\0b\nc\n", 6), std::string("a\0b   c   \n", 11), "", 0}),
     case_name<MessageCase>);

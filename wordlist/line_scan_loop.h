@@ -97,7 +97,7 @@ inline void collect_plain(ScanState& st, const unsigned char* b, const Masks& m,
     const unsigned char* start = feeds_before != 0 ? b + 64 - __builtin_clzll(feeds_before) : st.line_start;
     const unsigned char* end = b + n;
     bool cr = n == 0 ? st.cr_before : ((crlf >> (n - 1)) & 1) != 0;
-    long chars = (end - start) - (cr ? 1 : 0);
+    std::ptrdiff_t chars = (end - start) - (cr ? 1 : 0);
     if (chars == 0 || chars < scan.window.min_len || chars > scan.window.max_len) {
       if (chars <= 98) continue;
     }
@@ -198,7 +198,7 @@ bool scan_stretches(ScanState& st) {
         continue;
       }
       bool cr = n == 0 ? st.cr_before : ((crlf >> (n - 1)) & 1) != 0;
-      long chars = (end - line_start) - (cr ? 1 : 0);
+      std::ptrdiff_t chars = (end - line_start) - (cr ? 1 : 0);
       bool has_latin = (latin & range) != 0 || (from_before && st.open_latin);
       if (has_latin) chars -= popcount(pairs & range) + (from_before ? st.open_pairs : 0);
       if (chars == 0) continue;  // an empty line holds no word

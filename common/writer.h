@@ -1,6 +1,7 @@
 // Buffered output to a file descriptor, every write checked.
 #pragma once
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace wordgames {
@@ -20,6 +21,18 @@ class Writer {
   void put(char c) {
     if (used_ == sizeof buffer_) flush();
     buffer_[used_++] = c;
+  }
+  // Writes the bytes and a line feed.
+  void line(const char* data, std::size_t length) {
+    if (length < 32 && sizeof buffer_ - used_ > 32) {
+      // Short lines, the most of them, in one fixed-size copy.
+      std::memcpy(buffer_ + used_, data, 32);
+      used_ += length;
+      buffer_[used_++] = '\n';
+      return;
+    }
+    bytes(data, length);
+    put('\n');
   }
   // Formats as printf does, up to 511 characters.
   void format(const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -1,7 +1,9 @@
 #include "line_scan.h"
 
 void LineScanner::start(const ScanSettings& scan, const unsigned char* begin, const unsigned char* limit) {
+  wordgames::Writer* sink = state_.sink;
   state_ = ScanState{};
+  state_.sink = sink;
   state_.scan = &scan;
   state_.base = begin;
   state_.limit = limit;

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "writer.h"
+
 constexpr std::size_t SCAN_PAD = 64;  // readable bytes a block keeps after its data
 
 // Which bytes count as plain letters: letters that are nothing else, not
@@ -75,6 +77,9 @@ struct ScanState {
 
   static constexpr int FOUND_ROOM = 256;
   Line found_lines[FOUND_ROOM];  // the lines of the last stretches worth reading
+  // Where the words of plain lines go at once, when no line waits before
+  // them; null: every line waits in found_lines.
+  wordgames::Writer* sink = nullptr;
   int found = 0;
   int taken = 0;
 };
@@ -104,6 +109,9 @@ class LineScanner {
   }
   // Where the lines not looked at yet begin: after the last line returned.
   const unsigned char* position() const { return state_.resume; }
+  // Writes the words of plain lines to `out` (a line feed after each) as
+  // they are found, from now on; next() gives the other lines in between.
+  void send_plain_words_to(wordgames::Writer* out) { state_.sink = out; }
 
  private:
   ScanState state_;

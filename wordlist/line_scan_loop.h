@@ -103,6 +103,11 @@ inline void collect_plain(ScanState& st, const unsigned char* b, const Masks& m,
     }
     if (scan.first.on && excluded(scan.first, scan.letters, start[0])) continue;
     if (scan.last.on && excluded(scan.last, scan.letters, end[cr ? -2 : -1])) continue;
+    if (st.sink != nullptr && st.found == 0 && chars <= 98) {
+      // Nothing waits before it: the word goes out at once.
+      st.sink->line(reinterpret_cast<const char*>(start), static_cast<std::size_t>(chars));
+      continue;
+    }
     bool upper = false;
     if (m.upper != 0 || st.open_upper) {
       uint64_t range =
@@ -119,8 +124,10 @@ bool scan_stretches(ScanState& st) {
   st.found = st.taken = 0;
   const ScanSettings& scan = *st.scan;
   const Forms forms = forms_of(scan);
-  // Many stretches a call: until the room for their lines runs short.
-  while (st.found <= ScanState::FOUND_ROOM - 64) {
+  // Many stretches a call: until the room for their lines runs short, or,
+  // when words go out at once, until one must wait for the reader.
+  const int room = st.sink != nullptr ? 0 : ScanState::FOUND_ROOM - 64;
+  while (st.found <= room) {
     const unsigned char* b = st.base;
     if (b >= st.limit) return st.found != 0;
     st.base += 64;

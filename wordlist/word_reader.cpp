@@ -196,6 +196,9 @@ void WordReader::copy_words(int min_len, int max_len, wordgames::Writer& out) {
     scanner_.start(scan_, scanner_.position(), limit_);
   }
   const char cr_class = static_cast<char>(tables_.char_class[static_cast<unsigned char>('\r')]);
+  // The scan writes the words of plain lines itself, when a carriage return
+  // at a line's end is trimmed as it always is.
+  if (cr_class == (CLS_SKIP | CLS_TRIM)) scanner_.send_plain_words_to(&out);
   for (;;) {
     Line line;
     while (scanner_.next(line)) {
@@ -212,7 +215,13 @@ void WordReader::copy_words(int min_len, int max_len, wordgames::Writer& out) {
       out.bytes(word.text, word.text_length);
       out.put('\n');
     }
-    if (!refill()) return;
+    if (!refill()) {
+      scanner_.send_plain_words_to(nullptr);
+      return;
+    }
+    // A last line without a line feed but with a carriage return is the
+    // reader's to decide: the carriage return counts there.
+    if (unended_ != nullptr && unended_[-1] == '\r') scanner_.send_plain_words_to(nullptr);
   }
 }
 

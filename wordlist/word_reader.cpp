@@ -93,43 +93,6 @@ WordReader::WordReader(int fd, const CharTables& tables, WordHints hints, wordga
   scan_.first = letter_forms(tables, scan_.letters, hints.first_letter);
   scan_.last = letter_forms(tables, scan_.letters, hints.last_letter);
   scanner_.start(scan_, block_, block_);
-  start_mapped();
-}
-
-WordReader::~WordReader() { wordgames::unmap_file(map_); }
-
-// A file the system maps is read where it lies: its lines up to the last
-// line feed that leaves room for the scan's reads after it; the rest, and
-// the end of the input, come through the block like read bytes.
-void WordReader::start_mapped() {
-  map_ = wordgames::map_file(fd_);
-  if (map_.data == nullptr) return;
-  mapped_next_ = map_.data;
-  constexpr std::size_t room = 2 * SCAN_PAD;  // the scan's reads and a word's letters past a line
-  if (map_.size <= room) return;
-  const unsigned char* last = map_.data + map_.size - room;
-  while (last > map_.data && last[-1] != '\n') --last;
-  if (last == map_.data) return;
-  limit_ = end_ = last;
-  mapped_next_ = last;
-  scanner_.start(scan_, map_.data, last);
-}
-
-// Up to `room` bytes of the input at `to`: read, or taken from the mapped
-// file's rest. 0 at the end of the input.
-std::size_t WordReader::read_input(unsigned char* to, std::size_t room) {
-  if (map_.data != nullptr) {
-    std::size_t left = static_cast<std::size_t>(map_.data + map_.size - mapped_next_);
-    std::size_t n = left < room ? left : room;
-    std::memcpy(to, mapped_next_, n);
-    mapped_next_ += n;
-    return n;
-  }
-  for (;;) {
-    std::ptrdiff_t n = wordgames::read_some(fd_, to, room);
-    if (n >= 0) return static_cast<std::size_t>(n);
-    if (errno != EINTR) fail(messages_, "Error: unable to read the word list.\n");
-  }
 }
 
 // Carries the line a read cut off to the front of the block and reads the
@@ -153,13 +116,17 @@ bool WordReader::refill() {
 
   std::size_t got = 0;
   while (got < READ_BLOCK) {
-    std::size_t n = read_input(block_ + got, READ_BLOCK - got);
+    std::ptrdiff_t n = wordgames::read_some(fd_, block_ + got, READ_BLOCK - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail(messages_, "Error: unable to read the word list.\n");
+    }
     // One end of input ends the list, also one typed at a terminal.
     if (n == 0) {
       at_end_ = true;
       break;
     }
-    got += n;
+    got += static_cast<std::size_t>(n);
   }
   unsigned char* end = block_ + got;
   // A last line without a line feed is read like any other; the line feed

@@ -7,7 +7,6 @@
 #include "char_tables.h"
 #include "letter_code.h"
 #include "line_scan.h"
-#include "platform/platform.h"
 #include "writer.h"
 
 constexpr int MAX_LINE_CHARS = 98;  // characters kept from one line, before trimming
@@ -47,9 +46,6 @@ class WordReader {
   // Reads from `fd` (left open) by `tables`, which must outlive the reader;
   // a line too long or a read that fails is reported on `messages`.
   WordReader(int fd, const CharTables& tables, WordHints hints, wordgames::Writer& messages);
-  WordReader(const WordReader&) = delete;
-  WordReader& operator=(const WordReader&) = delete;
-  ~WordReader();
 
   // The next word whose letter count lies within min_len..max_len; false at
   // the end of the list. A line of more than MAX_LINE_CHARS characters ends
@@ -63,8 +59,6 @@ class WordReader {
 
  private:
   bool refill();
-  void start_mapped();
-  std::size_t read_input(unsigned char* to, std::size_t room);
   bool take(const Line& line, int min_len, int max_len, Word& word);
   bool take_by_rules(const Line& line, int min_len, int max_len, Word& word);
   bool take_decoded(const Line& line, int min_len, int max_len, Word& word);
@@ -81,8 +75,6 @@ class WordReader {
   };
 
   int fd_;
-  wordgames::MappedFile map_;                   // the list, when the system maps it
-  const unsigned char* mapped_next_ = nullptr;  // its first byte not yet scanned or read
   const CharTables& tables_;
   wordgames::Writer& messages_;
   ScanSettings scan_;

@@ -24,17 +24,6 @@ std::string own_program_path(const char* argv0);
 int open_for_reading(const char* path);
 void close_file(int fd);
 
-// A whole regular file mapped into memory, read only: the reader takes its
-// lines where they lie, without copying them. `data` is null when the file
-// cannot or need not be mapped (a pipe, a terminal, an empty file, a
-// system that reads text files through a translation).
-struct MappedFile {
-  const unsigned char* data = nullptr;
-  std::size_t size = 0;
-};
-MappedFile map_file(int fd);
-void unmap_file(const MappedFile& file);
-
 // Read and write as the system's calls do: the number of bytes moved, 0 at
 // the end of the input, or -1 with errno set.
 std::ptrdiff_t read_some(int fd, void* data, std::size_t length);

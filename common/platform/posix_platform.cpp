@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,21 +53,6 @@ int open_for_reading(const char* path) {
 }
 
 void close_file(int fd) { close(fd); }
-
-MappedFile map_file(int fd) {
-  struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) return {};
-  // Only from the file's start: a descriptor read partly before is read on.
-  if (lseek(fd, 0, SEEK_CUR) != 0) return {};
-  void* data = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-  if (data == MAP_FAILED) return {};
-  madvise(data, static_cast<size_t>(info.st_size), MADV_SEQUENTIAL);
-  return MappedFile{static_cast<const unsigned char*>(data), static_cast<size_t>(info.st_size)};
-}
-
-void unmap_file(const MappedFile& file) {
-  if (file.data != nullptr) munmap(const_cast<unsigned char*>(file.data), file.size);
-}
 
 std::ptrdiff_t read_some(int fd, void* data, std::size_t length) { return read(fd, data, length); }
 

@@ -58,10 +58,6 @@ int open_for_reading(const char* path) {
 
 void close_file(int fd) { _close(fd); }
 
-// Files are read as text, CR LF as a line feed: never mapped as they are.
-MappedFile map_file(int) { return {}; }
-void unmap_file(const MappedFile&) {}
-
 std::ptrdiff_t read_some(int fd, void* data, std::size_t length) {
   unsigned int count = length < INT_MAX ? static_cast<unsigned int>(length) : INT_MAX;
   return _read(fd, data, count);

@@ -1,10 +1,44 @@
 #include "letters.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
 using wordgames::fail;
+
+// The slots of the set's letters and their fields, laid out from the
+// inventory before anything is taken.
+static void lay_out_slots(LetterSet& set) {
+  set.wild = set.inventory[WILD];
+  set.slots = 0;
+  set.full = PackedCounts{};
+  set.guard = PackedCounts{};
+  set.lowest = PackedCounts{};
+  int word = 0;
+  int low = 0;
+  for (int c = 0; c < 256; ++c) {
+    set.slot[c] = -1;
+    int count = set.inventory[c];
+    if (c == WILD || count == 0) continue;
+    int width = std::bit_width(static_cast<unsigned>(count)) + 1;
+    if (low + width > 64) {
+      ++word;
+      low = 0;
+    }
+    int slot = set.slots++;
+    int top = low + width - 1;
+    set.slot[c] = static_cast<signed char>(slot);
+    set.field[slot] = Field{static_cast<unsigned>(c), count, static_cast<unsigned char>(word),
+                            static_cast<unsigned char>(low), static_cast<unsigned char>(top)};
+    set.full.word[word] |= static_cast<uint64_t>(count) << low;
+    set.guard.word[word] |= uint64_t{1} << top;
+    set.lowest.word[word] |= uint64_t{1} << low;
+    set.slot_at[word][top] = static_cast<unsigned char>(slot);
+    low += width;
+  }
+  set.count_words = word + 1;
+}
 
 void prepare_letters(const char* letters_arg, const CharTables& tables, TrumoSettings& s, LetterSet& set,
                      wordgames::Writer& out) {
@@ -27,15 +61,7 @@ void prepare_letters(const char* letters_arg, const CharTables& tables, TrumoSet
     ++set.total_letters;
   }
 
-  // Each distinct letter of the set gets its bit.
-  set.distinct_count = 0;
-  for (int c = 0; c < 256; ++c) {
-    set.letter_bit[c] = OUTSIDE_BIT;
-    if (c == WILD || set.inventory[c] == 0) continue;
-    int n = set.distinct_count++;
-    set.distinct[n] = static_cast<unsigned char>(c);
-    set.letter_bit[c] = n < OWN_BITS ? uint64_t{1} << n : SHARED_BIT;
-  }
+  lay_out_slots(set);
 
   if (s.lengths_given != 0) {
     int* ascending = set.lengths_ascending;
@@ -58,20 +84,23 @@ void prepare_letters(const char* letters_arg, const CharTables& tables, TrumoSet
   }
 }
 
-// The bits of a word's n letters.
-static LetterBits letter_bits(const LetterSet& set, const unsigned char* letters, int n) {
-  LetterBits bits{0, 0, true};
-  uint64_t thrice = 0;
-  int outside = 0;
+LetterNeed need_of(const LetterSet& set, const unsigned char* letters, int n) {
+  LetterNeed need{};
+  int count[MAX_LETTERS]{};
   for (int i = 0; i < n; ++i) {
-    uint64_t bit = set.letter_bit[letters[i]];
-    thrice |= bits.twice & bit;
-    bits.twice |= bits.once & bit;
-    bits.once |= bit;
-    outside += bit == OUTSIDE_BIT;
+    int slot = slot_of(set, letters[i]);
+    if (slot < 0)
+      ++need.beyond;
+    else
+      ++count[slot];
   }
-  bits.exact = (thrice & ~OUTSIDE_BIT) == 0 && (bits.once & SHARED_BIT) == 0 && outside <= 2;
-  return bits;
+  for (int slot = 0; slot < set.slots; ++slot) {
+    const Field& f = set.field[slot];
+    int taken = std::min(count[slot], f.count);
+    need.beyond += count[slot] - taken;
+    need.counts.word[f.word] |= static_cast<uint64_t>(taken) << f.low;
+  }
+  return need;
 }
 
 // A candidate block: the record, the word's letters and a zero, the text
@@ -92,7 +121,7 @@ static Candidate* new_candidate(const LetterSet& set, const Word& word, const wo
   c->text = place + letters_size;
   std::memcpy(c->text, word.text, word.text_length);
   c->text[word.text_length] = 0;
-  c->letter_bits = letter_bits(set, word.letters, word.count);
+  c->need = need_of(set, word.letters, word.count);
   return c;
 }
 

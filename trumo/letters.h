@@ -15,42 +15,68 @@ constexpr int MAX_LETTERS = 100;     // letters and wild letters in a set
 constexpr int LENGTH_TABLE = 100;    // entries of the tables by length, 0 to 99
 constexpr unsigned char WILD = '?';  // inventory entry of the wild letters
 
+// Counts of the set's letters packed into 64-bit words. Each distinct
+// letter of the set has a slot, 0 to slots - 1, and each slot a field of
+// its own in one of the words: wide enough for the set's count of that
+// letter, with one bit more above it, its guard. With the guard bits set in
+// the free counts, subtracting a word's counts leaves a guard bit clear
+// exactly where the word needs more of that letter than is free, so one
+// subtraction per word tests every letter at once. A set of MAX_LETTERS
+// letters fits in COUNT_WORDS words whatever its letters.
+constexpr int COUNT_WORDS = 4;
+
+struct PackedCounts {
+  uint64_t word[COUNT_WORDS];
+};
+
+// What a word needs of the set: its count of each slot's letter, up to the
+// set's count of it, and the rest of its letters, which only wild letters
+// can give: those beyond the set's count and those with no slot.
+struct LetterNeed {
+  PackedCounts counts;
+  int beyond;
+};
+
+// Where a slot's count stands in PackedCounts.
+struct Field {
+  unsigned code;       // the slot's letter, folded
+  int count;           // how many of it the set holds
+  unsigned char word;  // the word of PackedCounts
+  unsigned char low;   // the field's lowest bit
+  unsigned char top;   // its guard bit
+};
+
 struct LetterSet {
   unsigned char inventory[256];             // free count of each folded letter; '?' wild
   int total_letters;                        // letters and wild letters in the set
   unsigned char used_letters[MAX_LETTERS];  // the codes taken, in order; '?' for wild
   int used_count;                           // entries on used_letters
   int lengths_ascending[MAX_WORD_LENGTHS];  // word_lengths in ascending order
-  // A quick test before taking: each letter of the set has a bit of its own
-  // (the 63rd distinct letter and those after it share one, taken as always
-  // free), and every code outside the set one more, never free.
-  uint64_t letter_bit[256];
-  unsigned char distinct[MAX_LETTERS];  // the set's letters, each once
-  int distinct_count;
+  int wild;                                 // wild letters in the set
+
+  // The slots, one per distinct letter in ascending order of code, and
+  // their fields.
+  signed char slot[256];  // each folded code's slot; -1: no letter of the set
+  int slots;
+  Field field[MAX_LETTERS];
+  int count_words;                         // words of PackedCounts in use, 1 or more
+  PackedCounts full;                       // the set's own counts
+  PackedCounts guard;                      // the top bit of every field
+  PackedCounts lowest;                     // the lowest bit of every field
+  unsigned char slot_at[COUNT_WORDS][64];  // at each guard bit: the field's slot
 };
 
-constexpr int OWN_BITS = 62;
-constexpr uint64_t OUTSIDE_BIT = uint64_t{1} << 62;  // codes not in the set
-constexpr uint64_t SHARED_BIT = uint64_t{1} << 63;   // distinct letters past OWN_BITS
-
-// Letters as bits of letter_bit: those present once or more, and those
-// present twice or more. For a word with no letter of its own bit three times
-// or more, no letter on the shared bit and at most two outside the set, the
-// bits tell exactly how many wild letters it wants.
-struct LetterBits {
-  uint64_t once;
-  uint64_t twice;
-  bool exact;
-};
+// The slot of a folded letter, or -1 when the set does not hold it.
+inline int slot_of(const LetterSet& set, unsigned code) { return set.slot[code]; }
 
 // One word of the list that can be made from the letters: the record, then
 // its folded letters, then its text, in a single block.
 struct Candidate {
-  Candidate* next;         // next of the same length while reading; next of the chain after
-  int letter_count;        // letters of the word, 1 to 98
-  int text_length;         // bytes of its text, which may hold NUL bytes
-  char* text;              // the word as printed, zero-ended, inside the same block
-  LetterBits letter_bits;  // the letters it needs, once and twice
+  Candidate* next;   // next of the same length while reading; next of the chain after
+  int letter_count;  // letters of the word, 1 to 98
+  int text_length;   // bytes of its text, which may hold NUL bytes
+  char* text;        // the word as printed, zero-ended, inside the same block
+  LetterNeed need;   // its letters by slot
 };
 
 inline const unsigned char* letters_of(const Candidate* c) { return reinterpret_cast<const unsigned char*>(c + 1); }
@@ -71,42 +97,14 @@ struct CandidateTables {
   ~CandidateTables();
 };
 
-// The letters with one free count or more, and with two or more; wild
-// letters are not in them.
-inline LetterBits free_letter_bits(const LetterSet& set) {
-  LetterBits bits{SHARED_BIT, SHARED_BIT, false};
-  for (int i = 0; i < set.distinct_count; ++i) {
-    unsigned char c = set.distinct[i];
-    if (set.inventory[c] != 0) bits.once |= set.letter_bit[c];
-    if (set.inventory[c] > 1) bits.twice |= set.letter_bit[c];
-  }
-  return bits;
-}
-
-// The number of bits set, without a call into the compiler's library.
-inline int count_bits(uint64_t x) {
-  x = x - ((x >> 1) & 0x5555555555555555u);
-  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
-  x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
-  return static_cast<int>((x * 0x0101010101010101u) >> 56);
-}
-
-// False when a word that needs `need` surely cannot be taken with `free`
-// free and `wild` free wild letters: each bit it needs that is not free
-// wants a wild letter of its own. True then means the word can be taken
-// when `need` is exact.
-inline bool may_take(LetterBits need, LetterBits free, int wild) {
-  uint64_t short_once = need.once & ~free.once;
-  uint64_t short_twice = need.twice & ~free.twice;
-  if (wild == 0) return (short_once | short_twice) == 0;
-  return count_bits(short_once) + count_bits(short_twice) <= wild;
-}
-
 // Fills the inventory from the letters argument and narrows or replaces the
 // settings' word-length range. A set of more than MAX_LETTERS, or word
 // lengths that do not add up to it, end the run with a message on `out`.
 void prepare_letters(const char* letters_arg, const CharTables& tables, TrumoSettings& s, LetterSet& set,
                      wordgames::Writer& out);
+
+// A word's n folded letters as it needs them of the set.
+LetterNeed need_of(const LetterSet& set, const unsigned char* letters, int n);
 
 // Returns every letter taken since used_count was `mark`, latest first.
 inline void give_back_letters(LetterSet& set, int mark) {

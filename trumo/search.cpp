@@ -1,220 +1,609 @@
 #include "search.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 // A set is a sequence of candidates in chain order: each word is the one
-// before it or a later one. The word at each depth is chosen from a list of
-// the candidates that fit the letters still free and whose length can still
-// lead to a set; the list for the next depth is cut from the current one,
-// from the chosen word on, so each depth looks only at words that can still
-// be taken. All lists stand one after the other in the search space's
-// places, each depth's list right behind its parent's; they hold places in
-// its entries, the chain
-// as a table.
+// before it or a later one, so the sets come out ordered by the place of
+// their first word, then of their second, and so on. The words of a depth
+// are taken from a list: the candidates from the word before on that fit
+// the letters still free and are short enough to be followed by more
+// words. The list of the next depth is cut from it, from the chosen word
+// on, and stands right behind it in the search space's lists.
+//
+// The word that ends a set uses every letter left. Without wild letters
+// that is a word whose counts are exactly the free counts: the group of
+// such words is found in one look-up, so the lists hold no word that could
+// only end a set. With wild letters the lists keep those words too, and the
+// last word is taken from them.
 
 namespace {
 
-// A stretch of lengths: lo to hi letters.
+using Place = int;
+
+// A stretch of lengths: lo to hi letters, none when hi < lo.
 struct Lengths {
   int lo;
   int hi;
 };
 
-// The lengths of the words that may stand at `depth` or deeper, with
-// `remaining` letters free there. Nothing shorter than the shortest
-// candidate can fill a rest.
-Lengths subtree_lengths(const SetSearch& search, int remaining, int depth) {
-  const TrumoSettings& s = search.settings;
-  if (s.lengths_given != 0) {
-    const int* ascending = search.letters.lengths_ascending;
-    return {ascending[depth], ascending[s.lengths_given - 1]};
-  }
-  if (s.word_count != 0) return {1, remaining - (s.word_count - depth - 1) * search.tables.shortest};
-  return {1, remaining};
-}
+// The lengths each depth may have, from the word count or the word lengths.
+class Shape {
+ public:
+  explicit Shape(const SetSearch& search)
+      : count_(search.settings.word_count),
+        lengths_(search.settings.lengths_given),
+        ascending_(search.letters.lengths_ascending),
+        shortest_(search.tables.shortest) {}
 
-// The lengths a word at `depth` itself may have: the stretch `part`, or
-// exactly `whole` letters (the word then ends the set; 0 when it cannot).
-// Words come in ascending length, so every word after this one is at least
-// as long as it.
-struct DepthLengths {
-  Lengths part;
-  int whole;
+  // The lengths of a word at `depth` that some word of at least its length
+  // follows, with `rest` letters free.
+  Lengths inner(int depth, int rest) const {
+    if (lengths_ != 0) return depth < lengths_ - 1 ? Lengths{ascending_[depth], ascending_[depth]} : Lengths{1, 0};
+    if (count_ == 0) return {1, rest / 2};
+    int words = count_ - depth;  // this one included
+    if (words < 2) return {1, 0};
+    return {1, std::min(rest / words, rest - (words - 1) * shortest_)};
+  }
+
+  // The most letters of a word at `depth` or deeper that is not the last of
+  // its set.
+  int inner_below(int depth, int rest) const {
+    if (lengths_ != 0) return depth < lengths_ - 1 ? ascending_[lengths_ - 2] : 0;
+    if (count_ == 0) return rest / 2;
+    int words = count_ - depth;
+    if (words < 2) return 0;
+    return std::min((rest - (words - 2) * shortest_) / 2, rest - (words - 1) * shortest_);
+  }
+
+  // The lengths the last word of a set may have at `depth` or deeper, when
+  // no word there has fewer than `least` letters.
+  Lengths last_below(int depth, int rest, int least) const {
+    if (lengths_ != 0) return {ascending_[lengths_ - 1], ascending_[lengths_ - 1]};
+    if (count_ == 0) return {least, rest};
+    int words = count_ - depth;  // the last one is the longest
+    return {std::max(least, (rest + words - 1) / words), rest - (words - 1) * least};
+  }
+
+  // True when a word at `depth` may end a set.
+  bool last_at(int depth) const {
+    if (lengths_ != 0) return depth == lengths_ - 1;
+    return count_ == 0 || depth == count_ - 1;
+  }
+
+ private:
+  int count_;
+  int lengths_;
+  const int* ascending_;
+  int shortest_;
 };
 
-DepthLengths depth_lengths(const SetSearch& search, int remaining, int depth) {
-  const TrumoSettings& s = search.settings;
-  int shortest = search.tables.shortest;
-  if (s.lengths_given != 0) {
-    int length = search.letters.lengths_ascending[depth];
-    return {{length, length}, 0};
-  }
-  if (s.word_count != 0) {
-    int words_left = s.word_count - depth;  // this one included
-    if (words_left <= 1) return {{remaining, remaining}, 0};
-    return {{1, std::min(remaining / words_left, remaining - (words_left - 1) * shortest)}, 0};
-  }
-  return {{1, std::min(remaining / 2, remaining - shortest)}, remaining};
+// The 64-bit words of PackedCounts that the search carries, for a set whose
+// counts take `count_words` of them.
+int stride_for(int count_words) { return count_words <= 2 ? count_words : COUNT_WORDS; }
+
+uint64_t hash_counts(const uint64_t* counts, int words) {
+  uint64_t h = 0;
+  for (int k = 0; k < words; ++k) h = (h ^ counts[k]) * 0x9e3779b97f4a7c15u;
+  return h ^ (h >> 29);
 }
 
-// The words of a search list, as places in the search space's entries.
-using Place = int;
-
-// The first place of from..end whose word has at least `length` letters.
-const Place* first_with(const ListEntry* words, const Place* from, const Place* end, int length) {
-  return std::lower_bound(from, end, length, [words](Place place, int n) { return words[place].letter_count < n; });
-}
-
-// True when the word's letters can be taken from those still free.
-bool can_take(LetterSet& set, const Candidate* word) {
-  int mark = set.used_count;
-  if (!take_letters(set, letters_of(word), word->letter_count)) return false;
-  give_back_letters(set, mark);
-  return true;
-}
-
-// A list cut for the next depth.
-struct Cut {
-  Place* end;
-  bool covers;  // every letter still free is in one of its words
+template <int K>
+struct Counts {
+  uint64_t w[K];
 };
 
-// Writes at `out` the places of from..end whose words have the given
-// lengths and can be taken from the letters still free. A free letter can
-// only be used by a word that has it, so a list without some free letter
-// cannot finish a set.
-Cut keep_fitting(SetSearch& search, const Place* from, const Place* end, Lengths lengths, Place* out) {
-  LetterSet& set = search.letters;
-  const ListEntry* words = search.space.entries;
-  LetterBits free = free_letter_bits(set);
-  int wild = set.inventory[WILD];
-  // First by the letter bits alone: each place is written, and kept when
-  // the bits allow its word, without a branch.
-  Place* start = out;
-  const Place* q = first_with(words, from, end, lengths.lo);
-  const Place* stop = first_with(words, q, end, lengths.hi + 1);
-  for (; q < stop; ++q) {
-    const ListEntry& w = words[*q];
-    *out = *q;
-    out += may_take(LetterBits{w.once, w.twice, w.exact}, free, wild);
+template <int K>
+class Search {
+ public:
+  explicit Search(SetSearch& search)
+      : space_(search.space),
+        shape_(search),
+        out_(search.out),
+        set_(search.letters),
+        counts_(search.space.counts),
+        length_(search.space.length),
+        separator_(search.settings.separator),
+        sort_(search.settings.sort_words),
+        lengths_(search.settings.lengths_given != 0 ? search.settings.word_lengths : nullptr) {
+    for (int k = 0; k < K; ++k) guard_[k] = set_.guard.word[k];
+    plain_ = !sort_ && lengths_ == nullptr;
   }
-  // Then the words whose bits do not tell it all are taken for a test.
-  Place* kept = start;
-  uint64_t present = 0;
-  for (const Place* k = start; k < out; ++k) {
-    const ListEntry& w = words[*k];
-    if (!w.exact && !can_take(set, w.word)) continue;
-    *kept++ = *k;
-    present |= w.once;
-  }
-  return {kept, (free.once & ~SHARED_BIT & ~present) == 0};
-}
 
-void search_from(SetSearch& search, int remaining, int depth, Place* list, Place* end);
-
-// Tries at `depth` the words of list..end with the given lengths.
-void try_words(SetSearch& search, int remaining, int depth, Place* list, Place* end, Lengths lengths) {
-  const TrumoSettings& s = search.settings;
-  LetterSet& set = search.letters;
-  const ListEntry* words = search.space.entries;
-  const Place* stop = first_with(words, list, end, lengths.hi + 1);
-  for (const Place* p = first_with(words, list, stop, lengths.lo); p < stop; ++p) {
-    const ListEntry& w = words[*p];
-    int mark = set.used_count;
-    if (!take_letters(set, letters_of(w.word), w.letter_count)) continue;  // every word of the list fits
-    search.set_words[depth] = w.word;
-    int rest = remaining - w.letter_count;
-    if (rest == 0) {
-      if (s.word_count == 0 || depth == s.word_count - 1) print_set(search, depth);
+  void run() {
+    Counts<K> all;
+    for (int k = 0; k < K; ++k) all.w[k] = set_.full.word[k];
+    int total = set_.total_letters;
+    // Every candidate fits the whole set: the first list is the chain, as
+    // far as its words' lengths allow.
+    Place* chain = space_.lists;
+    Place* chain_end = chain + space_.chain_size;
+    if (!covered(all, present_in(chain, chain_end))) return;
+    if (set_.wild == 0) {
+      exact(0, all, total, chain, upto(chain, chain_end, shape_.inner_below(0, total)), -1);
     } else {
-      // The next word is this one or a later one, and must fit what is left.
-      Lengths next = subtree_lengths(search, rest, depth + 1);
-      Cut cut = keep_fitting(search, p, end, next, end);
-      if (cut.covers && cut.end != end) search_from(search, rest, depth + 1, end, cut.end);
+      int most = std::max(shape_.inner_below(0, total), shape_.last_below(0, total, 1).hi);
+      wild(0, all, set_.wild, total, chain, upto(chain, chain_end, most));
     }
-    give_back_letters(set, mark);
   }
-}
 
-// Tries every way to finish the set from `depth`, whose list is list..end,
-// with `remaining` letters free.
-void search_from(SetSearch& search, int remaining, int depth, Place* list, Place* end) {
-  DepthLengths lengths = depth_lengths(search, remaining, depth);
-  try_words(search, remaining, depth, list, end, lengths.part);
-  if (lengths.whole != 0) try_words(search, remaining, depth, list, end, {lengths.whole, lengths.whole});
-}
+ private:
+  const uint64_t* counts_of(Place q) const { return counts_ + static_cast<size_t>(q) * K; }
 
-}  // namespace
+  // The first of from..end whose word is longer than `most`.
+  Place* upto(Place* from, Place* end, int most) const {
+    return std::upper_bound(from, end, most, [this](int n, Place q) { return n < length_[q]; });
+  }
+  // The first of from..end whose word has `least` letters or more.
+  Place* from_length(Place* from, Place* end, int least) const {
+    return std::lower_bound(from, end, least, [this](Place q, int n) { return length_[q] < n; });
+  }
+
+  // --- Without wild letters: a word fits when no field runs short.
+
+  void exact(int depth, const Counts<K>& free, int rest, Place* list, Place* end, Place before) {
+    Lengths inner = shape_.inner(depth, rest);
+    if (inner.hi >= inner.lo) {
+      Place* stop = upto(list, end, inner.hi);
+      for (Place* p = from_length(list, stop, inner.lo); p < stop; ++p) {
+        Place q = *p;
+        const uint64_t* need = counts_of(q);
+        Counts<K> left;
+        for (int k = 0; k < K; ++k) left.w[k] = free.w[k] - need[k];
+        int after = rest - length_[q];
+        choose(depth, q);
+        int most = shape_.inner_below(depth + 1, after);
+        Place* next_end = most >= length_[q] ? cut_exact(p, end, most, left, end) : end;
+        if (next_end == end) {
+          // Only a word of all the letters left can follow.
+          if (shape_.last_at(depth + 1)) finish_exact(depth + 1, left, q);
+          continue;
+        }
+        // A free letter that no word of the list has can only be given by
+        // the last word of the set.
+        if (may_end(left, uncovered(left, end, next_end), q, after)) exact(depth + 1, left, after, end, next_end, q);
+      }
+    }
+    if (shape_.last_at(depth)) finish_exact(depth, free, before);
+  }
+
+  // Writes at `out` the places of from..end with at most `most` letters
+  // that fit `free`.
+  Place* cut_exact(Place* from, Place* end, int most, const Counts<K>& free, Place* out) const {
+    Place* stop = upto(from, end, most);
+    uint64_t guarded[K];
+    for (int k = 0; k < K; ++k) guarded[k] = free.w[k] | guard_[k];
+    for (; from < stop; ++from) {
+      Place q = *from;
+      const uint64_t* need = counts_of(q);
+      uint64_t short_of = 0;
+      for (int k = 0; k < K; ++k) short_of |= ~(guarded[k] - need[k]) & guard_[k];
+      *out = q;
+      out += short_of == 0;
+    }
+    return out;
+  }
+
+  // The free letters that no word of from..end has, as guard bits.
+  Counts<K> uncovered(const Counts<K>& free, const Place* from, const Place* end) const {
+    Counts<K> missing = nonzero(free.w);
+    for (; from < end; ++from) {
+      Counts<K> has = nonzero(counts_of(*from));
+      uint64_t left = 0;
+      for (int k = 0; k < K; ++k) left |= missing.w[k] &= ~has.w[k];
+      if (left == 0) break;
+    }
+    return missing;
+  }
+
+  // False when no candidate from `q` on with at most `rest` letters fits
+  // `free` and has all of it of the letters `missing`, guard bits of free
+  // letters: then no set can end that lacks them elsewhere. The candidates
+  // looked at are those with the missing letter that the fewest have.
+  bool may_end(const Counts<K>& free, const Counts<K>& missing, Place q, int rest) const {
+    int rarest = -1;
+    int fewest = 0;
+    uint64_t mask[K];
+    for (int k = 0; k < K; ++k) {
+      mask[k] = 0;
+      for (uint64_t m = missing.w[k]; m != 0; m &= m - 1) {
+        int top = std::countr_zero(m);
+        mask[k] |= field_value(k, top);
+        int slot = set_.slot_at[k][top];
+        int size = space_.slot_start[slot + 1] - space_.slot_start[slot];
+        if (rarest < 0 || size < fewest) {
+          rarest = slot;
+          fewest = size;
+        }
+      }
+    }
+    if (rarest < 0) return true;
+    const Place* end = space_.slot_members + space_.slot_start[rarest + 1];
+    const Place* first = space_.slot_members + space_.slot_start[rarest];
+    const Place* p = std::lower_bound(first, end, q);
+    for (; p < end && length_[*p] <= rest; ++p) {
+      const uint64_t* need = counts_of(*p);
+      uint64_t wrong = 0;
+      for (int k = 0; k < K; ++k)
+        wrong |= (~((free.w[k] | guard_[k]) - need[k]) & guard_[k]) | ((need[k] ^ free.w[k]) & mask[k]);
+      if (wrong == 0) return true;
+    }
+    return false;
+  }
+
+  // Prints the sets that the words with exactly the free counts end, from
+  // the place `before` on.
+  void finish_exact(int depth, const Counts<K>& free, Place before) {
+    const int* group = find_group(free);
+    if (group == nullptr) return;
+    const Place* first = space_.members + group[0];
+    const Place* last = space_.members + group[1];
+    if (before > 0) first = std::lower_bound(first, last, before);
+    for (; first < last; ++first) finish(depth, *first);
+  }
+
+  // The group's start in group_start, or nullptr when no candidate has
+  // these counts.
+  const int* find_group(const Counts<K>& key) const {
+    for (uint64_t i = hash_counts(key.w, K) & space_.table_mask;; i = (i + 1) & space_.table_mask) {
+      int entry = space_.table[i];
+      if (entry == 0) return nullptr;
+      const int* group = space_.group_start + entry - 1;
+      const uint64_t* counts = counts_of(space_.members[group[0]]);
+      bool same = true;
+      for (int k = 0; k < K; ++k) same &= counts[k] == key.w[k];
+      if (same) return group;
+    }
+  }
+
+  // --- With wild letters: a field that runs short takes wild letters.
+
+  void wild(int depth, const Counts<K>& free, int wilds, int rest, Place* list, Place* end) {
+    Lengths inner = shape_.inner(depth, rest);
+    if (inner.hi >= inner.lo) {
+      Place* stop = upto(list, end, inner.hi);
+      for (Place* p = from_length(list, stop, inner.lo); p < stop; ++p) {
+        Place q = *p;
+        Counts<K> left;
+        int left_wild = wilds - take(free, q, left);
+        int after = rest - length_[q];
+        choose(depth, q);
+        Place* next_end = cut_wild(depth + 1, after, p, end, left, left_wild);
+        if (next_end != end) wild(depth + 1, left, left_wild, after, end, next_end);
+      }
+    }
+    // Every word of the list fits, so one of `rest` letters uses them all.
+    if (shape_.last_at(depth)) {
+      Place* stop = upto(list, end, rest);
+      for (Place* p = from_length(list, stop, rest); p < stop; ++p) finish(depth, *p);
+    }
+  }
+
+  // Takes the word's letters from `free` into `left`, free letters before
+  // wild ones; returns the wild letters it needs.
+  int take(const Counts<K>& free, Place q, Counts<K>& left) const {
+    const uint64_t* need = counts_of(q);
+    int wilds = space_.beyond[q];
+    for (int k = 0; k < K; ++k) {
+      uint64_t d = (free.w[k] | guard_[k]) - need[k];
+      uint64_t emptied = guard_[k];
+      for (uint64_t short_of = ~d & guard_[k]; short_of != 0; short_of &= short_of - 1) {
+        int top = std::countr_zero(short_of);
+        uint64_t value = field_value(k, top);
+        wilds += shortfall(d, top, value, k);
+        emptied |= value;
+      }
+      left.w[k] = d & ~emptied;
+    }
+    return wilds;
+  }
+
+  const Field& field_at(int k, int top) const { return set_.field[set_.slot_at[k][top]]; }
+
+  // The value bits of the field whose guard is bit `top` of word k.
+  uint64_t field_value(int k, int top) const { return (uint64_t{1} << top) - (uint64_t{1} << field_at(k, top).low); }
+  // How many letters that field of `d`, free counts with guards less a
+  // word's counts, has run short by.
+  int shortfall(uint64_t d, int top, uint64_t value, int k) const {
+    return static_cast<int>(((uint64_t{1} << top) - (d & value)) >> field_at(k, top).low);
+  }
+
+  // True when the word fits `guarded`, free counts with their guard bits
+  // set, with `wilds` wild letters.
+  bool fits_wild(const uint64_t* guarded, Place q, int wilds) const {
+    const uint64_t* need = counts_of(q);
+    int needed = space_.beyond[q];
+    for (int k = 0; k < K; ++k) {
+      uint64_t d = guarded[k] - need[k];
+      for (uint64_t short_of = ~d & guard_[k]; short_of != 0; short_of &= short_of - 1) {
+        if (needed >= wilds) return false;  // each field that runs short wants one more at least
+        int top = std::countr_zero(short_of);
+        needed += shortfall(d, top, field_value(k, top), k);
+      }
+    }
+    return needed <= wilds;
+  }
+
+  // Writes at `end` the list of `depth`, with `rest` letters free there:
+  // the words of from..end that fit and may stand at that depth or deeper,
+  // there not before the word at `from`. Returns the list's end, or `end`
+  // when some free letter is in none of its words.
+  Place* cut_wild(int depth, int rest, Place* from, Place* end, const Counts<K>& free, int wilds) {
+    int least = length_[*from];
+    int inner = shape_.inner_below(depth, rest);
+    Lengths last = shape_.last_below(depth, rest, least);
+    uint64_t guarded[K];
+    for (int k = 0; k < K; ++k) guarded[k] = free.w[k] | guard_[k];
+    Counts<K> present{};
+    Place* out = end;
+    if (inner >= least && inner + 1 >= last.lo) {
+      out = keep_fitting(from, end, {least, std::max(inner, last.hi)}, guarded, wilds, out, present);
+    } else {
+      if (inner >= least) out = keep_fitting(from, end, {least, inner}, guarded, wilds, out, present);
+      out = keep_fitting(from, end, last, guarded, wilds, out, present);
+    }
+    return covered(free, present) ? out : end;
+  }
+
+  Place* keep_fitting(Place* from, Place* end, Lengths lengths, const uint64_t* guarded, int wilds, Place* out,
+                      Counts<K>& present) const {
+    Place* stop = upto(from, end, lengths.hi);
+    for (Place* p = from_length(from, stop, lengths.lo); p < stop; ++p) {
+      if (!fits_wild(guarded, *p, wilds)) continue;
+      *out++ = *p;
+      const uint64_t* need = counts_of(*p);
+      for (int k = 0; k < K; ++k) present.w[k] |= need[k];
+    }
+    return out;
+  }
+
+  // The letters of the words of from..end, each field non-zero where one
+  // of them has that letter.
+  Counts<K> present_in(const Place* from, const Place* end) const {
+    Counts<K> present{};
+    for (; from < end; ++from)
+      for (int k = 0; k < K; ++k) present.w[k] |= counts_of(*from)[k];
+    return present;
+  }
+
+  // The guard bits of the fields that are not zero.
+  Counts<K> nonzero(const uint64_t* counts) const {
+    Counts<K> bits;
+    for (int k = 0; k < K; ++k) bits.w[k] = ((counts[k] | guard_[k]) - set_.lowest.word[k]) & guard_[k];
+    return bits;
+  }
+
+  // True when every letter with a free count is present.
+  bool covered(const Counts<K>& free, const Counts<K>& present) const {
+    Counts<K> needed = nonzero(free.w);
+    Counts<K> there = nonzero(present.w);
+    uint64_t missing = 0;
+    for (int k = 0; k < K; ++k) missing |= needed.w[k] & ~there.w[k];
+    return missing == 0;
+  }
+
+  // --- The line of a set.
+
+  // The word at `depth` is `q`.
+  void choose(int depth, Place q) {
+    chosen_[depth] = q;
+    written_ = std::min(written_, static_cast<unsigned>(depth));
+  }
+
+  // Prints the set whose last word, at `depth`, is `q`. Under neither -s
+  // nor word lengths the line keeps the words of the depths before as long
+  // as they stay chosen, and only what changed is written into it.
+  void finish(int depth, Place q) {
+    chosen_[depth] = q;
+    if (!plain_) {
+      print_ordered(depth);
+      return;
+    }
+    for (unsigned d = written_; d < static_cast<unsigned>(depth); ++d) {
+      const Candidate* c = space_.words[chosen_[d]];
+      char* at = line_ + start_[d];
+      std::memcpy(at, c->text, static_cast<size_t>(c->text_length));
+      at[c->text_length] = separator_;
+      start_[d + 1] = start_[d] + c->text_length + 1;
+    }
+    written_ = static_cast<unsigned>(depth);
+    const Candidate* c = space_.words[q];
+    char* at = line_ + start_[depth];
+    std::memcpy(at, c->text, static_cast<size_t>(c->text_length));
+    at[c->text_length] = '\n';
+    out_.bytes(line_, static_cast<size_t>(start_[depth] + c->text_length + 1));
+  }
+
+  // Prints the words of depths 0 to `last`: under -s ordered by their
+  // letters, with word lengths in the order the lengths were given.
+  void print_ordered(int last) {
+    Place words[MAX_LETTERS];
+    std::copy(chosen_, chosen_ + last + 1, words);
+    if (sort_) {
+      const int* rank = space_.rank;
+      for (int e = last; e >= 1; --e)
+        for (int j = e - 1; j >= 0; --j)
+          if (rank[words[j]] > rank[words[e]]) std::swap(words[j], words[e]);
+    }
+    if (lengths_ != nullptr) {
+      for (int e = last; e >= 1; --e) {
+        if (length_[words[e]] == lengths_[e]) continue;
+        int j = e - 1;
+        while (length_[words[j]] != lengths_[e]) --j;  // such a place always exists
+        Place moved = words[j];
+        for (; j < e; ++j) words[j] = words[j + 1];
+        words[e] = moved;
+      }
+    }
+    char* at = line_;
+    for (int i = 0; i <= last; ++i) {
+      const Candidate* c = space_.words[words[i]];
+      std::memcpy(at, c->text, static_cast<size_t>(c->text_length));
+      at += c->text_length;
+      *at++ = i < last ? separator_ : '\n';
+    }
+    out_.bytes(line_, static_cast<size_t>(at - line_));
+  }
+
+  const SearchSpace& space_;
+  Shape shape_;
+  wordgames::Writer& out_;
+  const LetterSet& set_;
+  const uint64_t* counts_;
+  const int* length_;
+  uint64_t guard_[K];
+  char separator_;
+  bool sort_;
+  const int* lengths_;  // the word lengths in the order given; nullptr: none
+  bool plain_;
+  Place chosen_[MAX_LETTERS];
+  unsigned written_ = 0;                               // depths whose word stands in the line
+  int start_[MAX_LETTERS + 1]{};                       // where each depth's word begins in the line
+  char line_[MAX_LETTERS * (MAX_LINE_CHARS + 1) + 1];  // a word's text is at most a line's
+};
 
 // The most words a printed set can have.
-static int most_words(const SetSearch& search) {
+int most_words(const SetSearch& search) {
   const TrumoSettings& s = search.settings;
   if (s.lengths_given != 0) return s.lengths_given;
   if (s.word_count != 0) return s.word_count;
   return search.letters.total_letters / search.tables.shortest;
 }
 
-void prepare_search(SetSearch& search, const wordgames::Env& env) {
-  int candidates = 0;
-  for (int n : search.tables.count_of_length) candidates += n;
-  int depths = std::min(most_words(search), MAX_LETTERS);
-  // The table of the chain; then the chain as a list of places, and a list
-  // for each depth.
-  size_t words_size = static_cast<size_t>(candidates) * sizeof(ListEntry);
-  size_t lists_size = static_cast<size_t>(candidates) * static_cast<size_t>(depths + 1) * sizeof(Place);
-  void* block = env.allocate(words_size + lists_size);
-  if (block == nullptr) wordgames::fail(search.out, "Error: out of memory.\n");
-  ListEntry* words = static_cast<ListEntry*>(block);
-  Place* lists = reinterpret_cast<Place*>(words + candidates);
-  int place = 0;
-  for (const Candidate* c = search.tables.first_of_length[0]; c != nullptr; c = c->next, ++place) {
-    words[place] = ListEntry{c->letter_bits.once, c->letter_bits.twice, c, c->letter_count, c->letter_bits.exact};
-    lists[place] = place;
+// Rounds `size` up to a multiple of 8, so that what follows it is aligned.
+size_t aligned(size_t size) { return (size + 7) & ~size_t{7}; }
+
+// Groups the places by equal counts and fills the hash table of groups.
+// `scratch` has room for two places per candidate.
+void group_by_counts(SearchSpace& sp, int stride, int* scratch) {
+  int n = sp.chain_size;
+  int groups = 0;
+  int* group_of = scratch;
+  int* cursor = scratch + n;
+  // While grouping, group_start holds each group's first place.
+  for (Place p = 0; p < n; ++p) {
+    const uint64_t* key = sp.counts + static_cast<size_t>(p) * stride;
+    uint64_t i = hash_counts(key, stride) & sp.table_mask;
+    for (;; i = (i + 1) & sp.table_mask) {
+      int entry = sp.table[i];
+      if (entry == 0) {
+        sp.table[i] = groups + 1;
+        sp.group_start[groups] = p;
+        group_of[p] = groups++;
+        break;
+      }
+      const uint64_t* other = sp.counts + static_cast<size_t>(sp.group_start[entry - 1]) * stride;
+      if (std::equal(key, key + stride, other)) {
+        group_of[p] = entry - 1;
+        break;
+      }
+    }
   }
-  search.space.entries = words;
-  search.space.places = lists;
-  search.space.chain_size = candidates;
+  std::fill(sp.group_start, sp.group_start + groups + 1, 0);
+  for (Place p = 0; p < n; ++p) ++sp.group_start[group_of[p] + 1];
+  for (int g = 0; g < groups; ++g) sp.group_start[g + 1] += sp.group_start[g];
+  std::copy(sp.group_start, sp.group_start + groups, cursor);
+  for (Place p = 0; p < n; ++p) sp.members[cursor[group_of[p]]++] = p;
+}
+
+bool has_letter(const uint64_t* counts, const Field& f) {
+  return (counts[f.word] & ((uint64_t{1} << f.top) - (uint64_t{1} << f.low))) != 0;
+}
+
+// Lists for each slot the places whose words have its letter.
+void list_by_letter(SearchSpace& sp, const LetterSet& set, int stride) {
+  int at = 0;
+  for (int slot = 0; slot < set.slots; ++slot) {
+    sp.slot_start[slot] = at;
+    for (Place p = 0; p < sp.chain_size; ++p)
+      if (has_letter(sp.counts + static_cast<size_t>(p) * stride, set.field[slot])) sp.slot_members[at++] = p;
+  }
+  sp.slot_start[set.slots] = at;
+}
+
+// Ranks the places by their letters, bytes taken as unsigned; equal
+// letters get equal ranks. `scratch` has room for a place per candidate.
+void rank_by_letters(SearchSpace& sp, int* scratch) {
+  int n = sp.chain_size;
+  auto letters = [&sp](Place p) { return reinterpret_cast<const char*>(letters_of(sp.words[p])); };
+  for (Place p = 0; p < n; ++p) scratch[p] = p;
+  std::sort(scratch, scratch + n, [&](Place a, Place b) { return std::strcmp(letters(a), letters(b)) < 0; });
+  for (int i = 0; i < n; ++i)
+    sp.rank[scratch[i]] =
+        i > 0 && std::strcmp(letters(scratch[i - 1]), letters(scratch[i])) == 0 ? sp.rank[scratch[i - 1]] : i;
+}
+
+}  // namespace
+
+void prepare_search(SetSearch& search, const wordgames::Env& env) {
+  SearchSpace& sp = search.space;
+  const LetterSet& set = search.letters;
+  int n = 0;
+  for (int c : search.tables.count_of_length) n += c;
+  size_t places = static_cast<size_t>(n);
+  int stride = stride_for(set.count_words);
+  int depths = std::min(most_words(search), MAX_LETTERS);
+  bool grouped = set.wild == 0;
+  size_t slot_entries = 0;
+  if (grouped)
+    for (const Candidate* c = search.tables.first_of_length[0]; c != nullptr; c = c->next)
+      for (int slot = 0; slot < set.slots; ++slot) slot_entries += has_letter(c->need.counts.word, set.field[slot]);
+  size_t table_size = 2;
+  while (grouped && table_size < 2 * places) table_size *= 2;
+  if (!grouped) table_size = 0;
+
+  // One block: the 8-byte entries first, then the ints, then the bytes.
+  size_t counts_at = 0;
+  size_t words_at = counts_at + places * static_cast<size_t>(stride) * sizeof(uint64_t);
+  size_t length_at = words_at + places * sizeof(Candidate*);
+  size_t rank_at = length_at + places * sizeof(int);
+  size_t table_at = rank_at + (search.settings.sort_words ? places : 0) * sizeof(int);
+  size_t groups_at = table_at + table_size * sizeof(int);
+  size_t members_at = groups_at + (grouped ? places + 1 : 0) * sizeof(int);
+  size_t slot_start_at = members_at + (grouped ? places : 0) * sizeof(int);
+  size_t slot_members_at = slot_start_at + (grouped ? set.slots + 1 : 0) * sizeof(int);
+  size_t lists_at = slot_members_at + slot_entries * sizeof(int);
+  size_t beyond_at = lists_at + places * static_cast<size_t>(depths + 1) * sizeof(int);
+  void* block = env.allocate(aligned(beyond_at + places));
+  if (block == nullptr) wordgames::fail(search.out, "Error: out of memory.\n");
+  sp.block = block;
+  char* base = static_cast<char*>(block);
+  auto ints = [base](size_t at) { return reinterpret_cast<int*>(base + at); };
+  sp.chain_size = n;
+  sp.counts = reinterpret_cast<uint64_t*>(base + counts_at);
+  sp.words = reinterpret_cast<const Candidate**>(base + words_at);
+  sp.length = ints(length_at);
+  sp.rank = ints(rank_at);
+  sp.table = ints(table_at);
+  sp.table_mask = table_size - 1;
+  sp.group_start = ints(groups_at);
+  sp.members = ints(members_at);
+  sp.slot_start = ints(slot_start_at);
+  sp.slot_members = ints(slot_members_at);
+  sp.lists = ints(lists_at);
+  sp.beyond = reinterpret_cast<unsigned char*>(base + beyond_at);
+
+  Place place = 0;
+  for (const Candidate* c = search.tables.first_of_length[0]; c != nullptr; c = c->next, ++place) {
+    sp.words[place] = c;
+    sp.length[place] = c->letter_count;
+    std::copy(c->need.counts.word, c->need.counts.word + stride, sp.counts + static_cast<size_t>(place) * stride);
+    sp.beyond[place] = static_cast<unsigned char>(c->need.beyond);
+  }
+  if (grouped) {
+    std::fill(sp.table, sp.table + table_size, 0);
+    group_by_counts(sp, stride, sp.lists);
+    list_by_letter(sp, set, stride);
+  }
+  if (search.settings.sort_words) rank_by_letters(sp, sp.lists);
+  for (Place p = 0; p < n; ++p) sp.lists[p] = p;
 }
 
 void search_sets(SetSearch& search) {
-  Place* chain = search.space.places;
-  Place* chain_end = chain + search.space.chain_size;
-  int total = search.letters.total_letters;
-  Cut cut = keep_fitting(search, chain, chain_end, subtree_lengths(search, total, 0), chain_end);
-  if (cut.covers) search_from(search, total, 0, chain_end, cut.end);
-}
-
-// Orders the words by their folded letters, bytes taken as unsigned.
-static void sort_by_letters(const Candidate** words, int last) {
-  for (int e = last; e >= 1; --e)
-    for (int j = e - 1; j >= 0; --j)
-      if (std::strcmp(reinterpret_cast<const char*>(letters_of(words[j])),
-                      reinterpret_cast<const char*>(letters_of(words[e]))) > 0)
-        std::swap(words[j], words[e]);
-}
-
-// Puts the words into the order of the given lengths; words of equal length
-// keep their order.
-static void order_by_lengths(const Candidate** words, int last, const int* lengths) {
-  for (int e = last; e >= 1; --e) {
-    if (words[e]->letter_count == lengths[e]) continue;
-    int j = e - 1;
-    while (words[j]->letter_count != lengths[e]) --j;  // such a place always exists
-    const Candidate* moved = words[j];
-    for (; j < e; ++j) words[j] = words[j + 1];
-    words[e] = moved;
-  }
-}
-
-void print_set(const SetSearch& search, int last) {
-  const TrumoSettings& s = search.settings;
-  const Candidate* words[MAX_LETTERS];
-  for (int i = 0; i <= last; ++i) words[i] = search.set_words[i];
-  if (s.sort_words) sort_by_letters(words, last);
-  if (s.lengths_given != 0) order_by_lengths(words, last, s.word_lengths);
-  for (int i = 0; i <= last; ++i) {
-    search.out.bytes(words[i]->text, static_cast<size_t>(words[i]->text_length));
-    search.out.put(i < last ? s.separator : '\n');
+  switch (stride_for(search.letters.count_words)) {
+    case 1: Search<1>(search).run(); break;
+    case 2: Search<2>(search).run(); break;
+    default: Search<COUNT_WORDS>(search).run(); break;
   }
 }

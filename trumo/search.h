@@ -7,33 +7,37 @@
 #include "settings.h"
 #include "writer.h"
 
-// One word of a search list: the candidate with a copy of what the list
-// tests, so that a pass over the list reads only the list.
-struct ListEntry {
-  uint64_t once;  // the word's LetterBits, laid out to fill 32 bytes
-  uint64_t twice;
-  const Candidate* word;
-  int letter_count;
-  bool exact;
-};
-
-// The search's room, one block of the run's allocator: the chain as a
-// table, then the chain as places in it, then the list of each depth.
-class SearchSpace {
- public:
-  SearchSpace(const wordgames::Env& env) : release_(env.release) {}
+// The search's room, one block of the run's allocator: the chain as
+// tables by place (its words, their lengths and counts, their order by
+// letters), the words grouped by equal letters, and the list of each depth.
+struct SearchSpace {
+  explicit SearchSpace(const wordgames::Env& env) : release(env.release) {}
   SearchSpace(const SearchSpace&) = delete;
   SearchSpace& operator=(const SearchSpace&) = delete;
   ~SearchSpace() {
-    if (entries != nullptr) release_(entries);
+    if (block != nullptr) release(block);
   }
 
-  ListEntry* entries = nullptr;  // the chain as a table; the block's start
-  int* places = nullptr;         // the chain as places in `entries`, then the lists
-  int chain_size = 0;            // candidates in the chain
+  void* block = nullptr;
+  void (*release)(void* block);
 
- private:
-  void (*release_)(void* block);
+  int chain_size = 0;                 // candidates in the chain; a place is an index into it
+  const Candidate** words = nullptr;  // the candidate at each place
+  uint64_t* counts = nullptr;         // its PackedCounts, count_words words at each place
+  unsigned char* beyond = nullptr;    // the letters it needs of the wild letters
+  int* length = nullptr;              // its letter count
+  int* rank = nullptr;                // its place in the order of letters; equal letters, equal rank
+  int* lists = nullptr;               // the chain as places, then the list of each depth
+  // The candidates grouped by equal counts, for the word that ends a set
+  // without wild letters: a hash table of groups, each group its places.
+  int* table = nullptr;  // group + 1 at each entry; 0: empty
+  uint64_t table_mask = 0;
+  int* group_start = nullptr;  // a group's first member; groups + 1 entries
+  int* members = nullptr;      // the places of each group, ascending
+  // For each slot the places of the candidates that have its letter,
+  // ascending.
+  int* slot_start = nullptr;  // a slot's first entry in slot_members; slots + 1 entries
+  int* slot_members = nullptr;
 };
 
 // What the search works on.
@@ -43,19 +47,15 @@ struct SetSearch {
   const CandidateTables& tables;
   SearchSpace& space;
   wordgames::Writer& out;
-  const Candidate* set_words[MAX_LETTERS]{};  // the word chosen at each depth
 };
 
-// Takes, before the search, the room for the lists of fitting candidates:
+// Takes, before the search, its room: the tables by place, the groups, and
 // one list per depth, each at most as long as the chain. Running out of
 // memory ends the run.
 void prepare_search(SetSearch& search, const wordgames::Env& env);
 
 // Prints every set of candidates, in chain order, that uses the whole
 // letters set and matches the word count or the word lengths, each set as
-// it is found. Allocates nothing; leaves the letters as it found them.
+// it is found: alphabetically under -s, in the order of the word lengths
+// when they are given. Allocates nothing.
 void search_sets(SetSearch& search);
-
-// Prints the words chosen at depths 0 to `last` as one line: alphabetically
-// under -s, in the order of the word lengths when they are given.
-void print_set(const SetSearch& search, int last);

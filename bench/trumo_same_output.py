@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""Runs two trumo binaries on the same arguments and reports any difference
+in their output (byte for byte) or status: a check for a change that must
+not change what trumo prints, nor the order it prints it in.
+
+  trumo_same_output.py NEW OLD [LIST] [--random N] [--seed S]
+
+The fixed cases are three words with and without a word count, counts 1-4,
+some lists of word lengths, with and without -s and -t; then N random
+letters sets (5 to 14 letters of a-z, some with wild letters) with random
+counts, lengths lists and ranges. With --wide N, N more runs on lists made
+up here of words over 60 letters (a-z, digits and codes above 127), with
+letters sets of 30 to 100 letters, many of them distinct, so that their
+counts take more than one 64-bit word. A run that takes longer than the
+time limit on the older binary is passed over.
+"""
+import argparse
+import hashlib
+import random
+import subprocess
+import sys
+import tempfile
+import os
+
+LIMIT = 10  # seconds per run
+
+
+def run(binary, args, list_path):
+    try:
+        p = subprocess.run([binary, "-f", list_path] + args, stdout=subprocess.PIPE,
+                           stdin=subprocess.DEVNULL, timeout=LIMIT)
+    except subprocess.TimeoutExpired:
+        return None
+    return p.returncode, hashlib.sha256(p.stdout).hexdigest(), p.stdout.count(b"\n")
+
+
+def fixed_cases():
+    for word in ["documentation", "parliamentary", "interstellar"]:
+        for flags in [[], ["-s"], ["-t"], ["-s", "-t"]]:
+            yield flags + [word]
+            for count in ["1", "2", "3", "4"]:
+                yield flags + [word, count]
+    for word, lists in [("documentation", ["6-7", "7-6", "3-4-6", "6-4-3", "4-3-6", "2-2-9", "9-2-2", "4-4-5"]),
+                        ("parliamentary", ["6-7", "2-5-6", "5-6-2", "3-3-3-4", "4-3-3-3"]),
+                        ("interstellar", ["5-7", "7-5", "4-4-4", "2-4-6", "6-2-4"])]:
+        for lengths in lists:
+            for flags in [[], ["-s"]]:
+                yield flags + [word, lengths]
+    for word in ["documentation", "interstellar"]:
+        for rng in ["3-", "4+", "2-5", "5="]:
+            yield [rng, word]
+    yield ["documen?ation"]
+    yield ["-s", "interst?ll?r", "2"]
+    yield ["inter??", "3"]
+
+
+def random_partition(total, rnd):
+    parts = []
+    while total > 0:
+        n = rnd.randint(1, min(total, 8))
+        parts.append(n)
+        total -= n
+    return parts
+
+
+def random_cases(count, rnd):
+    letters = "abcdefghijklmnopqrstuvwxyz"
+    vowels = "aeiou"
+    for _ in range(count):
+        size = rnd.randint(5, 14)
+        chosen = [rnd.choice(vowels if rnd.random() < 0.4 else letters) for _ in range(size)]
+        wild = 0
+        if rnd.random() < 0.25:
+            wild = rnd.randint(1, 2 if size > 9 else 3)
+            for i in rnd.sample(range(size), wild):
+                chosen[i] = rnd.choice("?.")
+        word = "".join(chosen)
+        args = []
+        if rnd.random() < 0.3:
+            args.append("-s")
+        if rnd.random() < 0.1:
+            args.append("-t")
+        if rnd.random() < 0.15:
+            lo = rnd.randint(1, 5)
+            args.append(rnd.choice([f"{lo}-", f"{lo}+", f"{lo}-{lo + rnd.randint(0, 6)}", f"{lo}="]))
+        args.append(word)
+        kind = rnd.random()
+        if kind < 0.35:
+            args.append(str(rnd.randint(1, 5)))
+        elif kind < 0.6:
+            parts = random_partition(size, rnd)
+            rnd.shuffle(parts)
+            args.append("-".join(map(str, parts)))
+        # Long sets with wild letters and no count take long: keep them short.
+        if wild and kind >= 0.6 and size > 11:
+            continue
+        yield args
+
+
+WIDE_ALPHABET = [bytes([c]) for c in b"abcdefghijklmnopqrstuvwxyz0123456789"] + [bytes([c]) for c in range(200, 224)]
+
+
+def wide_cases(count, rnd, folder):
+    """Lists of random words over 60 letters, and letters sets made of some
+    of their words, so that each run has sets to print."""
+    for i in range(count):
+        words = []
+        for _ in range(rnd.randint(100, 600)):
+            n = rnd.randint(3, 8)
+            words.append(b"".join(rnd.choice(WIDE_ALPHABET) for _ in range(n)))
+        path = os.path.join(folder, f"wide{i}.lst")
+        with open(path, "wb") as f:
+            f.write(b"\n".join(words) + b"\n")
+        letters = b""
+        target = rnd.randint(30, 100)
+        while True:
+            w = rnd.choice(words)
+            if len(letters) + len(w) > target:
+                break
+            letters += w
+        if rnd.random() < 0.5:  # many of one letter too: wider fields
+            letters = letters[: max(1, len(letters) - 12)] + rnd.choice(WIDE_ALPHABET) * min(12, len(letters))
+        letters = bytearray(letters[:100])
+        if rnd.random() < 0.3:
+            for j in rnd.sample(range(len(letters)), min(len(letters), rnd.randint(1, 2))):
+                letters[j] = ord("?")
+        args = [os.fsdecode(bytes(letters))]
+        kind = rnd.random()
+        if kind < 0.4:
+            args.append(str(rnd.randint(1, 30)))
+        if rnd.random() < 0.3:
+            args.insert(0, "-s")
+        yield path, args
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("new")
+    ap.add_argument("old")
+    ap.add_argument("list", nargs="?", default="data/word.lst")
+    ap.add_argument("--random", type=int, default=300)
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--wide", type=int, default=0)
+    a = ap.parse_args()
+    rnd = random.Random(a.seed)
+    compared = skipped = differ = 0
+    lines = 0
+    folder = tempfile.mkdtemp()
+    cases = [(a.list, args) for args in list(fixed_cases()) + list(random_cases(a.random, rnd))]
+    cases += list(wide_cases(a.wide, rnd, folder))
+    for list_path, args in cases:
+        old = run(a.old, args, list_path)
+        if old is None:
+            skipped += 1
+            continue
+        new = run(a.new, args, list_path)
+        compared += 1
+        lines += old[2]
+        if new != old:
+            differ += 1
+            print("differ:", list_path, " ".join(args), "old", old, "new", new)
+    print(f"{compared} runs compared ({lines} lines), {differ} differ, {skipped} passed over (over {LIMIT} s)")
+    return 1 if differ else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -302,9 +302,7 @@ int WordReader::take_latin(const Line& line, int min_len, int max_len, Word& wor
   word.text = reinterpret_cast<const char*>(s);
   word.text_length = n;
   word.text_chars = count;
-  word.count = count;
-  word.letters = nullptr;
-  word.wide_letters = wide_letters_;
+  set_letters(word, count);
   return 1;
 }
 
@@ -358,15 +356,23 @@ bool WordReader::take_decoded(const Line& line, int min_len, int max_len, Word& 
   word.text = reinterpret_cast<const char*>(p);
   word.text_length = static_cast<std::size_t>(kept_end - p);
   word.text_chars = kept_chars;
+  set_letters(word, count);
+  return true;
+}
+
+// Hands the word its count letters from wide_letters_: as bytes when every
+// one of them is a byte (raw bytes, or letters folded to ASCII), as codes
+// otherwise.
+void WordReader::set_letters(Word& word, int count) {
   word.count = count;
-  word.letters = nullptr;
-  word.wide_letters = wide_letters_;
   bool wide = false;
   for (int i = 0; i < count; ++i) wide = wide || wide_letters_[i] >= FIRST_WIDE_CODE;
-  if (!wide) {
-    for (int i = 0; i < count; ++i) letters_[i] = static_cast<unsigned char>(wide_letters_[i]);
-    word.letters = letters_;
-    word.wide_letters = nullptr;
+  if (wide) {
+    word.letters = nullptr;
+    word.wide_letters = wide_letters_;
+    return;
   }
-  return true;
+  for (int i = 0; i < count; ++i) letters_[i] = static_cast<unsigned char>(wide_letters_[i]);
+  word.letters = letters_;
+  word.wide_letters = nullptr;
 }

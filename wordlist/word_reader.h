@@ -62,6 +62,7 @@ class WordReader {
   bool take(const Line& line, int min_len, int max_len, Word& word);
   bool take_by_rules(const Line& line, int min_len, int max_len, Word& word);
   bool take_decoded(const Line& line, int min_len, int max_len, Word& word);
+  void set_letters(Word& word, int count);
   int take_latin(const Line& line, int min_len, int max_len, Word& word);
   Code char_at(const unsigned char* p, const unsigned char* e, int& length, unsigned char& cls) const;
 

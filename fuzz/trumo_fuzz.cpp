@@ -20,7 +20,8 @@ constexpr size_t MAX_ARGUMENTS = 8;
 constexpr size_t MAX_ARGUMENT_BYTES = 16;
 
 // Words of the worked examples, words spelled two ways, digits, codes above
-// 127, punctuation, a NUL byte, a tab, a carriage return, an empty line, a
+// 127, UTF-8 words (accents, case beyond ASCII, a letter across a
+// sequence cut short, punctuation beyond ASCII), punctuation, a NUL byte, a tab, a carriage return, an empty line, a
 // line of 98 letters (the longest the reader takes), and a word listed
 // twice. Few short words: sixteen wild letters still make only some 35000
 // sets.
@@ -29,7 +30,9 @@ const char list_text[] =
     "Don't\nPolish\npolish\nr2d2\n\xe9t\xe9\n\xc9T\xc9\n"
     "ice-cream\nIce Cream\n.net\na.b.\na\0b\nwell!\n  -lead\nx\ty\ncr\r\n\xff\xfe\n[]^*?.;:/=\n\n---\n"
     "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\n"
-    "mississippi\nbookkeeper\nretinas\nzyzzyva\nlisten\n";
+    "mississippi\nbookkeeper\nretinas\nzyzzyva\nlisten\n"
+    "\xc3\xa9t\xc3\xa9\n\xc3\x89tat\nStra\xc3\x9f"
+    "e\nni\xc3\xb1o\nl\xe2\x80\x99\xc3\xa9t\xc3\xa9\nt\xc3\n\xe2\x82\n";
 
 std::string list_path;
 

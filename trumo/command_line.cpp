@@ -132,6 +132,7 @@ void apply_option(ArgScanner& args, char** argv, TrumoSettings& s, Writer& out) 
       set_list_name(s.list_path, name, argv[0]);
       break;
     }
+    case 'a': s.ignore_accents = true; break;
     case 's': s.sort_words = true; break;
     case 't': s.separator = '\t'; break;
     case '?': show_help(HelpText::usage, out);

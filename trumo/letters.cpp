@@ -5,22 +5,28 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "text_codes.h"
+#include "utf8.h"
+
 using wordgames::fail;
 
-// The slots of the set's letters and their fields, laid out from the
-// inventory before anything is taken.
-static void lay_out_slots(LetterSet& set) {
-  set.wild = set.inventory[WILD];
+// The slots of the set's letters and their fields, laid out from its
+// folded letters in ascending order.
+static void lay_out_slots(LetterSet& set, const Code* letters, int n) {
   set.slots = 0;
+  set.wide_count = 0;
   set.full = PackedCounts{};
   set.guard = PackedCounts{};
   set.lowest = PackedCounts{};
+  std::memset(set.slot, -1, sizeof set.slot);
   int word = 0;
   int low = 0;
-  for (int c = 0; c < 256; ++c) {
-    set.slot[c] = -1;
-    int count = set.inventory[c];
-    if (c == WILD || count == 0) continue;
+  for (int i = 0; i < n;) {
+    Code c = letters[i];
+    int j = i;
+    while (j < n && letters[j] == c) ++j;
+    int count = j - i;
+    i = j;
     int width = std::bit_width(static_cast<unsigned>(count)) + 1;
     if (low + width > 64) {
       ++word;
@@ -28,9 +34,15 @@ static void lay_out_slots(LetterSet& set) {
     }
     int slot = set.slots++;
     int top = low + width - 1;
-    set.slot[c] = static_cast<signed char>(slot);
-    set.field[slot] = Field{static_cast<unsigned>(c), count, static_cast<unsigned char>(word),
-                            static_cast<unsigned char>(low), static_cast<unsigned char>(top)};
+    if (c < FIRST_WIDE_CODE) {
+      set.slot[c] = static_cast<signed char>(slot);
+    } else {
+      set.wide_code[set.wide_count] = c;
+      set.wide_slot[set.wide_count++] = static_cast<signed char>(slot);
+    }
+    set.slot_count[slot] = static_cast<unsigned char>(count);
+    set.field[slot] = Field{c, count, static_cast<unsigned char>(word), static_cast<unsigned char>(low),
+                            static_cast<unsigned char>(top)};
     set.full.word[word] |= static_cast<uint64_t>(count) << low;
     set.guard.word[word] |= uint64_t{1} << top;
     set.lowest.word[word] |= uint64_t{1} << low;
@@ -40,28 +52,32 @@ static void lay_out_slots(LetterSet& set) {
   set.count_words = word + 1;
 }
 
+int slot_of(const LetterSet& set, Code code) {
+  if (code < FIRST_WIDE_CODE) return set.slot[code];
+  const Code* end = set.wide_code + set.wide_count;
+  const Code* at = std::lower_bound(set.wide_code, end, code);
+  return at != end && *at == code ? set.wide_slot[at - set.wide_code] : -1;
+}
+
 void prepare_letters(const char* letters_arg, const CharTables& tables, TrumoSettings& s, LetterSet& set,
                      wordgames::Writer& out) {
-  std::memset(set.inventory, 0, sizeof set.inventory);
+  Code letters[MAX_LETTERS];
+  int n = 0;
   set.total_letters = 0;
-  set.used_count = 0;
-  for (const char* p = letters_arg; *p != 0; ++p) {
-    unsigned char c = static_cast<unsigned char>(*p);
-    unsigned char code;
-    if (c == '.' || c == '?')
-      code = WILD;
-    else if (tables.is_letter(c))
-      code = tables.fold_map[c];
-    else
-      continue;  // dashes, spaces and other punctuation
-    // Every letter taken during the search has a place on used_letters, and
-    // no counter of the inventory can pass MAX_LETTERS.
+  set.wild = 0;
+  for (Code c : codes_of_text(letters_arg)) {
+    bool wild = c == '.' || c == '?';
+    if (!wild && (tables.class_of(c) & CLS_LETTER) == 0) continue;  // dashes, spaces and other punctuation
+    // No count of a slot, nor of the wild letters, can pass MAX_LETTERS.
     if (set.total_letters == MAX_LETTERS) fail(out, "Error: too many letters (at most 100).\n");
-    ++set.inventory[code];
     ++set.total_letters;
+    if (wild)
+      ++set.wild;
+    else
+      letters[n++] = tables.fold(c);
   }
-
-  lay_out_slots(set);
+  std::sort(letters, letters + n);
+  lay_out_slots(set, letters, n);
 
   if (s.lengths_given != 0) {
     int* ascending = set.lengths_ascending;
@@ -84,44 +100,38 @@ void prepare_letters(const char* letters_arg, const CharTables& tables, TrumoSet
   }
 }
 
-LetterNeed need_of(const LetterSet& set, const unsigned char* letters, int n) {
-  LetterNeed need{};
-  int count[MAX_LETTERS]{};
-  for (int i = 0; i < n; ++i) {
-    int slot = slot_of(set, letters[i]);
-    if (slot < 0)
-      ++need.beyond;
-    else
-      ++count[slot];
+// The letters key of a word: each folded code in the UTF-8 form of its
+// value, then a zero; returns its length without the zero. `key` has room
+// for four bytes a letter and the zero.
+static size_t letters_key(const Word& word, unsigned char* key) {
+  size_t at = 0;
+  for (int i = 0; i < word.count; ++i) {
+    Code c = word.letters != nullptr ? word.letters[i] : word.wide_letters[i];
+    at += static_cast<size_t>(wordgames::encode_utf8(c, key + at));
   }
-  for (int slot = 0; slot < set.slots; ++slot) {
-    const Field& f = set.field[slot];
-    int taken = std::min(count[slot], f.count);
-    need.beyond += count[slot] - taken;
-    need.counts.word[f.word] |= static_cast<uint64_t>(taken) << f.low;
-  }
-  return need;
+  key[at] = 0;
+  return at;
 }
 
-// A candidate block: the record, the word's letters and a zero, the text
+// A candidate block: the record, the letters key and its zero, the text
 // and a zero. Running out of memory ends the run.
-static Candidate* new_candidate(const LetterSet& set, const Word& word, const wordgames::Env& env,
+static Candidate* new_candidate(const LetterNeed& need, const Word& word, const wordgames::Env& env,
                                 wordgames::Writer& out) {
-  size_t letters_size = static_cast<size_t>(word.count) + 1;
+  unsigned char key[4 * MAX_LETTERS + 1];
+  size_t letters_size = letters_key(word, key) + 1;
   size_t text_size = word.text_length + 1;
   void* block = env.allocate(sizeof(Candidate) + letters_size + text_size);
   if (block == nullptr) fail(out, "Error: out of memory.\n");
   Candidate* c = static_cast<Candidate*>(block);
   char* place = reinterpret_cast<char*>(c + 1);
-  std::memcpy(place, word.letters, letters_size - 1);
-  place[letters_size - 1] = 0;
+  std::memcpy(place, key, letters_size);
   c->next = nullptr;
   c->letter_count = word.count;
   c->text_length = static_cast<int>(word.text_length);
   c->text = place + letters_size;
   std::memcpy(c->text, word.text, word.text_length);
   c->text[word.text_length] = 0;
-  c->need = need_of(set, word.letters, word.count);
+  c->need = need;
   return c;
 }
 
@@ -144,10 +154,12 @@ void collect_candidates(WordReader& reader, const TrumoSettings& s, LetterSet& s
   t.release = env.release;
   Word word;
   while (reader.next(s.min_len, s.max_len, word)) {
-    if (!take_letters(set, word.letters, word.count)) continue;
-    give_back_letters(set, 0);  // each word is tested against the whole set
+    LetterNeed need;
+    bool fits = word.letters != nullptr ? need_of(set, word.letters, word.count, need)
+                                        : need_of(set, word.wide_letters, word.count, need);
+    if (!fits) continue;
     int n = word.count;
-    Candidate* c = new_candidate(set, word, env, out);
+    Candidate* c = new_candidate(need, word, env, out);
     if (t.first_of_length[n] == nullptr)
       t.first_of_length[n] = c;
     else

@@ -1,6 +1,6 @@
-// The letters set as an inventory of free letters and wild letters, the
-// taking and giving back of a word's letters, and the candidate words: the
-// words of the list that can be made from the set, chained by length.
+// The letters set as slots of packed counts and wild letters, what a word
+// needs of it, and the candidate words: the words of the list that can be
+// made from the set, chained by length.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -11,9 +11,8 @@
 #include "word_reader.h"
 #include "writer.h"
 
-constexpr int MAX_LETTERS = 100;     // letters and wild letters in a set
-constexpr int LENGTH_TABLE = 100;    // entries of the tables by length, 0 to 99
-constexpr unsigned char WILD = '?';  // inventory entry of the wild letters
+constexpr int MAX_LETTERS = 100;   // letters and wild letters in a set
+constexpr int LENGTH_TABLE = 100;  // entries of the tables by length, 0 to 99
 
 // Counts of the set's letters packed into 64-bit words. Each distinct
 // letter of the set has a slot, 0 to slots - 1, and each slot a field of
@@ -47,17 +46,18 @@ struct Field {
 };
 
 struct LetterSet {
-  unsigned char inventory[256];             // free count of each folded letter; '?' wild
   int total_letters;                        // letters and wild letters in the set
-  unsigned char used_letters[MAX_LETTERS];  // the codes taken, in order; '?' for wild
-  int used_count;                           // entries on used_letters
   int lengths_ascending[MAX_WORD_LENGTHS];  // word_lengths in ascending order
   int wild;                                 // wild letters in the set
 
   // The slots, one per distinct letter in ascending order of code, and
   // their fields.
-  signed char slot[256];  // each folded code's slot; -1: no letter of the set
+  signed char slot[256];               // each folded byte code's slot; -1: no letter of the set
+  Code wide_code[MAX_LETTERS];         // the set's folded codes beyond a byte, ascending
+  signed char wide_slot[MAX_LETTERS];  // and their slots
+  int wide_count;
   int slots;
+  unsigned char slot_count[MAX_LETTERS];  // how many of each slot's letter the set holds
   Field field[MAX_LETTERS];
   int count_words;                         // words of PackedCounts in use, 1 or more
   PackedCounts full;                       // the set's own counts
@@ -67,10 +67,13 @@ struct LetterSet {
 };
 
 // The slot of a folded letter, or -1 when the set does not hold it.
-inline int slot_of(const LetterSet& set, unsigned code) { return set.slot[code]; }
+inline int slot_of(const LetterSet& set, unsigned char code) { return set.slot[code]; }
+int slot_of(const LetterSet& set, Code code);
 
 // One word of the list that can be made from the letters: the record, then
-// its folded letters, then its text, in a single block.
+// its folded letters as a key that compares as the codes do (each code in
+// the UTF-8 form of its value, so bytes and ASCII stay themselves), then its
+// text, in a single block.
 struct Candidate {
   Candidate* next;   // next of the same length while reading; next of the chain after
   int letter_count;  // letters of the word, 1 to 98
@@ -103,30 +106,26 @@ struct CandidateTables {
 void prepare_letters(const char* letters_arg, const CharTables& tables, TrumoSettings& s, LetterSet& set,
                      wordgames::Writer& out);
 
-// A word's n folded letters as it needs them of the set.
-LetterNeed need_of(const LetterSet& set, const unsigned char* letters, int n);
-
-// Returns every letter taken since used_count was `mark`, latest first.
-inline void give_back_letters(LetterSet& set, int mark) {
-  while (set.used_count > mark) ++set.inventory[set.used_letters[--set.used_count]];
-}
-
-// Takes the word's letters out of the inventory, free letters before wild
-// ones; true when the whole word could be taken. When it could not, the
-// inventory is as it was.
-inline bool take_letters(LetterSet& set, const unsigned char* letters, int n) {
-  int mark = set.used_count;
-  for (const unsigned char* p = letters; p < letters + n; ++p) {
-    unsigned char c = *p;
-    if (set.inventory[c] == 0) {
-      if (set.inventory[WILD] == 0) {
-        give_back_letters(set, mark);
-        return false;
-      }
-      c = WILD;
+// What a word's n folded letters (bytes or codes) need of the set, in
+// `need`; false, with `need` unfinished, when they need more wild letters
+// than the set holds. Inlined: the reading of the list calls it for every
+// word.
+template <typename Letter>
+inline bool need_of(const LetterSet& set, const Letter* letters, int n, LetterNeed& need) {
+  unsigned char count[MAX_LETTERS] = {};  // a word has fewer than 256 letters
+  int beyond = 0;
+  for (int i = 0; i < n; ++i) {
+    int slot = slot_of(set, letters[i]);
+    if (slot < 0 || ++count[slot] > set.slot_count[slot]) {
+      if (++beyond > set.wild) return false;
     }
-    --set.inventory[c];
-    set.used_letters[set.used_count++] = c;
+  }
+  need.beyond = beyond;
+  need.counts = PackedCounts{};
+  for (int slot = 0; slot < set.slots; ++slot) {
+    const Field& f = set.field[slot];
+    int taken = count[slot] < f.count ? count[slot] : f.count;
+    need.counts.word[f.word] |= static_cast<uint64_t>(taken) << f.low;
   }
   return true;
 }

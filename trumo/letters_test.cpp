@@ -1,12 +1,16 @@
-// The taking and giving back of a word's letters.
+// What a word needs of the letters set: free letters first, wild letters
+// for the rest, by characters.
 #include "letters.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "capture.h"
 #include "char_tables.h"
+#include "text_codes.h"
 
 namespace {
 
@@ -18,44 +22,70 @@ struct Letters {
     capture_run(
         [&](wordgames::Writer& out) { prepare_letters(letters, initial_tables(Digits::letters), settings, set, out); });
   }
-  int free(char c) const { return set.inventory[static_cast<unsigned char>(c)]; }
-  bool take(const std::string& word) {
-    return take_letters(set, reinterpret_cast<const unsigned char*>(word.data()), static_cast<int>(word.size()));
-  }
 };
 
-// A free letter is taken before a wild one, so that the wild letters left
-// are as many as can be.
-TEST(TakeLetters, FreeLettersBeforeWildOnes) {
-  Letters l("ta?");
-  ASSERT_TRUE(l.take("at"));
-  EXPECT_EQ(l.free('t'), 0);
-  EXPECT_EQ(l.free('a'), 0);
-  EXPECT_EQ(l.free('?'), 1);
-  ASSERT_TRUE(l.take("t"));  // the wild letter stands for a second t
-  EXPECT_EQ(l.free('?'), 0);
-  EXPECT_EQ(l.set.used_count, 3);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(l.set.used_letters), 3), "at?");
-  give_back_letters(l.set, 2);
-  EXPECT_EQ(l.free('?'), 1);
-  give_back_letters(l.set, 0);
-  EXPECT_EQ(l.free('t'), 1);
-  EXPECT_EQ(l.free('a'), 1);
-  EXPECT_EQ(l.set.used_count, 0);
+struct Need {
+  bool fits;
+  int beyond;
+  bool whole;  // the word's free letters are the set's own counts
+};
+
+Need need(const LetterSet& set, const char* word) {
+  std::vector<Code> codes = codes_of_text(word);
+  CharTables tables = initial_tables(Digits::letters);
+  for (Code& c : codes) c = tables.fold(c);
+  LetterNeed n{};
+  bool fits = need_of(set, codes.data(), static_cast<int>(codes.size()), n);
+  bool whole = std::memcmp(&n.counts, &set.full, sizeof n.counts) == 0;
+  return {fits, fits ? n.beyond : -1, whole};
 }
 
-// A word that cannot be taken whole leaves the letters as they were, also
-// when part of it was taken before the test failed.
-TEST(TakeLetters, AWordThatDoesNotFitTakesNothing) {
-  Letters l("sse?");
-  ASSERT_TRUE(l.take("e"));
-  EXPECT_FALSE(l.take("sssse"));
-  EXPECT_EQ(l.set.used_count, 1);
-  EXPECT_EQ(l.free('s'), 2);
-  EXPECT_EQ(l.free('?'), 1);
-  EXPECT_EQ(l.free('e'), 0);
-  EXPECT_TRUE(l.take("sss"));
-  EXPECT_EQ(l.free('?'), 0);
+// A free letter is used before a wild one; a wild letter stands for a
+// letter beyond the set's count or for one the set does not hold.
+TEST(NeedOf, WildLettersStandForWhatTheFreeOnesLack) {
+  Letters l("ta?");
+  struct {
+    const char* word;
+    bool fits;
+    int beyond;
+    bool whole;
+  } cases[] = {
+      {"at", true, 0, true}, {"TA", true, 0, true},      {"t", true, 0, false},    {"att", true, 1, true},
+      {"x", true, 1, false}, {"attx", false, -1, false}, {"xx", false, -1, false},
+  };
+  for (const auto& c : cases) {
+    Need n = need(l.set, c.word);
+    EXPECT_EQ(n.fits, c.fits) << c.word;
+    EXPECT_EQ(n.beyond, c.beyond) << c.word;
+    if (c.fits) {
+      EXPECT_EQ(n.whole, c.whole) << c.word;
+    }
+  }
+}
+
+// Letters beyond a byte have slots like the others, in order of code, and
+// fold as the words do: É is é, and e is another letter.
+TEST(NeedOf, LettersBeyondAByteHaveSlots) {
+  Letters l("ÉtÉ");
+  EXPECT_EQ(l.set.total_letters, 3);
+  EXPECT_EQ(l.set.slots, 2);
+  EXPECT_EQ(slot_of(l.set, code_of_char(0xE9)), 1);
+  EXPECT_EQ(slot_of(l.set, code_of_char(0xC9)), -1);
+  EXPECT_EQ(slot_of(l.set, Code{'t'}), 0);
+  EXPECT_EQ(need(l.set, "été").whole, true);
+  EXPECT_EQ(need(l.set, "ÉTÉ").beyond, 0);
+  EXPECT_FALSE(need(l.set, "ete").fits);
+}
+
+// Wild letters and punctuation: '.' and '?' are wild, a dash or an
+// apostrophe is no letter of the set.
+TEST(NeedOf, PunctuationIsNoLetterOfTheSet) {
+  Letters l("l'é-t.");
+  EXPECT_EQ(l.set.total_letters, 4);
+  EXPECT_EQ(l.set.wild, 1);
+  Need n = need(l.set, "lété");
+  EXPECT_TRUE(n.fits);
+  EXPECT_EQ(n.beyond, 1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ struct TrumoSettings {
   int lengths_given = 0;                 // entries of word_lengths; 0: not given
   bool sort_words = false;               // print each set's words alphabetically
   char separator = ' ';                  // printed between the words of a set
+  bool ignore_accents = false;           // letters compare by their base letters
   std::string list_path;                 // the word list's name; empty: the default
   int letters_index = 0;                 // position of the letters argument; 0: none
 };

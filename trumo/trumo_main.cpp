@@ -17,7 +17,8 @@ int run_trumo(int argc, char** argv, wordgames::Env& env, Writer& out) {
   parse_command_line(argc, argv, s, out);
   if (s.letters_index == 0) wordgames::fail(out, "Error: missing letters.\n");
   ListFile list = open_word_list(s.list_path, argv[0], env, out);
-  const CharTables tables = initial_tables(Digits::letters);
+  CharTables tables = initial_tables(Digits::letters);
+  tables.base_letters = s.ignore_accents;
   LetterSet letters{};
   prepare_letters(argv[s.letters_index], tables, s, letters, out);
   WordReader reader(list.fd(), tables, WordHints{}, out);

@@ -138,6 +138,28 @@ TEST(Sets, WordsAsTheListWritesThem) {
                                            });
 }
 
+// Words of French, German and Spanish lists in UTF-8: a character is one
+// letter, case folds beyond ASCII (ß stays itself), -a compares base
+// letters, punctuation beyond ASCII is printed but not counted, and -s
+// orders by the codes of the letters.
+TEST(Sets, UnicodeWordsOfRealLists) {
+  expect_sets("été\nÉtat\nthé\ntête\nl’été\nStraße\nÄrger\nniño\nno\nni\nes\n",
+              {
+                  {{"ÉTÉ", "1"}, "été\n"},
+                  {{"?tat", "1"}, "État\n"},
+                  {{"ÄRGER", "1"}, "Ärger\n"},
+                  {{"straße", "1"}, "Straße\n"},
+                  {{"strasse", "1"}, ""},
+                  {{"nino", "1"}, ""},
+                  {{"-a", "nino", "1"}, "niño\n"},
+                  {{"-a", "ete", "1"}, "été\n"},
+                  {{"lÉté", "1"}, "l’été\n"},
+                  {{"ététête", "2"}, "été tête\n"},
+                  {{"-s", "ététête", "2"}, "tête été\n"},
+                  {{"-a", "ninoes"}, "no ni es\nes niño\n"},
+              });
+}
+
 TEST(Sets, NothingToSearchIsQuiet) {
   expect_sets(example_list, {
                                 {{"xyz"}, ""},

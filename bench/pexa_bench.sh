@@ -28,6 +28,7 @@ compare "pre*in*end" "'pre*in*end'" "grep -xE 'pre.*in.*end' $list"
 compare "w..d..s" "'w..d..s'" "grep -xE 'w..d..s' $list"
 compare "*ing" "'*ing'" "grep -xE '.*ing' $list"
 compare "[a-e]*[st]" "'[a-e]*[st]'" "grep -xE '[a-e].*[st]' $list"
+compare "??t??" "'??t??'" "grep -xE '..t..' $list"
 compare "*[!aeiou]x4*" "'*[!aeiou][!aeiou][!aeiou][!aeiou]*'" "grep -xE '.*[^aeiou][^aeiou][^aeiou][^aeiou].*' $list"
 # grep's back-references take minutes on this list: one run.
 compare "*112233* vs back-references" "'*112233*'" "grep -xE '.*(.)\\1(.)\\2(.)\\3.*' $list" 1

@@ -1,24 +1,41 @@
 #include "results.h"
 
+#include <algorithm>
 #include <cstring>
 
+namespace {
+
+constexpr size_t SECOND_BLOCK = 4 << 10;
+constexpr size_t LARGEST_BLOCK = 64 << 10;
+
+}  // namespace
+
 Results::~Results() {
-  for (int n = 0; n < LENGTH_LISTS; ++n) {
-    for (LengthNode* node = length_head_[n]; node != nullptr;) {
-      LengthNode* next = node->next;
-      env_.release(node);
-      node = next;
+  for (LineBlock* head : length_head_) {
+    while (head != nullptr) {
+      LineBlock* next = head->next;
+      env_.release(head);
+      head = next;
     }
   }
 }
 
-LengthNode* Results::new_node(size_t length) {
-  void* block = env_.allocate(sizeof(LengthNode) + length + 1);
-  if (block == nullptr) return nullptr;
-  LengthNode* node = static_cast<LengthNode*>(block);
-  node->next = nullptr;
-  node->line = reinterpret_cast<char*>(node + 1);
-  return node;
+// A block for length n with room for `size` bytes at least, appended to
+// its list; nullptr when no memory can be had.
+LineBlock* Results::new_block(int n, size_t size) {
+  LineBlock* tail = length_tail_[n];
+  size_t room = size;
+  if (tail != nullptr) room = std::max(size, std::clamp(2 * tail->room, SECOND_BLOCK, LARGEST_BLOCK));
+  void* memory = env_.allocate(sizeof(LineBlock) + room);
+  if (memory == nullptr) return nullptr;
+  LineBlock* block = static_cast<LineBlock*>(memory);
+  *block = LineBlock{nullptr, 0, room};
+  if (tail == nullptr)
+    length_head_[n] = block;
+  else
+    tail->next = block;
+  length_tail_[n] = block;
+  return block;
 }
 
 void Results::emit_word(const char* text, size_t length, int n) {
@@ -29,31 +46,29 @@ void Results::emit_word(const char* text, size_t length, int n) {
     out_.put('\n');
     return;
   }
-  LengthNode* node = new_node(length);
-  if (node == nullptr) {
-    flush_sorted();
-    node = new_node(length);
-    if (node == nullptr) wordgames::fail(out_, "Error: out of memory.\n");
+  size_t size = length + 1;
+  LineBlock* block = length_tail_[n];
+  if (block == nullptr || block->room - block->used < size) {
+    block = new_block(n, size);
+    if (block == nullptr) {
+      flush_sorted();
+      block = new_block(n, size);
+      if (block == nullptr) wordgames::fail(out_, "Error: out of memory.\n");
+    }
   }
-  std::memcpy(node->line, text, length);
-  node->line[length] = 0;
-  node->length = length;
-  if (length_head_[n] == nullptr)
-    length_head_[n] = node;
-  else
-    length_tail_[n]->next = node;
-  length_tail_[n] = node;
+  char* at = block->lines() + block->used;
+  std::memcpy(at, text, length);
+  at[length] = '\n';
+  block->used += size;
 }
 
 void Results::flush_length(int n) {
   if (n < 0 || n >= LENGTH_LISTS) return;
-  LengthNode* node = length_head_[n];
-  while (node != nullptr) {
-    LengthNode* next = node->next;
-    out_.bytes(node->line, node->length);
-    out_.put('\n');
-    env_.release(node);
-    node = next;
+  for (LineBlock* block = length_head_[n]; block != nullptr;) {
+    LineBlock* next = block->next;
+    out_.bytes(block->lines(), block->used);
+    env_.release(block);
+    block = next;
   }
   length_head_[n] = length_tail_[n] = nullptr;
 }

@@ -10,16 +10,22 @@
 
 constexpr int LENGTH_LISTS = 100;
 
-// One held line, in a block of its own.
-struct LengthNode {
-  LengthNode* next;  // the next held line of the same length
-  char* line;        // the text to print, in the same block
-  size_t length;     // its characters (NUL bytes may be among them)
+// Held lines of one length, as they will be printed: each line's text and
+// its line feed, one after another. A length's first block has room for
+// its first line alone, so that a length of few lines holds little; each
+// later block has twice the room of the one before, from 4 KiB up to
+// 64 KiB.
+struct LineBlock {
+  LineBlock* next;  // the next block of the same length
+  size_t used;      // bytes of lines in it
+  size_t room;      // bytes it can hold
+  char* lines() { return reinterpret_cast<char*>(this + 1); }
 };
 
 // Where the words found go: straight to the output, or held in lists by
 // letter count until flush_sorted. Held lines come from the run's
-// allocator; what is still held when the run ends is released unprinted.
+// allocator, many to a block; what is still held when the run ends is
+// released unprinted.
 class Results {
  public:
   Results(const PexaSettings& settings, const wordgames::Env& env, wordgames::Writer& out)
@@ -29,20 +35,20 @@ class Results {
   ~Results();
 
   // Prints the line (`length` characters) at once or holds it for its
-  // letter count n. When memory runs out, the held lines are printed and
-  // holding starts afresh; a second failure ends the run.
+  // letter count n. When memory for a block runs out, the held lines are
+  // printed and holding starts afresh; a second failure ends the run.
   void emit_word(const char* text, size_t length, int n);
 
   // Prints and releases every held line in the order of sort_mode.
   void flush_sorted();
 
  private:
-  LengthNode* new_node(size_t length);
+  LineBlock* new_block(int n, size_t size);
   void flush_length(int n);
 
   const PexaSettings& settings_;
   const wordgames::Env& env_;
   wordgames::Writer& out_;
-  LengthNode* length_head_[LENGTH_LISTS]{};
-  LengthNode* length_tail_[LENGTH_LISTS]{};
+  LineBlock* length_head_[LENGTH_LISTS]{};
+  LineBlock* length_tail_[LENGTH_LISTS]{};
 };

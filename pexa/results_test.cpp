@@ -34,6 +34,25 @@ TEST(LengthOrder, ShortestAndLongestFirst) {
   EXPECT_EQ(run.out, "");
 }
 
+// Enough lines of each length to fill many blocks: every length's lines
+// still come out in list order, and nothing is lost or repeated.
+TEST(LengthOrder, ManyLinesOfEachLength) {
+  std::string list;
+  L by_length[5];
+  for (int i = 0; i < 30000; ++i) {
+    int n = 2 + i % 3;
+    std::string word;
+    for (int k = 0, v = i; k < n; ++k, v /= 26) word += static_cast<char>('a' + v % 26);
+    list += word + "\n";
+    by_length[n].push_back(word);
+  }
+  L shortest_first, longest_first;
+  for (int n = 2; n <= 4; ++n) shortest_first.insert(shortest_first.end(), by_length[n].begin(), by_length[n].end());
+  for (int n = 4; n >= 2; --n) longest_first.insert(longest_first.end(), by_length[n].begin(), by_length[n].end());
+  EXPECT_EQ(lines_of(run_pexa({"-s", "2-4"}, list).out), shortest_first);
+  EXPECT_EQ(lines_of(run_pexa({"-S", "2-4"}, list).out), longest_first);
+}
+
 TEST(Balances, WhatTheTestsLeft) {
   EXPECT_EQ(run_pexa({"-b", ";abc*"}, "cabin\n").out, "cabin\t\t+in\n");
   EXPECT_EQ(run_pexa({"-b", ";/retin??"}, "tire\n").out, "tire\t\t-??n\n");

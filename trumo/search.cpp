@@ -12,11 +12,13 @@
 // words. The list of the next depth is cut from it, from the chosen word
 // on, and stands right behind it in the search space's lists.
 //
-// The word that ends a set uses every letter left. Without wild letters
-// that is a word whose counts are exactly the free counts: the group of
-// such words is found in one look-up, so the lists hold no word that could
-// only end a set. With wild letters the lists keep those words too, and the
-// last word is taken from them.
+// The word that ends a set uses every letter left: its counts are the free
+// counts, and as many more as the wild letters left, the rest of its
+// letters taking the wild letters too. Such words are found by their
+// counts in the groups of equal counts (one look-up without wild letters),
+// so the lists hold no word that could only end a set. Every list is
+// checked before it is searched: a free letter that none of its words has
+// must come from the last word, and some candidate must have it.
 
 namespace {
 
@@ -57,15 +59,6 @@ class Shape {
     return std::min((rest - (words - 2) * shortest_) / 2, rest - (words - 1) * shortest_);
   }
 
-  // The lengths the last word of a set may have at `depth` or deeper, when
-  // no word there has fewer than `least` letters.
-  Lengths last_below(int depth, int rest, int least) const {
-    if (lengths_ != 0) return {ascending_[lengths_ - 1], ascending_[lengths_ - 1]};
-    if (count_ == 0) return {least, rest};
-    int words = count_ - depth;  // the last one is the longest
-    return {std::max(least, (rest + words - 1) / words), rest - (words - 1) * least};
-  }
-
   // True when a word at `depth` may end a set.
   bool last_at(int depth) const {
     if (lengths_ != 0) return depth == lengths_ - 1;
@@ -94,7 +87,9 @@ struct Counts {
   uint64_t w[K];
 };
 
-template <int K>
+// The search for sets whose counts take K words, with wild letters in the
+// set or without.
+template <int K, bool Wild>
 class Search {
  public:
   explicit Search(SetSearch& search)
@@ -116,16 +111,14 @@ class Search {
     for (int k = 0; k < K; ++k) all.w[k] = set_.full.word[k];
     int total = set_.total_letters;
     // Every candidate fits the whole set: the first list is the chain, as
-    // far as its words' lengths allow.
+    // far as its words' lengths allow. A letter that no candidate has
+    // leaves no set.
     Place* chain = space_.lists;
     Place* chain_end = chain + space_.chain_size;
-    if (!covered(all, present_in(chain, chain_end))) return;
-    if (set_.wild == 0) {
-      exact(0, all, total, chain, upto(chain, chain_end, shape_.inner_below(0, total)), -1);
-    } else {
-      int most = std::max(shape_.inner_below(0, total), shape_.last_below(0, total, 1).hi);
-      wild(0, all, set_.wild, total, chain, upto(chain, chain_end, most));
-    }
+    Counts<K> missing = uncovered(all, chain, chain_end);
+    for (uint64_t m : missing.w)
+      if (m != 0) return;
+    search(0, all, set_.wild, total, chain, upto(chain, chain_end, shape_.inner_below(0, total)), -1);
   }
 
  private:
@@ -140,44 +133,113 @@ class Search {
     return std::lower_bound(from, end, least, [this](Place q, int n) { return length_[q] < n; });
   }
 
-  // --- Without wild letters: a word fits when no field runs short.
-
-  void exact(int depth, const Counts<K>& free, int rest, Place* list, Place* end, Place before) {
+  // Tries every way to finish the set from `depth`, with `free` counts and
+  // `wilds` wild letters, `rest` letters in all, and list..end the words
+  // that more words may follow there; the last word of a set stands at
+  // `before` or later.
+  void search(int depth, const Counts<K>& free, int wilds, int rest, Place* list, Place* end, Place before) {
     Lengths inner = shape_.inner(depth, rest);
     if (inner.hi >= inner.lo) {
       Place* stop = upto(list, end, inner.hi);
       for (Place* p = from_length(list, stop, inner.lo); p < stop; ++p) {
         Place q = *p;
-        const uint64_t* need = counts_of(q);
         Counts<K> left;
-        for (int k = 0; k < K; ++k) left.w[k] = free.w[k] - need[k];
+        int left_wild = wilds - take(free, wilds, q, left);
         int after = rest - length_[q];
         choose(depth, q);
         int most = shape_.inner_below(depth + 1, after);
-        Place* next_end = most >= length_[q] ? cut_exact(p, end, most, left, end) : end;
+        Place* next_end = most >= length_[q] ? cut(p, end, most, left, left_wild, end) : end;
         if (next_end == end) {
           // Only a word of all the letters left can follow.
-          if (shape_.last_at(depth + 1)) finish_exact(depth + 1, left, q);
+          if (shape_.last_at(depth + 1)) finish_with(depth + 1, left, left_wild, after, q);
           continue;
         }
         // A free letter that no word of the list has can only be given by
         // the last word of the set.
-        if (may_end(left, uncovered(left, end, next_end), q, after)) exact(depth + 1, left, after, end, next_end, q);
+        if (may_end(left, left_wild, uncovered(left, end, next_end), q, after))
+          search(depth + 1, left, left_wild, after, end, next_end, q);
       }
     }
-    if (shape_.last_at(depth)) finish_exact(depth, free, before);
+    if (shape_.last_at(depth)) finish_with(depth, free, wilds, rest, before);
+  }
+
+  // Takes the word's letters from `free` into `left`, free letters before
+  // wild ones; returns the wild letters it needs, of the `wilds` free.
+  int take(const Counts<K>& free, int wilds, Place q, Counts<K>& left) const {
+    const uint64_t* need = counts_of(q);
+    if (!Wild || wilds == 0) {
+      for (int k = 0; k < K; ++k) left.w[k] = free.w[k] - need[k];
+      return 0;
+    }
+    int taken = space_.beyond[q];
+    for (int k = 0; k < K; ++k) {
+      uint64_t d = (free.w[k] | guard_[k]) - need[k];
+      uint64_t emptied = guard_[k];
+      for (uint64_t short_of = ~d & guard_[k]; short_of != 0; short_of &= short_of - 1) {
+        int top = std::countr_zero(short_of);
+        uint64_t value = field_value(k, top);
+        taken += shortfall(d, top, value, k);
+        emptied |= value;
+      }
+      left.w[k] = d & ~emptied;
+    }
+    return taken;
+  }
+
+  const Field& field_at(int k, int top) const { return set_.field[set_.slot_at[k][top]]; }
+
+  // The value bits of the field whose guard is bit `top` of word k.
+  uint64_t field_value(int k, int top) const { return (uint64_t{1} << top) - (uint64_t{1} << field_at(k, top).low); }
+  // How many letters that field of `d`, free counts with guards less a
+  // word's counts, has run short by.
+  int shortfall(uint64_t d, int top, uint64_t value, int k) const {
+    return static_cast<int>(((uint64_t{1} << top) - (d & value)) >> field_at(k, top).low);
+  }
+
+  // True when the word fits `guarded`, free counts with their guard bits
+  // set, with `wilds` wild letters.
+  bool fits(const uint64_t* guarded, int wilds, Place q) const {
+    const uint64_t* need = counts_of(q);
+    if (!Wild) {
+      uint64_t short_of = 0;
+      for (int k = 0; k < K; ++k) short_of |= ~(guarded[k] - need[k]) & guard_[k];
+      return short_of == 0;
+    }
+    int needed = space_.beyond[q];
+    for (int k = 0; k < K; ++k) {
+      uint64_t d = guarded[k] - need[k];
+      for (uint64_t short_of = ~d & guard_[k]; short_of != 0; short_of &= short_of - 1) {
+        if (needed >= wilds) return false;  // each field that runs short wants one more at least
+        int top = std::countr_zero(short_of);
+        needed += shortfall(d, top, field_value(k, top), k);
+      }
+    }
+    return needed <= wilds;
   }
 
   // Writes at `out` the places of from..end with at most `most` letters
-  // that fit `free`.
-  Place* cut_exact(Place* from, Place* end, int most, const Counts<K>& free, Place* out) const {
+  // that fit `free` and `wilds`.
+  Place* cut(Place* from, Place* end, int most, const Counts<K>& free, int wilds, Place* out) const {
     Place* stop = upto(from, end, most);
     uint64_t guarded[K];
     for (int k = 0; k < K; ++k) guarded[k] = free.w[k] | guard_[k];
+    // Without wild letters no field may run short, and a word that wants
+    // wild letters does not fit (there are none such without wild letters
+    // in the set): one test per word, without a branch.
+    if (!Wild || wilds == 0) return cut_exact<Wild>(from, stop, guarded, out);
+    for (; from < stop; ++from) {
+      *out = *from;
+      out += fits(guarded, wilds, *from);
+    }
+    return out;
+  }
+
+  template <bool Beyond>
+  Place* cut_exact(Place* from, Place* stop, const uint64_t* guarded, Place* out) const {
     for (; from < stop; ++from) {
       Place q = *from;
       const uint64_t* need = counts_of(q);
-      uint64_t short_of = 0;
+      uint64_t short_of = Beyond ? space_.beyond[q] : 0;
       for (int k = 0; k < K; ++k) short_of |= ~(guarded[k] - need[k]) & guard_[k];
       *out = q;
       out += short_of == 0;
@@ -197,20 +259,24 @@ class Search {
     return missing;
   }
 
+  // The guard bits of the fields that are not zero.
+  Counts<K> nonzero(const uint64_t* counts) const {
+    Counts<K> bits;
+    for (int k = 0; k < K; ++k) bits.w[k] = ((counts[k] | guard_[k]) - set_.lowest.word[k]) & guard_[k];
+    return bits;
+  }
+
   // False when no candidate from `q` on with at most `rest` letters fits
-  // `free` and has all of it of the letters `missing`, guard bits of free
-  // letters: then no set can end that lacks them elsewhere. The candidates
-  // looked at are those with the missing letter that the fewest have.
-  bool may_end(const Counts<K>& free, const Counts<K>& missing, Place q, int rest) const {
+  // `free` and `wilds` and has as many as are free of each of the letters
+  // `missing` (guard bits): then no set can end that lacks them elsewhere.
+  // The candidates looked at are those with the missing letter that the
+  // fewest have.
+  bool may_end(const Counts<K>& free, int wilds, const Counts<K>& missing, Place q, int rest) const {
     int rarest = -1;
     int fewest = 0;
-    uint64_t mask[K];
     for (int k = 0; k < K; ++k) {
-      mask[k] = 0;
       for (uint64_t m = missing.w[k]; m != 0; m &= m - 1) {
-        int top = std::countr_zero(m);
-        mask[k] |= field_value(k, top);
-        int slot = set_.slot_at[k][top];
+        int slot = set_.slot_at[k][std::countr_zero(m)];
         int size = space_.slot_start[slot + 1] - space_.slot_start[slot];
         if (rarest < 0 || size < fewest) {
           rarest = slot;
@@ -219,28 +285,77 @@ class Search {
       }
     }
     if (rarest < 0) return true;
+    uint64_t guarded[K];
+    for (int k = 0; k < K; ++k) guarded[k] = free.w[k] | guard_[k];
     const Place* end = space_.slot_members + space_.slot_start[rarest + 1];
     const Place* first = space_.slot_members + space_.slot_start[rarest];
-    const Place* p = std::lower_bound(first, end, q);
-    for (; p < end && length_[*p] <= rest; ++p) {
+    for (const Place* p = std::lower_bound(first, end, q); p < end && length_[*p] <= rest; ++p) {
       const uint64_t* need = counts_of(*p);
-      uint64_t wrong = 0;
-      for (int k = 0; k < K; ++k)
-        wrong |= (~((free.w[k] | guard_[k]) - need[k]) & guard_[k]) | ((need[k] ^ free.w[k]) & mask[k]);
-      if (wrong == 0) return true;
+      uint64_t fewer = 0;  // guard bits of the missing letters it has fewer of than are free
+      for (int k = 0; k < K; ++k) fewer |= ~((need[k] | guard_[k]) - free.w[k]) & missing.w[k];
+      if (fewer == 0 && fits(guarded, wilds, *p)) return true;
     }
     return false;
   }
 
-  // Prints the sets that the words with exactly the free counts end, from
-  // the place `before` on.
-  void finish_exact(int depth, const Counts<K>& free, Place before) {
-    const int* group = find_group(free);
-    if (group == nullptr) return;
-    const Place* first = space_.members + group[0];
-    const Place* last = space_.members + group[1];
-    if (before > 0) first = std::lower_bound(first, last, before);
+  // Prints the sets that a word of all the `rest` letters left ends, from
+  // the place `before` on: a word whose counts are the free counts and as
+  // many more as it needs wild letters.
+  void finish_with(int depth, const Counts<K>& free, int wilds, int rest, Place before) {
+    if (Wild && wilds != 0) {
+      finish_with_wilds(depth, free, wilds, rest, before);
+      return;
+    }
+    const Place* first;
+    const Place* last;
+    if (!last_words(free, rest, before, first, last)) return;
     for (; first < last; ++first) finish(depth, *first);
+  }
+
+  [[gnu::noinline]] void finish_with_wilds(int depth, const Counts<K>& free, int wilds, int rest, Place before) {
+    last_rest_ = rest;
+    last_before_ = before;
+    found_ = 0;
+    gather(free, 0, wilds);
+    std::sort(space_.found, space_.found + found_);
+    for (int i = 0; i < found_; ++i) finish(depth, space_.found[i]);
+  }
+
+  // Collects the words of `counts`, and of those counts with up to
+  // `budget` letters more from the slots `slot` on, that have last_rest_
+  // letters.
+  void gather(const Counts<K>& counts, int slot, int budget) {
+    const Place* first;
+    const Place* last;
+    if (last_words(counts, last_rest_, last_before_, first, last))
+      for (; first < last; ++first) space_.found[found_++] = *first;
+    if (budget == 0) return;
+    for (int s = slot; s < set_.slots; ++s) {
+      const Field& f = set_.field[s];
+      uint64_t one = uint64_t{1} << f.low;
+      uint64_t value = (uint64_t{1} << f.top) - one;
+      if ((counts.w[f.word] & value) >> f.low >= static_cast<uint64_t>(f.count)) continue;
+      Counts<K> more = counts;
+      more.w[f.word] += one;
+      gather(more, s, budget - 1);
+    }
+  }
+
+  // The members first..last of the group of `counts` with `rest` letters,
+  // from the place `before` on; false when there are none. A group's
+  // members stand in chain order, and so in ascending length.
+  bool last_words(const Counts<K>& counts, int rest, Place before, const Place*& first, const Place*& last) const {
+    const int* group = find_group(counts);
+    if (group == nullptr) return false;
+    first = space_.members + group[0];
+    last = space_.members + group[1];
+    // Without wild letters in the set every word of a group has its length.
+    if (Wild && (length_[*first] != rest || length_[last[-1]] != rest)) {
+      first = std::lower_bound(first, last, rest, [this](Place p, int n) { return length_[p] < n; });
+      last = std::upper_bound(first, last, rest, [this](int n, Place p) { return n < length_[p]; });
+    }
+    if (before > 0) first = std::lower_bound(first, last, before);
+    return first < last;
   }
 
   // The group's start in group_start, or nullptr when no candidate has
@@ -255,132 +370,6 @@ class Search {
       for (int k = 0; k < K; ++k) same &= counts[k] == key.w[k];
       if (same) return group;
     }
-  }
-
-  // --- With wild letters: a field that runs short takes wild letters.
-
-  void wild(int depth, const Counts<K>& free, int wilds, int rest, Place* list, Place* end) {
-    Lengths inner = shape_.inner(depth, rest);
-    if (inner.hi >= inner.lo) {
-      Place* stop = upto(list, end, inner.hi);
-      for (Place* p = from_length(list, stop, inner.lo); p < stop; ++p) {
-        Place q = *p;
-        Counts<K> left;
-        int left_wild = wilds - take(free, q, left);
-        int after = rest - length_[q];
-        choose(depth, q);
-        Place* next_end = cut_wild(depth + 1, after, p, end, left, left_wild);
-        if (next_end != end) wild(depth + 1, left, left_wild, after, end, next_end);
-      }
-    }
-    // Every word of the list fits, so one of `rest` letters uses them all.
-    if (shape_.last_at(depth)) {
-      Place* stop = upto(list, end, rest);
-      for (Place* p = from_length(list, stop, rest); p < stop; ++p) finish(depth, *p);
-    }
-  }
-
-  // Takes the word's letters from `free` into `left`, free letters before
-  // wild ones; returns the wild letters it needs.
-  int take(const Counts<K>& free, Place q, Counts<K>& left) const {
-    const uint64_t* need = counts_of(q);
-    int wilds = space_.beyond[q];
-    for (int k = 0; k < K; ++k) {
-      uint64_t d = (free.w[k] | guard_[k]) - need[k];
-      uint64_t emptied = guard_[k];
-      for (uint64_t short_of = ~d & guard_[k]; short_of != 0; short_of &= short_of - 1) {
-        int top = std::countr_zero(short_of);
-        uint64_t value = field_value(k, top);
-        wilds += shortfall(d, top, value, k);
-        emptied |= value;
-      }
-      left.w[k] = d & ~emptied;
-    }
-    return wilds;
-  }
-
-  const Field& field_at(int k, int top) const { return set_.field[set_.slot_at[k][top]]; }
-
-  // The value bits of the field whose guard is bit `top` of word k.
-  uint64_t field_value(int k, int top) const { return (uint64_t{1} << top) - (uint64_t{1} << field_at(k, top).low); }
-  // How many letters that field of `d`, free counts with guards less a
-  // word's counts, has run short by.
-  int shortfall(uint64_t d, int top, uint64_t value, int k) const {
-    return static_cast<int>(((uint64_t{1} << top) - (d & value)) >> field_at(k, top).low);
-  }
-
-  // True when the word fits `guarded`, free counts with their guard bits
-  // set, with `wilds` wild letters.
-  bool fits_wild(const uint64_t* guarded, Place q, int wilds) const {
-    const uint64_t* need = counts_of(q);
-    int needed = space_.beyond[q];
-    for (int k = 0; k < K; ++k) {
-      uint64_t d = guarded[k] - need[k];
-      for (uint64_t short_of = ~d & guard_[k]; short_of != 0; short_of &= short_of - 1) {
-        if (needed >= wilds) return false;  // each field that runs short wants one more at least
-        int top = std::countr_zero(short_of);
-        needed += shortfall(d, top, field_value(k, top), k);
-      }
-    }
-    return needed <= wilds;
-  }
-
-  // Writes at `end` the list of `depth`, with `rest` letters free there:
-  // the words of from..end that fit and may stand at that depth or deeper,
-  // there not before the word at `from`. Returns the list's end, or `end`
-  // when some free letter is in none of its words.
-  Place* cut_wild(int depth, int rest, Place* from, Place* end, const Counts<K>& free, int wilds) {
-    int least = length_[*from];
-    int inner = shape_.inner_below(depth, rest);
-    Lengths last = shape_.last_below(depth, rest, least);
-    uint64_t guarded[K];
-    for (int k = 0; k < K; ++k) guarded[k] = free.w[k] | guard_[k];
-    Counts<K> present{};
-    Place* out = end;
-    if (inner >= least && inner + 1 >= last.lo) {
-      out = keep_fitting(from, end, {least, std::max(inner, last.hi)}, guarded, wilds, out, present);
-    } else {
-      if (inner >= least) out = keep_fitting(from, end, {least, inner}, guarded, wilds, out, present);
-      out = keep_fitting(from, end, last, guarded, wilds, out, present);
-    }
-    return covered(free, present) ? out : end;
-  }
-
-  Place* keep_fitting(Place* from, Place* end, Lengths lengths, const uint64_t* guarded, int wilds, Place* out,
-                      Counts<K>& present) const {
-    Place* stop = upto(from, end, lengths.hi);
-    for (Place* p = from_length(from, stop, lengths.lo); p < stop; ++p) {
-      if (!fits_wild(guarded, *p, wilds)) continue;
-      *out++ = *p;
-      const uint64_t* need = counts_of(*p);
-      for (int k = 0; k < K; ++k) present.w[k] |= need[k];
-    }
-    return out;
-  }
-
-  // The letters of the words of from..end, each field non-zero where one
-  // of them has that letter.
-  Counts<K> present_in(const Place* from, const Place* end) const {
-    Counts<K> present{};
-    for (; from < end; ++from)
-      for (int k = 0; k < K; ++k) present.w[k] |= counts_of(*from)[k];
-    return present;
-  }
-
-  // The guard bits of the fields that are not zero.
-  Counts<K> nonzero(const uint64_t* counts) const {
-    Counts<K> bits;
-    for (int k = 0; k < K; ++k) bits.w[k] = ((counts[k] | guard_[k]) - set_.lowest.word[k]) & guard_[k];
-    return bits;
-  }
-
-  // True when every letter with a free count is present.
-  bool covered(const Counts<K>& free, const Counts<K>& present) const {
-    Counts<K> needed = nonzero(free.w);
-    Counts<K> there = nonzero(present.w);
-    uint64_t missing = 0;
-    for (int k = 0; k < K; ++k) missing |= needed.w[k] & ~there.w[k];
-    return missing == 0;
   }
 
   // --- The line of a set.
@@ -458,6 +447,9 @@ class Search {
   const int* lengths_;  // the word lengths in the order given; nullptr: none
   bool plain_;
   Place chosen_[MAX_LETTERS];
+  int last_rest_ = 0;  // what gather looks for
+  Place last_before_ = 0;
+  int found_ = 0;
   unsigned written_ = 0;                               // depths whose word stands in the line
   int start_[MAX_LETTERS + 1]{};                       // where each depth's word begins in the line
   char line_[MAX_LETTERS * (MAX_LINE_CHARS + 1) + 1];  // a word's text is at most a line's
@@ -544,14 +536,11 @@ void prepare_search(SetSearch& search, const wordgames::Env& env) {
   size_t places = static_cast<size_t>(n);
   int stride = stride_for(set.count_words);
   int depths = std::min(most_words(search), MAX_LETTERS);
-  bool grouped = set.wild == 0;
   size_t slot_entries = 0;
-  if (grouped)
-    for (const Candidate* c = search.tables.first_of_length[0]; c != nullptr; c = c->next)
-      for (int slot = 0; slot < set.slots; ++slot) slot_entries += has_letter(c->need.counts.word, set.field[slot]);
+  for (const Candidate* c = search.tables.first_of_length[0]; c != nullptr; c = c->next)
+    for (int slot = 0; slot < set.slots; ++slot) slot_entries += has_letter(c->need.counts.word, set.field[slot]);
   size_t table_size = 2;
-  while (grouped && table_size < 2 * places) table_size *= 2;
-  if (!grouped) table_size = 0;
+  while (table_size < 2 * places) table_size *= 2;
 
   // One block: the 8-byte entries first, then the ints, then the bytes.
   size_t counts_at = 0;
@@ -560,10 +549,11 @@ void prepare_search(SetSearch& search, const wordgames::Env& env) {
   size_t rank_at = length_at + places * sizeof(int);
   size_t table_at = rank_at + (search.settings.sort_words ? places : 0) * sizeof(int);
   size_t groups_at = table_at + table_size * sizeof(int);
-  size_t members_at = groups_at + (grouped ? places + 1 : 0) * sizeof(int);
-  size_t slot_start_at = members_at + (grouped ? places : 0) * sizeof(int);
-  size_t slot_members_at = slot_start_at + (grouped ? set.slots + 1 : 0) * sizeof(int);
-  size_t lists_at = slot_members_at + slot_entries * sizeof(int);
+  size_t members_at = groups_at + (places + 1) * sizeof(int);
+  size_t slot_start_at = members_at + places * sizeof(int);
+  size_t slot_members_at = slot_start_at + (static_cast<size_t>(set.slots) + 1) * sizeof(int);
+  size_t found_at = slot_members_at + slot_entries * sizeof(int);
+  size_t lists_at = found_at + (set.wild != 0 ? places : 0) * sizeof(int);
   size_t beyond_at = lists_at + places * static_cast<size_t>(depths + 1) * sizeof(int);
   void* block = env.allocate(aligned(beyond_at + places));
   if (block == nullptr) wordgames::fail(search.out, "Error: out of memory.\n");
@@ -581,6 +571,7 @@ void prepare_search(SetSearch& search, const wordgames::Env& env) {
   sp.members = ints(members_at);
   sp.slot_start = ints(slot_start_at);
   sp.slot_members = ints(slot_members_at);
+  sp.found = ints(found_at);
   sp.lists = ints(lists_at);
   sp.beyond = reinterpret_cast<unsigned char*>(base + beyond_at);
 
@@ -591,19 +582,25 @@ void prepare_search(SetSearch& search, const wordgames::Env& env) {
     std::copy(c->need.counts.word, c->need.counts.word + stride, sp.counts + static_cast<size_t>(place) * stride);
     sp.beyond[place] = static_cast<unsigned char>(c->need.beyond);
   }
-  if (grouped) {
-    std::fill(sp.table, sp.table + table_size, 0);
-    group_by_counts(sp, stride, sp.lists);
-    list_by_letter(sp, set, stride);
-  }
+  std::fill(sp.table, sp.table + table_size, 0);
+  group_by_counts(sp, stride, sp.lists);
+  list_by_letter(sp, set, stride);
   if (search.settings.sort_words) rank_by_letters(sp, sp.lists);
   for (Place p = 0; p < n; ++p) sp.lists[p] = p;
 }
 
+template <int K>
+static void run_search(SetSearch& search) {
+  if (search.letters.wild == 0)
+    Search<K, false>(search).run();
+  else
+    Search<K, true>(search).run();
+}
+
 void search_sets(SetSearch& search) {
   switch (stride_for(search.letters.count_words)) {
-    case 1: Search<1>(search).run(); break;
-    case 2: Search<2>(search).run(); break;
-    default: Search<COUNT_WORDS>(search).run(); break;
+    case 1: run_search<1>(search); break;
+    case 2: run_search<2>(search); break;
+    default: run_search<COUNT_WORDS>(search); break;
   }
 }

@@ -9,7 +9,8 @@
 
 // The search's room, one block of the run's allocator: the chain as
 // tables by place (its words, their lengths and counts, their order by
-// letters), the words grouped by equal letters, and the list of each depth.
+// letters), the words grouped by equal counts and listed by letter, and the
+// list of each depth.
 struct SearchSpace {
   explicit SearchSpace(const wordgames::Env& env) : release(env.release) {}
   SearchSpace(const SearchSpace&) = delete;
@@ -28,8 +29,8 @@ struct SearchSpace {
   int* length = nullptr;              // its letter count
   int* rank = nullptr;                // its place in the order of letters; equal letters, equal rank
   int* lists = nullptr;               // the chain as places, then the list of each depth
-  // The candidates grouped by equal counts, for the word that ends a set
-  // without wild letters: a hash table of groups, each group its places.
+  // The candidates grouped by equal counts, for the word that ends a set:
+  // a hash table of groups, each group its places.
   int* table = nullptr;  // group + 1 at each entry; 0: empty
   uint64_t table_mask = 0;
   int* group_start = nullptr;  // a group's first member; groups + 1 entries
@@ -38,6 +39,7 @@ struct SearchSpace {
   // ascending.
   int* slot_start = nullptr;  // a slot's first entry in slot_members; slots + 1 entries
   int* slot_members = nullptr;
+  int* found = nullptr;  // room for the last words of a set that take wild letters
 };
 
 // What the search works on.

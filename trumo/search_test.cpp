@@ -57,6 +57,9 @@ TEST(Search, WildLettersBeyondTheCountAndOutsideTheSet) {
   // that has one, and leaves none for at.
   expect_sets("tt\na\nat\nt\n", {{{"tta?"}, "a a t t\na a tt\na t t t\na t tt\na t at\nt t at\ntt at\nat at\n"}});
   expect_sets("tt\nat\n", {{{"ttaa??", "3"}, "tt at at\nat at at\n"}});
+  // After a, the last word has b and one letter more: bx takes the wild
+  // letter for its x, ab and ba for a second a; they come in list order.
+  expect_sets("a\nab\nbx\nba\nb\n", {{{"ab?", "2"}, "a ab\na bx\na ba\nb ab\nb ba\n"}});
 }
 
 // z is only in the last words, cz and bcz, which no shorter word can stand

@@ -95,18 +95,19 @@ std::map<std::string, int> count_lines(const std::string& text) {
 
 TEST(Hostile, SortingUnderAMemoryLimitLosesNothing) {
   if (built_with_address_sanitizer()) GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
-  // 1,500,000 words of one to six letters, in no order of length.
+  // 1,500,000 words of ten to fifteen letters, in no order of length:
+  // held lines take some 17 MB even packed tight.
   std::string words;
   for (long i = 0; i < 1500000; ++i) {
-    long n = 1 + (i * 7919) % 6;
+    long n = 10 + (i * 7919) % 6;
     std::string w;
     for (long k = 0, v = i; k < n; ++k, v /= 26) w += static_cast<char>('a' + (v + k) % 26);
     words += w + "\n";
   }
   TempDir dir;
   ProgramRun run{{"-f", dir.file("many.lst", words), "-s"}};
-  run.args.push_back("1-6");
-  run.address_space_limit = 24L << 20;  // well below what holding every word takes
+  run.args.push_back("10-15");
+  run.address_space_limit = 16L << 20;  // well below what holding every word takes
   ProgramResult r = run_program(pexa_path(), run);
   ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 200 ? r.out.size() - 200 : 0);
   // Every word printed exactly as often as the list has it.

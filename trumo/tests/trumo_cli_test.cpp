@@ -143,21 +143,25 @@ TEST(Sets, WordsAsTheListWritesThem) {
 // letters, punctuation beyond ASCII is printed but not counted, and -s
 // orders by the codes of the letters.
 TEST(Sets, UnicodeWordsOfRealLists) {
-  expect_sets("été\nÉtat\nthé\ntête\nl’été\nStraße\nÄrger\nniño\nno\nni\nes\n",
-              {
-                  {{"ÉTÉ", "1"}, "été\n"},
-                  {{"?tat", "1"}, "État\n"},
-                  {{"ÄRGER", "1"}, "Ärger\n"},
-                  {{"straße", "1"}, "Straße\n"},
-                  {{"strasse", "1"}, ""},
-                  {{"nino", "1"}, ""},
-                  {{"-a", "nino", "1"}, "niño\n"},
-                  {{"-a", "ete", "1"}, "été\n"},
-                  {{"lÉté", "1"}, "l’été\n"},
-                  {{"ététête", "2"}, "été tête\n"},
-                  {{"-s", "ététête", "2"}, "tête été\n"},
-                  {{"-a", "ninoes"}, "no ni es\nes niño\n"},
-              });
+  const std::string list = "été\nÉtat\nthé\ntête\nl’été\nStraße\nÄrger\nniño\nno\nni\nes\n";
+  expect_sets(list, {
+                        {{"strasse", "1"}, ""},
+                        {{"nino", "1"}, ""},
+                        {{"?tat", "1"}, "État\n"},
+                        {{"-a", "nino", "1"}, "niño\n"},
+                        {{"-a", "ete", "1"}, "été\n"},
+                        {{"-a", "ninoes"}, "no ni es\nes niño\n"},
+                    });
+  // The Windows programs take their arguments in the system's code page.
+  if (under_emulator()) return;
+  expect_sets(list, {
+                        {{"ÉTÉ", "1"}, "été\n"},
+                        {{"ÄRGER", "1"}, "Ärger\n"},
+                        {{"straße", "1"}, "Straße\n"},
+                        {{"lÉté", "1"}, "l’été\n"},
+                        {{"ététête", "2"}, "été tête\n"},
+                        {{"-s", "ététête", "2"}, "tête été\n"},
+                    });
 }
 
 TEST(Sets, NothingToSearchIsQuiet) {

@@ -105,6 +105,28 @@ TEST(Hostile, EveryByteInTheLetters) {
   }
 }
 
+// Invalid UTF-8 in the list and in the letters is read a byte a letter:
+// lone continuation bytes, an overlong form, a surrogate and sequences cut
+// short at a line's end and at the end of the input. Each line's bytes are
+// its letters, so the same bytes as letters find it alone, and a valid é
+// (two bytes, one letter) finds only the valid word.
+TEST(Hostile, InvalidUtf8IsABytePerLetter) {
+  const std::vector<std::string> words = {"a\x80\xbf", "\xc0\xaf", "\xed\xa0\x80", "t\xc3", "\xe2\x82", "\xc3\xa9t"};
+  std::string list;
+  for (const std::string& w : words) list += w + "\n";
+  list += "\xf0\x9f";  // cut short at the end of the input, no line feed
+  for (const std::string& w : words) {
+    ProgramResult r = trumo_on(list, {w, "1"});
+    EXPECT_EQ(r.out, w + "\n") << ::testing::PrintToString(w);
+    EXPECT_EQ(r.status, 0);
+  }
+  ProgramResult r = trumo_on(list, {"\xf0\x9f", "1"});
+  EXPECT_EQ(r.out, "\xf0\x9f\n");
+  // Two letters: a cut-short sequence beside a valid one is not one letter.
+  r = trumo_on(list, {"?\xc3", "1"});
+  EXPECT_EQ(r.out, "t\xc3\n");
+}
+
 // Numbers too large for an int are the largest (or smallest) int, never
 // wrapped round; a range or count that nothing fits finds nothing.
 TEST(Hostile, NumbersBeyondAnInt) {

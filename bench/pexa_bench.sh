@@ -18,7 +18,7 @@ compare() {  # name, pexa arguments, the other command[, runs[, pexa's list]]
   python3 - "$json" "$name" <<'PY'
 import json, sys
 r = {x["command"]: x["median"] for x in json.load(open(sys.argv[1]))["results"]}
-print(f'| {sys.argv[2]:<34} | {r["pexa"]*1000:8.1f} | {r["other"]*1000:8.1f} | {r["pexa"]/r["other"]:5.2f} |')
+print(f'| {sys.argv[2]:<34} | {r["pexa"]*1000:8.1f} | {r["other"]*1000:8.1f} | {r["pexa"]/r["other"]:5.3g} |')
 PY
 }
 

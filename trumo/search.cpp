@@ -155,8 +155,11 @@ class Search {
           continue;
         }
         // A free letter that no word of the list has can only be given by
-        // the last word of the set.
-        if (may_end(left, left_wild, uncovered(left, end, next_end), q, after))
+        // the last word of the set. Looking for one that has it pays where
+        // much could be searched in vain: a long list, or room for many
+        // more words.
+        if ((next_end - end < 16 && after < 4 * length_[q]) ||
+            may_end(left, left_wild, uncovered(left, end, next_end), q, after))
           search(depth + 1, left, left_wild, after, end, next_end, q);
       }
     }

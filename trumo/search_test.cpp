@@ -73,6 +73,7 @@ TEST(Search, AFreeLetterThatOnlyTheLastWordHas) {
                                      {{"abc"}, ""},
                                  });
   expect_sets("a\nb\nbcz\n", {{{"abcz"}, "a bcz\n"}});
+  expect_sets("a\nb\nbcdefz\n", {{{"abcdefz"}, "a bcdefz\n"}, {{"abcdefz", "2"}, "a bcdefz\n"}});
 }
 
 // `n` distinct letters: a to z, 0 to 9, then codes from 128 on.

@@ -90,6 +90,10 @@ bool scan_stretches_sse2(ScanState& state);
 bool scan_stretches_avx2(ScanState& state);
 bool scan_stretches_bytes(ScanState& state);
 
+// Which loop scans the stretches: the best the processor has, or a given
+// one (the vector loops only where the processor has their instructions).
+enum class ScanLoop { best, avx2, sse2, bytes };
+
 // Finds, in a run of whole lines (each ended by a line feed, SCAN_PAD
 // readable bytes after the last), the lines worth reading: every line that
 // holds anything but plain letters and two-byte letters, and the other
@@ -98,7 +102,8 @@ bool scan_stretches_bytes(ScanState& state);
 class LineScanner {
  public:
   // Starts on the lines of [begin, limit); `limit` is just after a line feed.
-  void start(const ScanSettings& scan, const unsigned char* begin, const unsigned char* limit);
+  void start(const ScanSettings& scan, const unsigned char* begin, const unsigned char* limit,
+             ScanLoop loop = ScanLoop::best);
   // The next line worth reading; false when none is left.
   bool next(Line& line) {
     while (state_.taken == state_.found)

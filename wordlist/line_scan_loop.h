@@ -31,25 +31,57 @@ inline uint64_t feed_in_64(uint64_t newlines, int last_before) {
   return from_here | (last_before < 0 ? 0 : bits_up_to(last_before));
 }
 
+// The line feeds of `nl` that end lines of 64 bytes or more: lines that may
+// be too long, which no letter rules out, since a line too long is an error
+// whatever it begins or ends with.
+// Only the first line feed of a stretch can end one: every later one has a
+// line feed less than 64 bytes before it.
+inline uint64_t long_ends(uint64_t nl, int last_before) {
+  uint64_t first = nl & (~nl + 1);
+  return last_before < 0 ? first : first & ~((uint64_t{2} << last_before) - 1);
+}
+
+// The line feeds of `nl` that may end a line whose length in bytes (a
+// carriage return before its line feed may make it one longer) lies in the
+// window; lines of 64 bytes and more are kept: they may be too long.
+inline uint64_t window_ends(const LengthWindow& w, uint64_t nl, uint64_t crlf, bool cr_before, int last_before) {
+  uint64_t ends = nl;
+  if (w.min_len > 1) {
+    int shortest = w.min_len < 64 ? w.min_len : 64;
+    ends &= ~feed_within(nl, last_before, shortest);
+  }
+  if (w.max_len < 63) {
+    int longest = w.max_len + 1 > 1 ? w.max_len + 1 : 1;
+    ends &= feed_within(nl, last_before, longest) | ~feed_in_64(nl, last_before) | (crlf << 1) | uint64_t{cr_before};
+  }
+  return ends;
+}
+
 // The line feeds of a stretch of plain letters that may end a line worth
 // reading: its length in bytes within the window (a carriage return before
 // its line feed may make it one longer), its last byte a form of the last
 // letter. Lines of 64 bytes and more are kept: they may be too long.
 inline uint64_t plain_ends(const ScanSettings& scan, const Masks& m, uint64_t crlf, bool cr_before, int last_before) {
-  uint64_t ends = m.nl;
-  if (scan.last.on) ends &= ((m.last | ~m.plain) << 1) | 1;
-  const LengthWindow& w = scan.window;
-  if (w.min_len > 1) {
-    int shortest = w.min_len < 64 ? w.min_len : 64;
-    ends &= ~feed_within(m.nl, last_before, shortest);
-  }
-  if (w.max_len < 63) {
-    int longest = w.max_len + 1 > 1 ? w.max_len + 1 : 1;
-    ends &=
-        feed_within(m.nl, last_before, longest) | ~feed_in_64(m.nl, last_before) | (crlf << 1) | uint64_t{cr_before};
-  }
+  uint64_t ends = window_ends(scan.window, m.nl, crlf, cr_before, last_before);
+  if (scan.last.on) ends &= (((m.last | ~m.plain) << 1) | 1) | long_ends(m.nl, last_before);
   return ends;
 }
+
+#ifdef __BMI2__
+// The line feeds of a stretch of letters, some of them of two bytes, that
+// may end a line worth reading, by the lines' counts of characters: the
+// window is applied to the line feeds' mask packed to a bit a character
+// (the second byte of a two-byte letter and a carriage return before a line
+// feed take no bit), then the ends are put back in place. The first line
+// feed is always kept: its line began before the stretch.
+inline uint64_t mixed_ends(const ScanSettings& scan, const Masks& m, uint64_t crlf, uint64_t pairs, int last_before) {
+  const uint64_t chars = ~(pairs | crlf);
+  uint64_t ends = _pdep_u64(window_ends(scan.window, _pext_u64(m.nl, chars), 0, false, -1), chars);
+  ends |= m.nl & (~m.nl + 1);
+  if (scan.last.on) ends &= (((m.last | ~m.plain) << 1) | 1) | long_ends(m.nl, last_before);
+  return ends;
+}
+#endif
 
 // Whether the byte is a plain letter that cannot begin or end a wanted word.
 inline bool excluded(const LetterForms& forms, const PlainLetters& letters, unsigned char c) {
@@ -59,9 +91,12 @@ inline bool excluded(const LetterForms& forms, const PlainLetters& letters, unsi
   return plain && c != forms.forms[0] && c != forms.forms[1];
 }
 
-// Bits set in x, without a call into the compiler's library; most masks it
-// counts are 0.
+// Bits set in x: one instruction where the processor has it, else without
+// a call into the compiler's library; most masks it counts are 0.
 inline int popcount(uint64_t x) {
+#ifdef __POPCNT__
+  return __builtin_popcountll(x);
+#endif
   if (x == 0) return 0;
   x = x - ((x >> 1) & 0x5555555555555555u);
   x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
@@ -83,9 +118,9 @@ inline void collect_plain(ScanState& st, const unsigned char* b, const Masks& m,
     // are kept: they may be too long.
     auto feeds_back = [&](int k) { return (m.nl << k) | (st.prev_nl >> (64 - k)); };
     uint64_t cr_before_feed = (crlf << 1) | uint64_t{st.cr_before};
-    ends = m.nl & (feeds_back(w.max_len + 1) | (cr_before_feed & feeds_back(w.max_len + 2)) |
-                   ~feed_in_64(m.nl, st.last_feed_before));
-    if (scan.last.on) ends &= ((m.last | ~m.plain) << 1) | 1;
+    const uint64_t long_lines = long_ends(m.nl, st.last_feed_before);
+    ends = m.nl & (feeds_back(w.max_len + 1) | (cr_before_feed & feeds_back(w.max_len + 2)) | long_lines);
+    if (scan.last.on) ends &= (((m.last | ~m.plain) << 1) | 1) | long_lines;
   } else {
     ends = plain_ends(scan, m, crlf, st.cr_before, st.last_feed_before);
   }
@@ -98,11 +133,12 @@ inline void collect_plain(ScanState& st, const unsigned char* b, const Masks& m,
     const unsigned char* end = b + n;
     bool cr = n == 0 ? st.cr_before : ((crlf >> (n - 1)) & 1) != 0;
     std::ptrdiff_t chars = (end - start) - (cr ? 1 : 0);
-    if (chars == 0 || chars < scan.window.min_len || chars > scan.window.max_len) {
-      if (chars <= 98) continue;
+    if (chars <= 98) {
+      // Lines too long are read whatever they hold: the rules report them.
+      if (chars == 0 || chars < scan.window.min_len || chars > scan.window.max_len) continue;
+      if (scan.first.on && excluded(scan.first, scan.letters, start[0])) continue;
+      if (scan.last.on && excluded(scan.last, scan.letters, end[cr ? -2 : -1])) continue;
     }
-    if (scan.first.on && excluded(scan.first, scan.letters, start[0])) continue;
-    if (scan.last.on && excluded(scan.last, scan.letters, end[cr ? -2 : -1])) continue;
     if (st.sink != nullptr && st.found == 0 && chars <= 98) {
       // Nothing waits before it: the word goes out at once.
       st.sink->line(reinterpret_cast<const char*>(start), static_cast<std::size_t>(chars));
@@ -137,7 +173,10 @@ bool scan_stretches(ScanState& st) {
       Skim k = skim(b, forms);
       if (st.limit - b < 64) k.nl &= bits_up_to(static_cast<int>(st.limit - b) - 1);
       uint64_t begins = (k.nl << 1) | uint64_t{st.last_feed_before == 63};
-      if ((begins & k.may_begin) == 0) {
+      // An open line that ends here after more than 98 bytes may be too
+      // long, and is read whatever it begins with.
+      if ((begins & k.may_begin) == 0 &&
+          !(b - st.line_start > 98 - 64 && k.nl != 0 && b + __builtin_ctzll(k.nl) - st.line_start > 98)) {
         if (k.nl != 0) {
           st.last_feed_before = 63 - __builtin_clzll(k.nl);
           st.line_start = b + st.last_feed_before + 1;
@@ -175,7 +214,7 @@ bool scan_stretches(ScanState& st) {
       st.lead_before = false;
       st.cr_before = (crlf >> 63) != 0;
       st.prev_nl = m.nl;
-      if (scan.first.on && m.nl != 0)
+      if (scan.first.on && (m.nl != 0 || st.line_start == b))
         st.open_wanted = st.line_start >= b + 64 || !excluded(scan.first, scan.letters, *st.line_start);
       continue;
     }
@@ -185,42 +224,59 @@ bool scan_stretches(ScanState& st) {
     // The lines that end in this stretch, in order: the first may have
     // begun before it.
     uint64_t feeds = m.nl;
+#ifdef __BMI2__
+    if (other == 0) feeds = mixed_ends(scan, m, crlf, pairs, st.last_feed_before);
+#endif
     const unsigned char* start = st.line_start;
-    bool carried = true;
     uint64_t taken = 0;  // the bits of the lines before the current one
+    // Bit n set where a carriage return stands right before the line feed n.
+    const uint64_t cr_ends = (crlf << 1) | uint64_t{st.cr_before};
+    const int min_len = scan.window.min_len, max_len = scan.window.max_len;
+    Line* found = st.found_lines + st.found;
+    // The line open before the stretch ends at its first line feed: what it
+    // held there counts for that line alone.
+    bool open_other = st.open_other, open_latin = st.open_latin, open_upper = st.open_upper;
+    int open_pairs = st.open_pairs;
     while (feeds != 0) {
       int n = __builtin_ctzll(feeds);
       feeds &= feeds - 1;
-      uint64_t through = (uint64_t{2} << n) - 1;  // bits up to the line feed (n < 64)
-      if (n == 63) through = ~uint64_t{0};
+      uint64_t through = n == 63 ? ~uint64_t{0} : (uint64_t{2} << n) - 1;  // bits up to the line feed
+      uint64_t feeds_before = m.nl & (through >> 1);
+      if (feeds_before != 0) {
+        // The line begins after the line feed before it.
+        int from = 64 - __builtin_clzll(feeds_before);
+        start = b + from;
+        taken = (uint64_t{1} << from) - 1;  // from is 63 at most
+        open_other = open_latin = open_upper = false;
+        open_pairs = 0;
+      }
       uint64_t range = through & ~taken;  // the line's bits and its line feed
       const unsigned char* end = b + n;
       const unsigned char* line_start = start;
-      bool from_before = carried;
-      start = end + 1;
-      carried = false;
-      taken = through;
-      if ((other & range) != 0 || (from_before && st.open_other)) {
-        st.found_lines[st.found++] = Line{line_start, end, LineKind::other, false, 0};
+      bool this_other = open_other, this_latin = open_latin, this_upper = open_upper;
+      int this_pairs = open_pairs;
+      if ((other & range) != 0 || this_other) {
+        *found++ = Line{line_start, end, LineKind::other, false, 0};
         continue;
       }
-      bool cr = n == 0 ? st.cr_before : ((crlf >> (n - 1)) & 1) != 0;
+      bool cr = ((cr_ends >> n) & 1) != 0;
       std::ptrdiff_t chars = (end - line_start) - (cr ? 1 : 0);
-      bool has_latin = (latin & range) != 0 || (from_before && st.open_latin);
-      if (has_latin) chars -= popcount(pairs & range) + (from_before ? st.open_pairs : 0);
+      bool has_latin = (latin & range) != 0 || this_latin;
+      if (has_latin) chars -= popcount(pairs & range) + this_pairs;
       if (chars == 0) continue;  // an empty line holds no word
       LineKind kind = has_latin ? LineKind::latin : LineKind::plain;
       if (chars <= 98) {
         // The count is the word's count: lines out of the window pass.
-        if (chars < scan.window.min_len || chars > scan.window.max_len) continue;
+        if (chars < min_len || chars > max_len) continue;
         if (excluded(scan.first, scan.letters, line_start[0])) continue;
         if (excluded(scan.last, scan.letters, end[cr ? -2 : -1])) continue;
       } else {
         kind = LineKind::other;  // too long: the rules report it
       }
-      bool upper = (m.upper & range) != 0 || (from_before && st.open_upper);
-      st.found_lines[st.found++] = Line{line_start, end, kind, upper, static_cast<int>(chars)};
+      bool upper = (m.upper & range) != 0 || this_upper;
+      *found++ = Line{line_start, end, kind, upper, static_cast<int>(chars)};
     }
+    st.found = static_cast<int>(found - st.found_lines);
 
     // What the line open at the stretch's end holds, for the next stretch.
     if (m.nl != 0) {
@@ -245,8 +301,10 @@ bool scan_stretches(ScanState& st) {
     st.cr_before = (crlf >> 63) != 0;
     st.prev_nl = m.nl;
     if (scan.first.on) {
-      // Whether the open line may begin with the first letter.
-      if (m.nl != 0) st.open_wanted = !excluded(scan.first, scan.letters, *st.line_start) || st.line_start >= b + 64;
+      // Whether the open line may begin with the first letter, once it
+      // begins in this stretch (at its first byte after one passed over).
+      if (m.nl != 0 || st.line_start == b)
+        st.open_wanted = !excluded(scan.first, scan.letters, *st.line_start) || st.line_start >= b + 64;
     }
   }
   return true;

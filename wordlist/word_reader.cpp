@@ -92,7 +92,8 @@ WordReader::WordReader(int fd, const CharTables& tables, WordHints hints, wordga
   scan_.letters = find_plain_letters(tables);
   scan_.first = letter_forms(tables, scan_.letters, hints.first_letter);
   scan_.last = letter_forms(tables, scan_.letters, hints.last_letter);
-  scanner_.start(scan_, block_, block_);
+  loop_ = hints.loop;
+  scanner_.start(scan_, block_, block_, loop_);
 }
 
 // Carries the line a read cut off to the front of the block and reads the
@@ -140,14 +141,14 @@ bool WordReader::refill() {
   const unsigned char* after_last = end;  // just after the block's last line feed
   while (after_last > start && after_last[-1] != '\n') --after_last;
   limit_ = after_last;
-  scanner_.start(scan_, start, limit_);
+  scanner_.start(scan_, start, limit_, loop_);
   return limit_ > start || !at_end_;
 }
 
 bool WordReader::next(int min_len, int max_len, Word& word) {
   if (scan_.window.min_len != min_len || scan_.window.max_len != max_len) {
     scan_.window = LengthWindow{min_len, max_len};
-    scanner_.start(scan_, scanner_.position(), limit_);  // its masks were made for other lengths
+    scanner_.start(scan_, scanner_.position(), limit_, loop_);  // its masks were made for other lengths
   }
   for (;;) {
     Line line;
@@ -160,7 +161,7 @@ bool WordReader::next(int min_len, int max_len, Word& word) {
 void WordReader::copy_words(int min_len, int max_len, wordgames::Writer& out) {
   if (scan_.window.min_len != min_len || scan_.window.max_len != max_len) {
     scan_.window = LengthWindow{min_len, max_len};
-    scanner_.start(scan_, scanner_.position(), limit_);
+    scanner_.start(scan_, scanner_.position(), limit_, loop_);
   }
   const char cr_class = static_cast<char>(tables_.char_class[static_cast<unsigned char>('\r')]);
   // The scan writes the words of plain lines itself, when a carriage return

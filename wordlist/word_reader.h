@@ -35,6 +35,7 @@ struct Word {
 struct WordHints {
   unsigned char first_letter = 0;
   unsigned char last_letter = 0;
+  ScanLoop loop = ScanLoop::best;  // the scan's loop; another than the best for tests
 };
 
 // Reads a list a block at a time. The block holds whole lines: the part of
@@ -80,6 +81,7 @@ class WordReader {
   wordgames::Writer& messages_;
   ScanSettings scan_;
   LineScanner scanner_;
+  ScanLoop loop_ = ScanLoop::best;
   std::unique_ptr<unsigned char, Release> storage_;
   unsigned char* block_;                    // where a read puts its bytes; a carried line lies before it
   const unsigned char* limit_;              // just after the last whole line read

@@ -280,6 +280,27 @@ TEST(ReadWordLimit, LongLineEndsTheRunEvenOutsideTheRange) {
   }
 }
 
+// A line too long is an error whatever it begins or ends with and wherever
+// it falls in the 64-byte stretches: the first and last letters a search
+// asks for pass over short lines only.
+TEST(ReadWordLimit, LongLineEndsTheRunWhateverItsLetters) {
+  tables = initial_tables(Digits::not_letters);
+  struct Hint {
+    char first, last;
+    int min_len, max_len;
+  } hints[] = {{'a', 0, 1, 100}, {0, 'g', 1, 100}, {'w', 's', 7, 7}, {0, 0, 4, 4}};
+  for (const Hint& h : hints)
+    for (size_t before = 0; before < 70; before += 3)
+      for (size_t n : {99, 100, 127, 130, 191, 255, 1791}) {
+        std::string input = std::string(before, 'b') + "\n" + std::string(n, 'q') + "x\nsing\n";
+        WordHints word_hints{static_cast<unsigned char>(h.first), static_cast<unsigned char>(h.last)};
+        Captured run = capture_run(
+            [&](wordgames::Writer& messages) { read_with(input, messages, h.min_len, h.max_len, word_hints); });
+        EXPECT_EQ(run.status, 1) << h.first << h.last << ' ' << before << ' ' << n;
+        EXPECT_EQ(run.out, "Error: word too long (buffer overflow).\n");
+      }
+}
+
 }  // namespace
 
 namespace {
@@ -336,6 +357,91 @@ TEST(ReadWordFastPaths, AgreeWithTheRulesCharacterByCharacter) {
       tables = initial_tables(seed % 2 ? Digits::not_letters : Digits::letters);
       EXPECT_EQ(read_all(input, lo, hi), reference_read(input, lo, hi)) << seed << ' ' << lo << '-' << hi;
     }
+  }
+}
+
+// A list of lines of every kind the scan tells apart: plain, capitalised,
+// CR LF, with two-byte letters, with anything else (other UTF-8, bytes of
+// no sequence, punctuation, a lone carriage return), long lines across
+// stretches.
+std::string mixed_list(unsigned seed, size_t size) {
+  const std::vector<std::string> pieces = {"a",        "e", "s", "t", "W", "Q",  "\xc3\xa9",     "\xc3\xa0",
+                                           "\xc5\x93", "-", "'", " ", "9", "\r", "\xe2\x80\x99", "\xe9",
+                                           "\xc3"};
+  std::string out;
+  unsigned x = seed;
+  auto next = [&x] { return x = x * 1103515245u + 12345u, (x >> 16) & 0x7fff; };
+  while (out.size() < size) {
+    size_t n = next() % 30 == 0 ? 60 + next() % 38 : 1 + next() % 12;
+    unsigned style = next() % 4;  // plain, capitalised, two-byte letters, anything
+    for (size_t k = 0; k < n; ++k) {
+      unsigned r = next();
+      if (style == 3)
+        out += pieces[r % pieces.size()];
+      else if (style == 2 && r % 3 == 0)
+        out += pieces[6 + r % 3];
+      else
+        out += static_cast<char>((style == 1 && k == 0 ? 'A' : 'a') + r % 26);
+    }
+    out += next() % 7 == 0 ? "\r\n" : "\n";
+  }
+  return out;
+}
+
+// The scan's loops for each kind of processor (AVX2 with its packed
+// masks, SSE2, a byte at a time) may pass over different words that the
+// letters asked for rule out, but never one they allow: the words that
+// begin and end as asked are the same, in the same order.
+TEST(ReadWordFastPaths, EveryScanLoopReadsTheSameWords) {
+  tables = initial_tables(Digits::not_letters);
+  struct Setting {
+    char first, last;
+    int min_len, max_len;
+  } settings[] = {{0, 0, 1, 100},   {0, 0, 5, 5},       {0, 0, 4, 4},     {0, 0, 3, 8},
+                  {'a', 0, 1, 100}, {'s', 'e', 1, 100}, {0, 'e', 2, 100}, {'w', 0, 1, 12},
+                  {0, 's', 5, 5},   {0, 0, 61, 70},     {0, 0, 70, 100}};
+  for (unsigned seed = 1; seed <= 3; ++seed) {
+    std::string input = mixed_list(seed, READ_BLOCK + 20000);
+    for (const Setting& s : settings) {
+      std::vector<Got> by_loop[3];
+      ScanLoop loops[3] = {ScanLoop::bytes, ScanLoop::sse2, ScanLoop::avx2};
+      for (int i = 0; i < 3; ++i) {
+        WordHints hints{static_cast<unsigned char>(s.first), static_cast<unsigned char>(s.last), loops[i]};
+        std::vector<Got> got;
+        Captured run = capture_run(
+            [&](wordgames::Writer& messages) { got = read_with(input, messages, s.min_len, s.max_len, hints); });
+        EXPECT_EQ(run.status, -1) << run.out;
+        for (const Got& w : got)
+          if ((s.first == 0 || w.letters.front() == s.first) && (s.last == 0 || w.letters.back() == s.last))
+            by_loop[i].push_back(w);
+      }
+      std::string shown = std::to_string(seed) + " " + std::to_string(s.min_len) + "-" + std::to_string(s.max_len);
+      EXPECT_GT(by_loop[0].size(), 5u) << shown;
+      EXPECT_EQ(by_loop[1], by_loop[0]) << "SSE2 " << shown;
+      EXPECT_EQ(by_loop[2], by_loop[0]) << "AVX2 " << shown;
+    }
+  }
+}
+
+// A stretch passed over for the first letter may end with a line feed at
+// its last byte: the line that begins the next stretch is still read,
+// however many stretches it spans.
+TEST(ReadWordFastPaths, ALineThatBeginsAStretchAfterOnePassedOver) {
+  tables = initial_tables(Digits::not_letters);
+  for (size_t n : {10, 64, 70, 98}) {
+    // An open line of b's, then a stretch that ends with "Cola" and its line
+    // feed at byte 127, then n a's from byte 128 on.
+    std::string input = std::string(10, 'b') + "\n" + std::string(73, 'b') + "\n" + std::string(37, 'b') + "\nCola\n" +
+                        std::string(n, 'a') + "\n";
+    for (int i = 0; i < 20; ++i) input += "bbbbbbbbb\n";
+    std::vector<Got> got;
+    WordHints hints{'a', 0};
+    capture_run([&](wordgames::Writer& messages) { got = read_with(input, messages, 1, 100, hints); });
+    std::vector<Got> words_with_a;
+    for (const Got& w : got)
+      if (w.letters.front() == 'a') words_with_a.push_back(w);
+    std::string a(n, 'a');
+    EXPECT_EQ(words_with_a, (std::vector<Got>{{a, a, static_cast<int>(n)}})) << n;
   }
 }
 

@@ -76,7 +76,13 @@ inline uint64_t plain_ends(const ScanSettings& scan, const Masks& m, uint64_t cr
 // feed is always kept: its line began before the stretch.
 inline uint64_t mixed_ends(const ScanSettings& scan, const Masks& m, uint64_t crlf, uint64_t pairs, int last_before) {
   const uint64_t chars = ~(pairs | crlf);
-  uint64_t ends = _pdep_u64(window_ends(scan.window, _pext_u64(m.nl, chars), 0, false, -1), chars);
+  const uint64_t packed = _pext_u64(m.nl, chars);
+  const LengthWindow& w = scan.window;
+  // One length L: a line feed with another L + 1 characters back (one
+  // between makes the line shorter, which its count then tells).
+  uint64_t kept = w.min_len == w.max_len && w.max_len >= 1 && w.max_len <= 62 ? packed & (packed << (w.max_len + 1))
+                                                                              : window_ends(w, packed, 0, false, -1);
+  uint64_t ends = _pdep_u64(kept, chars);
   ends |= m.nl & (~m.nl + 1);
   if (scan.last.on) ends &= (((m.last | ~m.plain) << 1) | 1) | long_ends(m.nl, last_before);
   return ends;

@@ -93,6 +93,7 @@ WordReader::WordReader(int fd, const CharTables& tables, WordHints hints, wordga
   scan_.first = letter_forms(tables, scan_.letters, hints.first_letter);
   scan_.last = letter_forms(tables, scan_.letters, hints.last_letter);
   loop_ = hints.loop;
+  cr_trimmed_ = tables.char_class[static_cast<unsigned char>('\r')] == (CLS_SKIP | CLS_TRIM);
   scanner_.start(scan_, block_, block_, loop_);
 }
 
@@ -145,11 +146,15 @@ bool WordReader::refill() {
   return limit_ > start || !at_end_;
 }
 
+// Scans for words of min_len to max_len letters from here on.
+void WordReader::set_window(int min_len, int max_len) {
+  if (scan_.window.min_len == min_len && scan_.window.max_len == max_len) return;
+  scan_.window = LengthWindow{min_len, max_len};
+  scanner_.start(scan_, scanner_.position(), limit_, loop_);  // its masks were made for other lengths
+}
+
 bool WordReader::next(int min_len, int max_len, Word& word) {
-  if (scan_.window.min_len != min_len || scan_.window.max_len != max_len) {
-    scan_.window = LengthWindow{min_len, max_len};
-    scanner_.start(scan_, scanner_.position(), limit_, loop_);  // its masks were made for other lengths
-  }
+  set_window(min_len, max_len);
   for (;;) {
     Line line;
     while (scanner_.next(line))
@@ -159,21 +164,16 @@ bool WordReader::next(int min_len, int max_len, Word& word) {
 }
 
 void WordReader::copy_words(int min_len, int max_len, wordgames::Writer& out) {
-  if (scan_.window.min_len != min_len || scan_.window.max_len != max_len) {
-    scan_.window = LengthWindow{min_len, max_len};
-    scanner_.start(scan_, scanner_.position(), limit_, loop_);
-  }
-  const char cr_class = static_cast<char>(tables_.char_class[static_cast<unsigned char>('\r')]);
+  set_window(min_len, max_len);
   // The scan writes the words of plain lines itself, when a carriage return
   // at a line's end is trimmed as it always is.
-  if (cr_class == (CLS_SKIP | CLS_TRIM)) scanner_.send_plain_words_to(&out);
+  if (cr_trimmed_) scanner_.send_plain_words_to(&out);
   for (;;) {
     Line line;
     while (scanner_.next(line)) {
       // A plain line is its word, a carriage return at its end aside; the
       // reader decides the others.
-      if (line.kind == LineKind::plain &&
-          (line.end[-1] != '\r' || (cr_class == (CLS_SKIP | CLS_TRIM) && line.end != unended_))) {
+      if (line.kind == LineKind::plain && (line.end[-1] != '\r' || ends_in_line_end_cr(line))) {
         out.bytes(reinterpret_cast<const char*>(line.start), static_cast<std::size_t>(line.chars));
         out.put('\n');
         continue;
@@ -201,14 +201,8 @@ bool WordReader::take(const Line& line, int min_len, int max_len, Word& word) {
   // The scan counted the line's characters and found them in the window;
   // a carriage return at its end is trimmed, as the tables have it.
   const unsigned char* s = line.start;
-  std::size_t n = static_cast<std::size_t>(line.end - s);
-  if (s[n - 1] == '\r' &&
-      (tables_.char_class[static_cast<unsigned char>('\r')] != (CLS_SKIP | CLS_TRIM) || line.end == unended_))
-    return take_by_rules(line, min_len, max_len, word);
-  if (line.kind == LineKind::latin) {
-    int decided = take_latin(line, min_len, max_len, word);
-    return decided >= 0 ? decided != 0 : take_decoded(line, min_len, max_len, word);
-  }
+  if (line.end[-1] == '\r' && !ends_in_line_end_cr(line)) return take_by_rules(line, min_len, max_len, word);
+  if (line.kind == LineKind::latin) return take_beyond_ascii(line, true, min_len, max_len, word);
   std::size_t kept = static_cast<std::size_t>(line.chars);
   word.text = reinterpret_cast<const char*>(s);
   word.text_length = kept;
@@ -228,10 +222,7 @@ bool WordReader::take(const Line& line, int min_len, int max_len, Word& word) {
 bool WordReader::take_by_rules(const Line& line, int min_len, int max_len, Word& word) {
   const unsigned char* p = line.start;
   const unsigned char* e = line.end;
-  if (wordgames::skip_ascii(p, e) != e) {
-    int decided = take_latin(line, min_len, max_len, word);
-    return decided >= 0 ? decided != 0 : take_decoded(line, min_len, max_len, word);
-  }
+  if (wordgames::skip_ascii(p, e) != e) return take_beyond_ascii(line, false, min_len, max_len, word);
   // Pass over what is skipped before the first kept character.
   while (p < e && tables_.has(*p, CLS_SKIP)) ++p;
   if (p == e) return false;
@@ -267,28 +258,32 @@ bool WordReader::take_by_rules(const Line& line, int min_len, int max_len, Word&
 // two-byte letters U+00C0 to U+017F, which most lists of European
 // languages are made of), a carriage return at its end aside, read without
 // decoding: 1 with a word, 0 with none, -1 when the line holds anything else.
-int WordReader::take_latin(const Line& line, int min_len, int max_len, Word& word) {
+// When `counted`, the scan found the line made of such bytes, and its count
+// of characters in the window.
+int WordReader::take_latin(const Line& line, bool counted, int min_len, int max_len, Word& word) {
   const unsigned char* s = line.start;
   const unsigned char* e = line.end;
-  if (e > s && e[-1] == '\r' && tables_.char_class[static_cast<unsigned char>('\r')] == (CLS_SKIP | CLS_TRIM)) --e;
-  // First what the line is made of, and its count of characters: every
-  // byte a plain letter or part of a two-byte letter, or a byte of no
-  // sequence (a letter of its own).
+  if (ends_in_line_end_cr(line)) --e;
   std::size_t n = static_cast<std::size_t>(e - s);
-  std::size_t pairs = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    LatinByte kind = latin_kind_[s[i]];
-    if (kind == LatinByte::other) return -1;
-    if (kind == LatinByte::lead && i + 1 < n && latin_kind_[s[i + 1]] == LatinByte::follow) {
-      ++pairs;
-      ++i;
+  if (!counted) {
+    // First what the line is made of, and its count of characters: every
+    // byte a plain letter or part of a two-byte letter, or a byte of no
+    // sequence (a letter of its own).
+    std::size_t pairs = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      LatinByte kind = latin_kind_[s[i]];
+      if (kind == LatinByte::other) return -1;
+      if (kind == LatinByte::lead && i + 1 < n && latin_kind_[s[i + 1]] == LatinByte::follow) {
+        ++pairs;
+        ++i;
+      }
     }
+    std::size_t chars = n - pairs;
+    if (chars > static_cast<std::size_t>(MAX_LINE_CHARS)) return -1;
+    int count = static_cast<int>(chars);
+    if (count == 0 || count < min_len || count > max_len) return 0;
   }
-  std::size_t chars = n - pairs;
-  if (chars > static_cast<std::size_t>(MAX_LINE_CHARS)) return -1;
-  int count = static_cast<int>(chars);
-  if (count == 0 || count < min_len || count > max_len) return 0;
-  count = 0;
+  int count = 0;
   for (const unsigned char* p = s; p < e; ++p) {
     unsigned char b = *p;
     if (b >= 0xC3 && b <= 0xC5 && p + 1 < e && latin_kind_[p[1]] == LatinByte::follow) {
@@ -359,6 +354,12 @@ bool WordReader::take_decoded(const Line& line, int min_len, int max_len, Word& 
   word.text_chars = kept_chars;
   set_letters(word, count);
   return true;
+}
+
+// A line that holds bytes above 127: without decoding where it can be.
+bool WordReader::take_beyond_ascii(const Line& line, bool counted, int min_len, int max_len, Word& word) {
+  int decided = take_latin(line, counted, min_len, max_len, word);
+  return decided >= 0 ? decided != 0 : take_decoded(line, min_len, max_len, word);
 }
 
 // Hands the word its count letters from wide_letters_: as bytes when every

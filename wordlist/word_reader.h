@@ -64,7 +64,14 @@ class WordReader {
   bool take_by_rules(const Line& line, int min_len, int max_len, Word& word);
   bool take_decoded(const Line& line, int min_len, int max_len, Word& word);
   void set_letters(Word& word, int count);
-  int take_latin(const Line& line, int min_len, int max_len, Word& word);
+  int take_latin(const Line& line, bool counted, int min_len, int max_len, Word& word);
+  bool take_beyond_ascii(const Line& line, bool counted, int min_len, int max_len, Word& word);
+  void set_window(int min_len, int max_len);
+  // Whether the line ends in a carriage return that is no character of
+  // it: one before a line feed of the list, where the tables trim it.
+  bool ends_in_line_end_cr(const Line& line) const {
+    return line.end[-1] == '\r' && cr_trimmed_ && line.end != unended_;
+  }
   Code char_at(const unsigned char* p, const unsigned char* e, int& length, unsigned char& cls) const;
 
   // The two-byte letters a line may be read without decoding: U+00C0 to
@@ -82,6 +89,7 @@ class WordReader {
   ScanSettings scan_;
   LineScanner scanner_;
   ScanLoop loop_ = ScanLoop::best;
+  bool cr_trimmed_;  // the tables skip and trim a carriage return, as they do unless told otherwise
   std::unique_ptr<unsigned char, Release> storage_;
   unsigned char* block_;                    // where a read puts its bytes; a carried line lies before it
   const unsigned char* limit_;              // just after the last whole line read

@@ -244,6 +244,9 @@ TEST(ReadWordLimit, NinetyEightCharactersFitNinetyNineEndTheRun) {
 TEST(ReadWordLimit, CarriageReturnBeforeLineFeedIsNotCounted) {
   tables = initial_tables(Digits::not_letters);
   const std::string line98 = std::string(97, 'x') + "y";
+  std::string latin98;  // 98 characters, two bytes each but the last
+  for (int i = 0; i < 97; ++i) latin98 += "\xc3\xa9";
+  latin98 += "y";
   std::string lead;  // short lines that put the CR at a block's last byte
   while (lead.size() + 3 <= READ_BLOCK - 99) lead += "ab\n";
   lead.resize(READ_BLOCK - 99, '\n');
@@ -256,7 +259,8 @@ TEST(ReadWordLimit, CarriageReturnBeforeLineFeedIsNotCounted) {
       {line98 + "\r\n", 99, true},      {lead + line98 + "\r\nok\n", 1, true},
       {line98 + "\r", 1, false},        {line98 + "\r\r\n", 1, false},
       {line98 + "y\r\n", 1, false},     {line98 + "\rz\n", 1, false},
-      {lead + line98 + "\r", 1, false},
+      {lead + line98 + "\r", 1, false}, {latin98 + "\r\n", 1, true},
+      {latin98 + "\r", 1, false},       {latin98 + "\r\r\n", 1, false},
   };
   for (const auto& c : cases) {
     Captured run = capture_run([&](wordgames::Writer& messages) { read_with(c.input, messages, c.min_len); });

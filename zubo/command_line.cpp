@@ -69,19 +69,11 @@ void take_option(wordgames::ArgScanner& args, Settings& s, wordgames::Writer& ou
 }  // namespace
 
 Settings parse_arguments(int argc, char** argv, wordgames::Writer& out) {
-  switch (wordgames::first_argument(argc, argv)) {
-    case wordgames::FirstArgument::help: show_help(out, HelpText::usage);
-    case wordgames::FirstArgument::version: show_help(out, HelpText::version);
-    case wordgames::FirstArgument::none: break;
-  }
   Settings s;
-  wordgames::ArgScanner args(argc, argv);
-  while (args.next()) {
-    if (args.is_option()) {
-      take_option(args, s, out);
-    } else {
-      s.input_path = args.argument();  // a later name replaces an earlier one
-    }
-  }
+  wordgames::walk_arguments(
+      argc, argv, wordgames::NoArguments::nothing,
+      [&](bool version_only) { show_help(out, version_only ? HelpText::version : HelpText::usage); },
+      [&](wordgames::ArgScanner& args) { take_option(args, s, out); },
+      [&](char* arg, int) { s.input_path = arg; });  // a later name replaces an earlier one
   return s;
 }

@@ -86,7 +86,9 @@ gzip -dc "$scratch/root/usr/share/doc/wordgames/changelog.gz" | head -1 |
 lintian_ran=no
 if command -v lintian >/dev/null; then
   lintian_ran=yes
-  if ! lintian --fail-on error,warning "$deb" > "$scratch/lintian" 2>&1; then
+  # lintian leaves files of its own in TMPDIR: give it one inside the scratch folder.
+  mkdir "$scratch/lintian-tmp"
+  if ! TMPDIR="$scratch/lintian-tmp" lintian --fail-on error,warning "$deb" > "$scratch/lintian" 2>&1; then
     fail "lintian reports errors or warnings:"
     cat "$scratch/lintian"
   fi

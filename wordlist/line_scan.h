@@ -8,6 +8,7 @@
 #include "writer.h"
 
 constexpr std::size_t SCAN_PAD = 64;  // readable bytes a block keeps after its data
+constexpr int MAX_LINE_CHARS = 98;    // characters kept from one line, before trimming
 
 // Which bytes count as plain letters: letters that are nothing else, not
 // trimmed or skipped, and fold to themselves or, for A to Z, by a fixed step.

@@ -24,18 +24,10 @@ inline uint64_t feed_within(uint64_t newlines, int last_before, int m) {
   return near | (last_before < 0 ? 0 : bits_up_to(m - 64 + last_before));
 }
 
-// The same for m = 64: every bit from the first after a line feed on.
-inline uint64_t feed_in_64(uint64_t newlines, int last_before) {
-  uint64_t after_feed = newlines << 1;
-  uint64_t from_here = after_feed != 0 ? ~((after_feed & (~after_feed + 1)) - 1) : 0;
-  return from_here | (last_before < 0 ? 0 : bits_up_to(last_before));
-}
-
 // The line feeds of `nl` that end lines of 64 bytes or more: lines that may
-// be too long, which no letter rules out, since a line too long is an error
-// whatever it begins or ends with.
-// Only the first line feed of a stretch can end one: every later one has a
-// line feed less than 64 bytes before it.
+// be too long, which no window or letter rules out, since a line too long is
+// an error whatever it holds. Only the first line feed of a stretch can end
+// one: every later one has a line feed less than 64 bytes before it.
 inline uint64_t long_ends(uint64_t nl, int last_before) {
   uint64_t first = nl & (~nl + 1);
   return last_before < 0 ? first : first & ~((uint64_t{2} << last_before) - 1);
@@ -52,9 +44,18 @@ inline uint64_t window_ends(const LengthWindow& w, uint64_t nl, uint64_t crlf, b
   }
   if (w.max_len < 63) {
     int longest = w.max_len + 1 > 1 ? w.max_len + 1 : 1;
-    ends &= feed_within(nl, last_before, longest) | ~feed_in_64(nl, last_before) | (crlf << 1) | uint64_t{cr_before};
+    ends &= feed_within(nl, last_before, longest) | long_ends(nl, last_before) | (crlf << 1) | uint64_t{cr_before};
   }
   return ends;
+}
+
+// The bits of the line feeds that may end a line with the last letter
+// wanted, when one is: a line feed after a form of it or after a byte that
+// is no plain letter (which the rules decide), one at the stretch's first
+// byte, and one that may end a line too long.
+inline uint64_t last_letter_ends(const ScanSettings& scan, const Masks& m, int last_before) {
+  if (!scan.last.on) return ~uint64_t{0};
+  return (((m.last | ~m.plain) << 1) | 1) | long_ends(m.nl, last_before);
 }
 
 // The line feeds of a stretch of plain letters that may end a line worth
@@ -62,9 +63,7 @@ inline uint64_t window_ends(const LengthWindow& w, uint64_t nl, uint64_t crlf, b
 // its line feed may make it one longer), its last byte a form of the last
 // letter. Lines of 64 bytes and more are kept: they may be too long.
 inline uint64_t plain_ends(const ScanSettings& scan, const Masks& m, uint64_t crlf, bool cr_before, int last_before) {
-  uint64_t ends = window_ends(scan.window, m.nl, crlf, cr_before, last_before);
-  if (scan.last.on) ends &= (((m.last | ~m.plain) << 1) | 1) | long_ends(m.nl, last_before);
-  return ends;
+  return window_ends(scan.window, m.nl, crlf, cr_before, last_before) & last_letter_ends(scan, m, last_before);
 }
 
 #ifdef __BMI2__
@@ -84,8 +83,7 @@ inline uint64_t mixed_ends(const ScanSettings& scan, const Masks& m, uint64_t cr
                                                                               : window_ends(w, packed, 0, false, -1);
   uint64_t ends = _pdep_u64(kept, chars);
   ends |= m.nl & (~m.nl + 1);
-  if (scan.last.on) ends &= (((m.last | ~m.plain) << 1) | 1) | long_ends(m.nl, last_before);
-  return ends;
+  return ends & last_letter_ends(scan, m, last_before);
 }
 #endif
 
@@ -124,9 +122,9 @@ inline void collect_plain(ScanState& st, const unsigned char* b, const Masks& m,
     // are kept: they may be too long.
     auto feeds_back = [&](int k) { return (m.nl << k) | (st.prev_nl >> (64 - k)); };
     uint64_t cr_before_feed = (crlf << 1) | uint64_t{st.cr_before};
-    const uint64_t long_lines = long_ends(m.nl, st.last_feed_before);
-    ends = m.nl & (feeds_back(w.max_len + 1) | (cr_before_feed & feeds_back(w.max_len + 2)) | long_lines);
-    if (scan.last.on) ends &= (((m.last | ~m.plain) << 1) | 1) | long_lines;
+    ends = m.nl & (feeds_back(w.max_len + 1) | (cr_before_feed & feeds_back(w.max_len + 2)) |
+                   long_ends(m.nl, st.last_feed_before));
+    ends &= last_letter_ends(scan, m, st.last_feed_before);
   } else {
     ends = plain_ends(scan, m, crlf, st.cr_before, st.last_feed_before);
   }
@@ -139,13 +137,13 @@ inline void collect_plain(ScanState& st, const unsigned char* b, const Masks& m,
     const unsigned char* end = b + n;
     bool cr = n == 0 ? st.cr_before : ((crlf >> (n - 1)) & 1) != 0;
     std::ptrdiff_t chars = (end - start) - (cr ? 1 : 0);
-    if (chars <= 98) {
+    if (chars <= MAX_LINE_CHARS) {
       // Lines too long are read whatever they hold: the rules report them.
       if (chars == 0 || chars < scan.window.min_len || chars > scan.window.max_len) continue;
       if (scan.first.on && excluded(scan.first, scan.letters, start[0])) continue;
       if (scan.last.on && excluded(scan.last, scan.letters, end[cr ? -2 : -1])) continue;
     }
-    if (st.sink != nullptr && st.found == 0 && chars <= 98) {
+    if (st.sink != nullptr && st.found == 0 && chars <= MAX_LINE_CHARS) {
       // Nothing waits before it: the word goes out at once.
       st.sink->line(reinterpret_cast<const char*>(start), static_cast<std::size_t>(chars));
       continue;
@@ -157,7 +155,7 @@ inline void collect_plain(ScanState& st, const unsigned char* b, const Masks& m,
       upper = (m.upper & range) != 0 || (feeds_before == 0 && st.open_upper);
     }
     st.found_lines[st.found++] =
-        Line{start, end, chars <= 98 ? LineKind::plain : LineKind::other, upper, static_cast<int>(chars)};
+        Line{start, end, chars <= MAX_LINE_CHARS ? LineKind::plain : LineKind::other, upper, static_cast<int>(chars)};
   }
 }
 
@@ -181,8 +179,8 @@ bool scan_stretches(ScanState& st) {
       uint64_t begins = (k.nl << 1) | uint64_t{st.last_feed_before == 63};
       // An open line that ends here after more than 98 bytes may be too
       // long, and is read whatever it begins with.
-      if ((begins & k.may_begin) == 0 &&
-          !(b - st.line_start > 98 - 64 && k.nl != 0 && b + __builtin_ctzll(k.nl) - st.line_start > 98)) {
+      if ((begins & k.may_begin) == 0 && !(b - st.line_start > MAX_LINE_CHARS - 64 && k.nl != 0 &&
+                                           b + __builtin_ctzll(k.nl) - st.line_start > MAX_LINE_CHARS)) {
         if (k.nl != 0) {
           st.last_feed_before = 63 - __builtin_clzll(k.nl);
           st.line_start = b + st.last_feed_before + 1;
@@ -271,7 +269,7 @@ bool scan_stretches(ScanState& st) {
       if (has_latin) chars -= popcount(pairs & range) + this_pairs;
       if (chars == 0) continue;  // an empty line holds no word
       LineKind kind = has_latin ? LineKind::latin : LineKind::plain;
-      if (chars <= 98) {
+      if (chars <= MAX_LINE_CHARS) {
         // The count is the word's count: lines out of the window pass.
         if (chars < min_len || chars > max_len) continue;
         if (excluded(scan.first, scan.letters, line_start[0])) continue;

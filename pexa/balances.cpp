@@ -46,8 +46,7 @@ void append_balances(const Pattern& pat, WorkCounts& counts, BalancedLine& line,
     count = 0;
   };
   for (int c = pat.span_lo; c < pat.span_lo + pat.span_len; ++c) missing(static_cast<Code>(c), counts.narrow[c]);
-  if (!pat.wide_counts.empty())
-    for (size_t i = 0; i < pat.wide_codes.size(); ++i) missing(pat.wide_codes[i], counts.wide[i]);
+  for (size_t i = 0; i < pat.wide_codes.size(); ++i) missing(pat.wide_codes[i], counts.wide[i]);
 
   // The extra part: the letters left, ascending (zeros first).
   std::sort(letters, letters + n);

@@ -10,24 +10,16 @@ template <class Letter>
 bool differs_as_asked(Search& s, const Letter* letters, int len) {
   const Pattern& pat = s.pat;
   WorkCounts& counts = s.counts;
-  unsigned char& wild = counts.narrow[static_cast<unsigned char>('?')];
-  if (pat.need != NO_LETTER_SET) {
-    std::memcpy(counts.narrow + pat.span_lo, pat.letter_counts + pat.span_lo, static_cast<size_t>(pat.span_len));
-    if (!pat.wide_counts.empty()) counts.wide = pat.wide_counts;
-  }
+  unsigned char& wild = counts.blanks();
+  if (pat.need != NO_LETTER_SET) counts.refill(pat);
   const Code* pattern_word = pat.items.data();
   int differences = 0;
   for (int i = len - 1; i >= 0; --i) {
     Code w = letters[i];
     Code p = pattern_word[i];
-    if (w == p || p == '?') continue;
+    if (w == p || p == BLANK) continue;
     if (pat.need != NO_LETTER_SET) {
-      unsigned char* count = nullptr;
-      if (w < FIRST_WIDE_CODE) {
-        count = &counts.narrow[w];
-      } else if (int k = pat.wide_index(w); k >= 0) {
-        count = &counts.wide[static_cast<size_t>(k)];
-      }
+      unsigned char* count = counts.count_of(pat, w);
       if (count != nullptr && *count > 0)
         --*count;
       else if (wild > 0)

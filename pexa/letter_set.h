@@ -2,12 +2,28 @@
 // against the letters, blanks and must-not set of the pattern.
 #pragma once
 
+#include <cstring>
+
 #include "pattern.h"
 
 // The working copy of the pattern's counts for one word.
 struct WorkCounts {
   unsigned char narrow[256]{};      // by code; outside the pattern's span always 0
   std::vector<unsigned char> wide;  // beside the pattern's wide_codes
+
+  // Takes a fresh copy of the pattern's counts.
+  void refill(const Pattern& pat) {
+    std::memcpy(narrow + pat.span_lo, pat.letter_counts + pat.span_lo, static_cast<size_t>(pat.span_len));
+    if (!pat.wide_counts.empty()) wide = pat.wide_counts;
+  }
+  // The count of a letter, null for a letter offered nowhere; bytes have
+  // theirs in the table alone.
+  unsigned char* count_of(const Pattern& pat, Code c) {
+    if (c < FIRST_WIDE_CODE) return &narrow[c];
+    int i = pat.wide_index(c);
+    return i < 0 ? nullptr : &wide[static_cast<size_t>(i)];
+  }
+  unsigned char& blanks() { return narrow[BLANK]; }
 };
 
 // Takes the word's letters (0 where consumed) against a fresh copy of the

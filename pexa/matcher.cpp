@@ -9,10 +9,6 @@ void reset_digit_bindings(DigitBindings& b, bool distinct_digits) {
 
 namespace {
 
-// Whether a set holds the letter: bytes are looked up in its map only.
-inline bool set_has(const CodeSet& set, unsigned char letter) { return map_has(set.narrow, letter); }
-inline bool set_has(const CodeSet& set, Code letter) { return set.has(letter); }
-
 // The items against the letters at `at`, in order, by the rules of the item
 // table. With Consume, each letter an item other than '?' matched becomes
 // 0; without it the letters stay, and only `b` records the digits bound.
@@ -22,9 +18,9 @@ bool match_items(const Pattern& pat, DigitBindings& b, bool distinct_digits, con
     Code item = *items;
     Letter letter = *at;
     // Blanks and sets by their items, the rest by the kinds of digits.
-    if (item == '?') continue;
+    if (item == BLANK) continue;
     if (item <= MAX_SETS) {
-      if (!set_has(pat.set_maps[item], letter)) return false;
+      if (!pat.set_maps[item].has(letter)) return false;
     } else if (item - '0' < 10 && pat.digit_item[item - '0']) {
       Code& bound = b.digit_letter[item - '0'];
       if (bound == 0) {

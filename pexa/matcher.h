@@ -14,17 +14,15 @@ struct DigitBindings {
   Code digit_letter[10];  // letter bound to each digit; 0 unbound
   CharMap bound_letters;  // letters below 256 bound to some digit
 
-  bool is_bound(unsigned char letter) const { return map_has(bound_letters, letter); }
-  void add_bound(unsigned char letter) { map_add(bound_letters, letter); }
   // A letter that does not fit a byte is bound when some digit holds it.
   bool is_bound(Code letter) const {
-    if (letter < FIRST_WIDE_CODE) return is_bound(static_cast<unsigned char>(letter));
+    if (letter < FIRST_WIDE_CODE) return map_has(bound_letters, static_cast<unsigned char>(letter));
     for (Code bound : digit_letter)
       if (bound == letter) return true;
     return false;
   }
   void add_bound(Code letter) {
-    if (letter < FIRST_WIDE_CODE) add_bound(static_cast<unsigned char>(letter));
+    if (letter < FIRST_WIDE_CODE) map_add(bound_letters, static_cast<unsigned char>(letter));
   }
 };
 

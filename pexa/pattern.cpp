@@ -9,14 +9,12 @@ using wordgames::fail;
 
 namespace {
 
-constexpr unsigned char BLANK = '?';  // the entry of letter_counts that counts blanks
-
 // The lowest and highest code below 256 the anagram part gives a count.
 struct Span {
   int lo = 256;
   int hi = -1;
   void take(Code c) {
-    if (c >= 256) return;
+    if (c >= FIRST_WIDE_CODE) return;
     int code = static_cast<int>(c);
     if (code < lo) lo = code;
     if (code > hi) hi = code;
@@ -54,7 +52,7 @@ struct Compiler {
   Pattern& pat;
   wordgames::Writer& out;
 
-  bool has(Code c, unsigned char flag) const { return (tables.class_of(c) & flag) != 0; }
+  bool has(Code c, unsigned char flag) const { return tables.has(c, flag); }
   Code fold(Code c) const { return tables.fold(c); }
   unsigned char& count_of(Code c);
 
@@ -88,7 +86,7 @@ unsigned char& Compiler::count_of(Code c) {
 // large for an int is taken as the largest int.
 int read_count(const CharTables& tables, const Code*& p) {
   long long n = 0;
-  while ((tables.class_of(*p) & CLS_DIGIT) != 0) {
+  while (tables.has(*p, CLS_DIGIT)) {
     n = n * 10 + static_cast<long long>(*p - '0');
     if (n > INT_MAX) n = INT_MAX;
     ++p;

@@ -8,8 +8,9 @@
 #include "settings.h"
 #include "writer.h"
 
-constexpr int MAX_COMPONENTS = 16;  // a pattern has at most 15 stars
-constexpr int MAX_SETS = 31;        // set numbers 1 to 31 stand in the items
+constexpr int MAX_COMPONENTS = 16;    // a pattern has at most 15 stars
+constexpr int MAX_SETS = 31;          // set numbers 1 to 31 stand in the items
+constexpr unsigned char BLANK = '?';  // the item of a blank, and the entry of letter_counts that counts blanks
 
 // What an item of a component stands for at match time.
 enum class ItemKind : unsigned char {

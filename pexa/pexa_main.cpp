@@ -19,10 +19,7 @@ namespace {
 // letters.
 CharTables tables_for(const PexaSettings& s) {
   CharTables tables = initial_tables(Digits::not_letters);
-  if (!s.fold_case) {
-    for (int c = 0; c < 256; ++c) tables.fold_map[c] = static_cast<unsigned char>(c);
-    tables.fold_case = false;
-  }
+  if (!s.fold_case) tables.keep_case();
   tables.base_letters = s.ignore_accents;
   if (s.dot_digit_letters) {
     tables.char_class[static_cast<unsigned char>('.')] |= CLS_LETTER;

@@ -40,8 +40,7 @@ static void lay_out_slots(LetterSet& set, const Code* letters, int n) {
       set.wide_code[set.wide_count] = c;
       set.wide_slot[set.wide_count++] = static_cast<signed char>(slot);
     }
-    set.slot_count[slot] = static_cast<unsigned char>(count);
-    set.field[slot] = Field{c, count, static_cast<unsigned char>(word), static_cast<unsigned char>(low),
+    set.field[slot] = Field{count, static_cast<unsigned char>(word), static_cast<unsigned char>(low),
                             static_cast<unsigned char>(top)};
     set.full.word[word] |= static_cast<uint64_t>(count) << low;
     set.guard.word[word] |= uint64_t{1} << top;
@@ -67,7 +66,7 @@ void prepare_letters(const char* letters_arg, const CharTables& tables, TrumoSet
   set.wild = 0;
   for (Code c : codes_of_text(letters_arg)) {
     bool wild = c == '.' || c == '?';
-    if (!wild && (tables.class_of(c) & CLS_LETTER) == 0) continue;  // dashes, spaces and other punctuation
+    if (!wild && !tables.has(c, CLS_LETTER)) continue;  // dashes, spaces and other punctuation
     // No count of a slot, nor of the wild letters, can pass MAX_LETTERS.
     if (set.total_letters == MAX_LETTERS) fail(out, "Error: too many letters (at most 100).\n");
     ++set.total_letters;

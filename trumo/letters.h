@@ -38,8 +38,7 @@ struct LetterNeed {
 
 // Where a slot's count stands in PackedCounts.
 struct Field {
-  unsigned code;       // the slot's letter, folded
-  int count;           // how many of it the set holds
+  int count;           // how many of its letter the set holds
   unsigned char word;  // the word of PackedCounts
   unsigned char low;   // the field's lowest bit
   unsigned char top;   // its guard bit
@@ -57,7 +56,6 @@ struct LetterSet {
   signed char wide_slot[MAX_LETTERS];  // and their slots
   int wide_count;
   int slots;
-  unsigned char slot_count[MAX_LETTERS];  // how many of each slot's letter the set holds
   Field field[MAX_LETTERS];
   int count_words;                         // words of PackedCounts in use, 1 or more
   PackedCounts full;                       // the set's own counts
@@ -116,7 +114,7 @@ inline bool need_of(const LetterSet& set, const Letter* letters, int n, LetterNe
   int beyond = 0;
   for (int i = 0; i < n; ++i) {
     int slot = slot_of(set, letters[i]);
-    if (slot < 0 || ++count[slot] > set.slot_count[slot]) {
+    if (slot < 0 || ++count[slot] > set.field[slot].count) {
       if (++beyond > set.wild) return false;
     }
   }

@@ -22,6 +22,11 @@ CharTables initial_tables(Digits digits) {
   return t;
 }
 
+void CharTables::keep_case() {
+  for (int c = 0; c < 256; ++c) fold_map[c] = static_cast<unsigned char>(c);
+  fold_case = false;
+}
+
 unsigned char CharTables::wide_class(Code c) const {
   // A letter or a mark of Unicode; anything else is punctuation, a letter
   // when the run made it one. When accents are ignored a mark is none: it

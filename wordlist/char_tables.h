@@ -26,9 +26,10 @@ struct CharTables {
 
   unsigned char class_of(Code c) const { return c < FIRST_WIDE_CODE ? char_class[c] : wide_class(c); }
   Code fold(Code c) const { return c < FIRST_WIDE_CODE ? fold_map[c] : wide_fold(c); }
-  bool has(unsigned char c, unsigned char flag) const { return (char_class[c] & flag) != 0; }
+  bool has(Code c, unsigned char flag) const { return (class_of(c) & flag) != 0; }
   bool is_letter(unsigned char c) const { return has(c, CLS_LETTER); }
-  bool is_digit(unsigned char c) const { return has(c, CLS_DIGIT); }
+  // Compares case as it is, in the byte table and beyond it alike.
+  void keep_case();
 
   unsigned char wide_class(Code c) const;
   Code wide_fold(Code c) const;

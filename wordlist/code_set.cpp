@@ -27,12 +27,6 @@ void CodeSet::complement() {
   wide = std::move(gaps);
 }
 
-bool CodeSet::empty() const {
-  for (unsigned char byte : narrow)
-    if (byte != 0) return false;
-  return wide.empty();
-}
-
 bool CodeSet::has_wide(Code c) const {
   // Few ranges as a rule: the first that does not end below c decides.
   auto r = std::lower_bound(wide.begin(), wide.end(), c, [](const CodeRange& range, Code x) { return range.hi < x; });

@@ -26,7 +26,6 @@ class CodeSet {
   void add(const CodeSet& other);
   // Leaves every code it did not hold, and none it held.
   void complement();
-  bool empty() const;
 
   bool has(Code c) const { return c < FIRST_WIDE_CODE ? map_has(narrow, static_cast<unsigned char>(c)) : has_wide(c); }
   bool has_wide(Code c) const;

@@ -10,7 +10,7 @@ std::vector<Code> codes_of_text(const char* text) {
   const unsigned char* end = p + std::strlen(text);
   while (p < end) {
     wordgames::Utf8Char c = wordgames::decode_utf8(p, end);
-    codes.push_back(c.raw ? code_of_byte(static_cast<unsigned char>(c.code)) : code_of_char(c.code));
+    codes.push_back(code_of(c));
     p += c.length;
   }
   return codes;

@@ -3,6 +3,12 @@
 #include <vector>
 
 #include "letter_code.h"
+#include "utf8.h"
+
+// The code of a decoded character, or of a byte of no sequence.
+inline Code code_of(const wordgames::Utf8Char& c) {
+  return c.raw ? code_of_byte(static_cast<unsigned char>(c.code)) : code_of_char(c.code);
+}
 
 // The codes of the characters of `text` (up to its terminating zero).
 std::vector<Code> codes_of_text(const char* text);

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "platform/platform.h"
+#include "text_codes.h"
 #include "utf8.h"
 
 using wordgames::fail;
@@ -55,7 +56,7 @@ LetterForms letter_forms(const CharTables& t, const PlainLetters& plain, unsigne
 static inline Code code_at(const unsigned char* p, const unsigned char* e, int& length) {
   wordgames::Utf8Char c = wordgames::decode_utf8(p, e);
   length = c.length;
-  return c.raw ? code_of_byte(static_cast<unsigned char>(c.code)) : code_of_char(c.code);
+  return code_of(c);
 }
 
 void WordReader::Release::operator()(unsigned char* p) const { ::operator delete[](p, STORAGE_ALIGN); }
@@ -108,7 +109,7 @@ bool WordReader::refill() {
   while (tail < end_) {
     int length;
     Code c = code_at(tail, end_, length);
-    if ((tables_.class_of(c) & CLS_SKIP) == 0) break;
+    if (!tables_.has(c, CLS_SKIP)) break;
     tail += length;
   }
   std::size_t carried = static_cast<std::size_t>(end_ - tail);
@@ -147,7 +148,7 @@ bool WordReader::refill() {
 }
 
 // Scans for words of min_len to max_len letters from here on.
-void WordReader::set_window(int min_len, int max_len) {
+inline void WordReader::set_window(int min_len, int max_len) {
   if (scan_.window.min_len == min_len && scan_.window.max_len == max_len) return;
   scan_.window = LengthWindow{min_len, max_len};
   scanner_.start(scan_, scanner_.position(), limit_, loop_);  // its masks were made for other lengths
@@ -357,7 +358,9 @@ bool WordReader::take_decoded(const Line& line, int min_len, int max_len, Word& 
 }
 
 // A line that holds bytes above 127: without decoding where it can be.
-bool WordReader::take_beyond_ascii(const Line& line, bool counted, int min_len, int max_len, Word& word) {
+// Kept a call of its own, so that take() stays small for plain lines.
+[[gnu::noinline]] bool WordReader::take_beyond_ascii(const Line& line, bool counted, int min_len, int max_len,
+                                                     Word& word) {
   int decided = take_latin(line, counted, min_len, max_len, word);
   return decided >= 0 ? decided != 0 : take_decoded(line, min_len, max_len, word);
 }

@@ -452,7 +452,7 @@ TEST(ReadWordFastPaths, ALineThatBeginsAStretchAfterOnePassedOver) {
 TEST(ReadWordFastPaths, FoldingOffAndPunctuationAsLetters) {
   std::string input = random_list(7, READ_BLOCK + 1000);
   tables = initial_tables(Digits::not_letters);
-  for (int c = 0; c < 256; ++c) tables.fold_map[c] = static_cast<unsigned char>(c);
+  tables.keep_case();
   EXPECT_EQ(read_all(input), reference_read(input, 1, 100));
   tables = initial_tables(Digits::not_letters);
   tables.char_class[static_cast<unsigned char>('-')] |= CLS_LETTER;

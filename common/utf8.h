@@ -13,6 +13,10 @@ struct Utf8Char {
   bool raw;
 };
 
+// The bytes a sequence that begins with `lead` (C0 or above) calls for,
+// by its lead alone: 2 to 4.
+inline int sequence_length(unsigned char lead) { return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2; }
+
 // The character at p, reading no byte at or past end (p < end). A
 // well-formed sequence is ASCII, or a lead byte C2-F4 and its continuation
 // bytes 80-BF in the shortest form for the code point, not a surrogate

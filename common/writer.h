@@ -22,7 +22,9 @@ class Writer {
     if (used_ == sizeof buffer_) flush();
     buffer_[used_++] = c;
   }
-  // Writes the bytes and a line feed.
+  // Writes the bytes and a line feed. Reads 32 bytes from `data` whatever
+  // `length` is: the caller has that many readable there (as a scan block
+  // has, with its padding).
   void line(const char* data, std::size_t length) {
     if (length < 32 && sizeof buffer_ - used_ > 32) {
       // Short lines, the most of them, in one fixed-size copy.

@@ -55,7 +55,7 @@ void* allocate(std::size_t size) {
   return std::malloc(size);
 }
 
-const Console STAND_IN_CONSOLE = {screen_size, is_terminal, flush_output, key};
+const Console STAND_IN_CONSOLE = {screen_size, is_terminal, key};
 
 void set_up() {
   input_fd = fileno(temp_stream());

@@ -2,7 +2,6 @@
 // the test's own process.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -59,16 +58,13 @@ TEST(HostileInProcess, HugePatterns) {
 // Runs that end early, one after another in one process (as under a
 // fuzzer), leave no file open and no held lines behind.
 TEST(HostileInProcess, EarlyEndsLeaveNothingOpen) {
-  auto open_files = [] {
-    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{});
-  };
   long after_one = 0;
   for (int i = 0; i < 300; ++i) {
     EXPECT_EQ(run_pexa({"-s", "1-9", "*;" + std::string(1, static_cast<char>('a' + i % 26)) + "[ab"}, list).status, 1);
     EXPECT_EQ(run_pexa({"-S", "*"}, std::string("ok\nfine\n") + std::string(120, 'x')).status, 1);
-    if (i == 0) after_one = open_files();
+    if (i == 0) after_one = open_descriptors();
   }
-  EXPECT_EQ(open_files(), after_one);
+  EXPECT_EQ(open_descriptors(), after_one);
 }
 
 }  // namespace

@@ -38,12 +38,11 @@ struct LineReader {
   const Settings& settings;
   RunState& run;
   char piece[MAX_ITEM_BYTES];
-  std::size_t length = 0;   // bytes in piece
-  int chars = 0;            // characters in piece
-  int width = 0;            // columns piece takes
-  bool line_open = false;   // bytes of an unfinished line have been seen
-  bool pending_cr = false;  // the last block ended in a carriage return
-  std::int32_t count = 0;   // items in the batch held
+  std::size_t length = 0;  // bytes in piece
+  int chars = 0;           // characters in piece
+  int width = 0;           // columns piece takes
+  bool line_open = false;  // bytes of an unfinished line have been seen
+  std::int32_t count = 0;  // items in the batch held
 };
 
 // Writes the message to standard error and ends the run with status 1.
@@ -158,7 +157,7 @@ void end_line(LineReader& r) {
 }
 
 // Takes one block of input. A carriage return right before a line feed is
-// dropped; one at the end of the block waits for the next block to decide.
+// dropped.
 void take_block(LineReader& r, const char* p, const char* end) {
   // The first byte above 127 from p on, or end: the lines before it are
   // ASCII, each character one byte and one column.
@@ -166,15 +165,8 @@ void take_block(LineReader& r, const char* p, const char* end) {
   while (p < end) {
     const char* line_feed = static_cast<const char*>(std::memchr(p, '\n', end - p));
     const char* stop = line_feed != nullptr ? line_feed : end;
-    if (r.pending_cr) {
-      r.pending_cr = false;
-      if (line_feed != p) {
-        append_to_line(r, "\r", 1);
-      }
-    }
-    if (stop > p && stop[-1] == '\r') {
+    if (line_feed != nullptr && stop > p && stop[-1] == '\r') {
       --stop;
-      r.pending_cr = line_feed == nullptr;
     }
     if (line_feed != nullptr && r.length == 0 && stop <= high && stop - p <= MAX_ITEM_CHARS) {
       // A whole ASCII line in the block: the item is made from it directly.
@@ -209,7 +201,7 @@ std::size_t unfinished_sequence(const char* start, const char* end) {
       return 0;
     }
     if (b >= 0xC0) {
-      const std::ptrdiff_t needed = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+      const std::ptrdiff_t needed = wordgames::sequence_length(b);
       return needed > back ? static_cast<std::size_t>(back) : 0;
     }
   }
@@ -221,7 +213,7 @@ std::size_t unfinished_sequence(const char* start, const char* end) {
 std::int32_t read_items(const Settings& s, RunState& run) {
   LineReader reader{s, run, {}};
   char block[INPUT_BLOCK_SIZE];
-  std::size_t held = 0;  // bytes of a character cut short, at the start of block
+  std::size_t held = 0;  // bytes of a character cut short, or a carriage return, at the start of block
   // The input ends at the first read that gives nothing: a terminal's end
   // of input comes once, and a read that stops short at it ends the input
   // without waiting for another one.
@@ -237,16 +229,15 @@ std::int32_t read_items(const Settings& s, RunState& run) {
       fail_reading(run.reader, "Error: cannot read the input.\n");
     }
     const char* end = block + held + got;
-    held = unfinished_sequence(block, end);
+    // A carriage return at the end waits, like a character cut short, for
+    // the next block to tell whether a line feed follows it.
+    held = end[-1] == '\r' ? 1 : unfinished_sequence(block, end);
     take_block(reader, block, end - held);
     std::memmove(block, end - held, held);
   }
   // What is left of a character cut short by the end of the input is read
-  // byte by byte.
+  // byte by byte; a carriage return left there is a character of the line.
   take_block(reader, block, block + held);
-  if (reader.pending_cr) {
-    append_to_line(reader, "\r", 1);
-  }
   if (reader.line_open) {
     end_line(reader);
   }

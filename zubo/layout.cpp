@@ -155,7 +155,6 @@ Item* print_page(wordgames::Writer& out, Page& page) {
 // The page when no layout fits the width: one item a line, each whole.
 Item* print_single_column(const Settings& s, wordgames::Writer& out, Page& page, Item* page_start,
                           std::int32_t remaining) {
-  page.columns = 1;
   page.page_lines = s.height > 1 ? std::min(remaining, static_cast<std::int32_t>(s.height)) : remaining;
   page.page_items = page.page_lines;
   Item* item = page_start;
@@ -169,7 +168,7 @@ Item* print_single_column(const Settings& s, wordgames::Writer& out, Page& page,
 
 void show_prompt(RunState& run, const char* prompt) {
   run.out.text(prompt);
-  run.console.flush_output(run.out);
+  run.out.flush();  // the screen shows it before the key is waited for
 }
 
 // Shows the prompt, waits for a key and blanks the prompt again; Escape or

@@ -7,6 +7,7 @@
 
 #include "helpers.h"
 #include "zubo_fixture.h"
+#include "zubo_samples.h"
 
 namespace {
 
@@ -20,33 +21,7 @@ std::string prompt(int shown, int total) {
   return text;
 }
 
-// "item01\nitem02\n..." up to count.
-std::string numbered_items(int count) {
-  std::string text;
-  for (int n = 1; n <= count; ++n) {
-    text += (n < 10 ? "item0" : "item") + std::to_string(n) + "\n";
-  }
-  return text;
-}
-
 const std::string FIVE = "a\nbb\nccc\ndddd\neeeee\n";
-
-const std::string FIFTY_PAGE_1 =
-    "item01   item06   item11   item16\n"
-    "item02   item07   item12   item17\n"
-    "item03   item08   item13   item18\n"
-    "item04   item09   item14   item19\n"
-    "item05   item10   item15   item20\n";
-const std::string FIFTY_PAGE_2 =
-    "item21   item26   item31   item36\n"
-    "item22   item27   item32   item37\n"
-    "item23   item28   item33   item38\n"
-    "item24   item29   item34   item39\n"
-    "item25   item30   item35   item40\n";
-const std::string FIFTY_PAGE_3 =
-    "item41   item44   item47   item49\n"
-    "item42   item45   item48   item50\n"
-    "item43   item46   \n";
 
 const std::string TWELVE_PAGE_1 =
     "item01   item03   item05   item07\n"

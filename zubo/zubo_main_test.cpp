@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -76,11 +75,6 @@ TEST(RunProgram, FileThatCannotBeOpened) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.out, "Unable to open \"zubo_no_such_file_here\".\n");
   EXPECT_EQ(outcome.err, "");
-}
-
-// The number of descriptors this process has open.
-long open_descriptors() {
-  return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
 }
 
 // A run that ends early, at a key or when memory runs out for good, gives

@@ -22,3 +22,6 @@ std::vector<std::string> lines_of(const std::string& text);
 
 // The bytes of the file. Throws std::runtime_error when it cannot be read.
 std::string read_file(const std::string& path);
+
+// The number of descriptors this process has open (Linux).
+long open_descriptors();

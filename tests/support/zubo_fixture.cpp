@@ -26,7 +26,7 @@ int fake_wait_key() {
 
 }  // namespace
 
-const Console FAKE_CONSOLE = {fake_screen_size, fake_is_terminal, flush_output, fake_wait_key};
+const Console FAKE_CONSOLE = {fake_screen_size, fake_is_terminal, fake_wait_key};
 
 int count_items(const Items& items) {
   int count = 0;

@@ -1,5 +1,5 @@
-// Terminal services of zubo: the screen size, the terminal test, the flush
-// of the output before a pause and the raw key read. This is the only code
+// Terminal services of zubo: the screen size, the terminal test and the
+// raw key read. This is the only code
 // that touches the terminal; posix_console.cpp serves Linux and other POSIX
 // systems, windows_console.cpp the Windows console.
 #pragma once
@@ -11,6 +11,9 @@ struct ScreenSize {
   int columns;
   int rows;
 };
+
+// The size taken when no terminal tells its own.
+inline constexpr ScreenSize FALLBACK_SIZE = {80, 25};
 
 // Key codes beyond the single bytes. KEY_NONE: no terminal could be read.
 // KEY_RESUMED: no key yet, the program was stopped during the wait and
@@ -32,10 +35,6 @@ ScreenSize get_screen_size();
 
 // Whether standard output is a terminal (on Windows: the console).
 bool output_is_terminal();
-
-// Writes what the output holds, so that the screen shows it before the
-// key is waited for; a write that fails ends the run.
-void flush_output(wordgames::Writer& out);
 
 // Waits for one key on the controlling terminal (never standard input),
 // without echo, and gives its code. The terminal's settings are put back as
@@ -60,8 +59,7 @@ int wait_key();
 struct Console {
   ScreenSize (*get_screen_size)();
   bool (*output_is_terminal)();
-  void (*flush_output)(wordgames::Writer& out);
   int (*wait_key)();
 };
 
-inline constexpr Console TERMINAL_CONSOLE = {get_screen_size, output_is_terminal, flush_output, wait_key};
+inline constexpr Console TERMINAL_CONSOLE = {get_screen_size, output_is_terminal, wait_key};

@@ -9,10 +9,9 @@
 #include <csignal>
 
 #include "console.h"
+#include "utf8.h"
 
 namespace {
-
-constexpr ScreenSize FALLBACK_SIZE = {80, 25};
 
 // How long the rest of an escape sequence may take to follow its first byte.
 constexpr int SEQUENCE_WAIT_MS = 40;
@@ -31,9 +30,6 @@ int terminal_fd() {
   static int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   return fd;
 }
-
-// What read_byte gives when the program was resumed after a stop.
-constexpr int RESUMED = -2;
 
 // The pipe through which the signal handlers tell the key read that the
 // program was resumed; created once, both ends non-blocking; -1 when it
@@ -177,7 +173,7 @@ void release_signals() {
 
 // One byte from the terminal: waits without limit when timeout_ms is -1;
 // gives -1 when nothing comes in time or the terminal cannot be read.
-// With `until_resumed`, gives RESUMED instead when the program is resumed
+// With `until_resumed`, gives KEY_RESUMED instead when the program is resumed
 // after a stop before a byte comes.
 int read_byte(int fd, int timeout_ms, bool until_resumed = false) {
   for (;;) {
@@ -190,7 +186,7 @@ int read_byte(int fd, int timeout_ms, bool until_resumed = false) {
       return -1;
     }
     if (ready[1].revents != 0) {
-      return RESUMED;
+      return KEY_RESUMED;
     }
     unsigned char byte;
     const ssize_t got = read(fd, &byte, 1);
@@ -232,7 +228,7 @@ int read_escape(int fd) {
 // Reads the continuation bytes of a UTF-8 character whose first byte is
 // `lead`, so that one key press is one key.
 void skip_continuation(int fd, int lead) {
-  const int count = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+  const int count = wordgames::sequence_length(static_cast<unsigned char>(lead)) - 1;
   for (int i = 0; i < count; ++i) {
     if (read_byte(fd, SEQUENCE_WAIT_MS) < 0) {
       return;
@@ -242,8 +238,8 @@ void skip_continuation(int fd, int lead) {
 
 int read_key(int fd) {
   const int first = read_byte(fd, -1, true);
-  if (first == RESUMED) {
-    return KEY_RESUMED;
+  if (first == KEY_RESUMED) {
+    return first;
   }
   if (first < 0) {
     return KEY_NONE;
@@ -272,8 +268,6 @@ ScreenSize get_screen_size() {
 }
 
 bool output_is_terminal() { return isatty(STDOUT_FILENO) == 1; }
-
-void flush_output(wordgames::Writer& out) { out.flush(); }
 
 int wait_key() {
   const int fd = terminal_fd();

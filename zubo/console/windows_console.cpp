@@ -1,6 +1,6 @@
 // Console services on Windows: the size of the console's window, the
-// console test of standard output, the flush, and keys read from the
-// console's own input rather than from standard input.
+// console test of standard output, and keys read from the console's own
+// input rather than from standard input.
 #include <windows.h>
 #include <io.h>
 
@@ -8,19 +8,18 @@
 
 namespace {
 
-constexpr ScreenSize FALLBACK_SIZE = {80, 25};
-
 // The handle behind standard output as the run-time library holds it.
 HANDLE output_handle() { return reinterpret_cast<HANDLE>(_get_osfhandle(1)); }
 
 // A device of the console that the process is attached to, whatever its
-// standard streams are: "CONIN$" for the keyboard, "CONOUT$" for the screen.
-// Opened once; INVALID_HANDLE_VALUE when there is no console.
+// standard streams are: "CONIN$" for the keyboard, "CONOUT$" for the screen;
+// INVALID_HANDLE_VALUE when there is no console.
 HANDLE open_console_device(const char* name) {
   return CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
                      nullptr);
 }
 
+// The console's keyboard, opened once.
 HANDLE console_input() {
   static HANDLE input = open_console_device("CONIN$");
   return input;
@@ -97,8 +96,6 @@ bool output_is_terminal() {
   const HANDLE output = output_handle();
   return output != INVALID_HANDLE_VALUE && GetConsoleMode(output, &mode) != 0;
 }
-
-void flush_output(wordgames::Writer& out) { out.flush(); }
 
 int wait_key() {
   if (repeats_left > 0) {

@@ -15,6 +15,7 @@
 #include "pty_session.h"
 #include "run_program.h"
 #include "temp_dir.h"
+#include "zubo_samples.h"
 
 namespace {
 
@@ -22,34 +23,8 @@ namespace {
 // the Windows programs read the console instead (windows_console_test.cpp).
 constexpr const char* POSIX_ONLY = "the POSIX terminal services are not in the Windows build";
 
-// Fifty items of 6 characters; on a terminal of 40 by 6 a page holds four
-// columns of 5, so the prompts read 20 of 50 and 40 of 50 and the third
-// page has 10 items.
-std::string fifty_items() {
-  std::string text;
-  for (int n = 1; n <= 50; ++n) {
-    text += (n < 10 ? "item0" : "item") + std::to_string(n) + "\n";
-  }
-  return text;
-}
-
-const std::string PAGE_1 =
-    "item01   item06   item11   item16\n"
-    "item02   item07   item12   item17\n"
-    "item03   item08   item13   item18\n"
-    "item04   item09   item14   item19\n"
-    "item05   item10   item15   item20\n";
-const std::string PAGE_2 =
-    "item21   item26   item31   item36\n"
-    "item22   item27   item32   item37\n"
-    "item23   item28   item33   item38\n"
-    "item24   item29   item34   item39\n"
-    "item25   item30   item35   item40\n";
-const std::string PAGE_3 =
-    "item41   item44   item47   item49\n"
-    "item42   item45   item48   item50\n"
-    "item43   item46   \n";
-// With -f a page is all 6 rows of the terminal.
+// The fifty items on a terminal of 40 by 6 (zubo_samples.h); with -f a
+// page is all 6 rows of the terminal.
 const std::string FLOW_PAGE_1 =
     "item01   item07   item13   item19\n"
     "item02   item08   item14   item20\n"
@@ -58,11 +33,9 @@ const std::string FLOW_PAGE_1 =
     "item05   item11   item17   item23\n"
     "item06   item12   item18   item24\n";
 
-const std::string PROMPT_1 = "[20/50] Press any key to continue...";
-const std::string PROMPT_2 = "[40/50] Press any key to continue...";
 const std::string BLANKING = "\r" + std::string(44, ' ');
 const std::string ALL_PAGES_WITH_PROMPTS =
-    PAGE_1 + PROMPT_1 + BLANKING + "\n" + PAGE_2 + PROMPT_2 + BLANKING + "\n" + PAGE_3;
+    FIFTY_PAGE_1 + FIFTY_PROMPT_1 + BLANKING + "\n" + FIFTY_PAGE_2 + FIFTY_PROMPT_2 + BLANKING + "\n" + FIFTY_PAGE_3;
 
 PtyOptions terminal_40_by_6() {
   PtyOptions options;
@@ -95,11 +68,11 @@ TEST_P(PagingTest, ShowsPagesAndEndsWithStatus0) {
     GTEST_SKIP() << POSIX_ONLY;
   }
   const PagingCase& c = GetParam();
-  TextFile list(fifty_items());
+  TextFile list(numbered_items(50));
   std::vector<std::string> arguments = c.options;
   PtyOptions terminal = c.terminal;
   if (terminal.input_from_pipe) {
-    terminal.input = fifty_items();
+    terminal.input = numbered_items(50);
   } else {
     arguments.push_back(list.path);
   }
@@ -138,13 +111,13 @@ PtyOptions without_controlling_terminal() {
 // they would answer the second prompt and the third page would show.
 PagingCase key_case(const char* name, const std::string& keys, bool ends) {
   if (ends) {
-    return {name, {}, terminal_40_by_6(), {{PROMPT_1, keys}}, PAGE_1 + PROMPT_1 + BLANKING, ""};
+    return {name, {}, terminal_40_by_6(), {{FIFTY_PROMPT_1, keys}}, FIFTY_PAGE_1 + FIFTY_PROMPT_1 + BLANKING, ""};
   }
   return {name,
           {},
           terminal_40_by_6(),
-          {{PROMPT_1, keys}, {PROMPT_2, "q"}},
-          PAGE_1 + PROMPT_1 + BLANKING + "\n" + PAGE_2 + PROMPT_2 + BLANKING,
+          {{FIFTY_PROMPT_1, keys}, {FIFTY_PROMPT_2, "q"}},
+          FIFTY_PAGE_1 + FIFTY_PROMPT_1 + BLANKING + "\n" + FIFTY_PAGE_2 + FIFTY_PROMPT_2 + BLANKING,
           ""};
 }
 
@@ -155,13 +128,13 @@ INSTANTIATE_TEST_SUITE_P(
         PagingCase{"prompts_with_numbers_keys_continue",
                    {},
                    terminal_40_by_6(),
-                   {{PROMPT_1, "x"}, {PROMPT_2, " "}},
+                   {{FIFTY_PROMPT_1, "x"}, {FIFTY_PROMPT_2, " "}},
                    ALL_PAGES_WITH_PROMPTS,
                    ""},
         PagingCase{"list_through_standard_input_keys_from_terminal",
                    {},
                    with_input_from_pipe(),
-                   {{PROMPT_1, "x"}, {PROMPT_2, "x"}},
+                   {{FIFTY_PROMPT_1, "x"}, {FIFTY_PROMPT_2, "x"}},
                    ALL_PAGES_WITH_PROMPTS,
                    ""},
         PagingCase{"flow_height_is_all_rows",
@@ -170,7 +143,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"[24/50] Press any key to continue...", "q"}},
                    FLOW_PAGE_1 + "[24/50] Press any key to continue..." + BLANKING,
                    ""},
-        PagingCase{"continuous_display", {"-c"}, terminal_40_by_6(), {}, PAGE_1 + "\n" + PAGE_2 + "\n" + PAGE_3, ""},
+        PagingCase{"continuous_display",
+                   {"-c"},
+                   terminal_40_by_6(),
+                   {},
+                   FIFTY_PAGE_1 + "\n" + FIFTY_PAGE_2 + "\n" + FIFTY_PAGE_3,
+                   ""},
         // Output through a pipe does not pause; the size is the controlling
         // terminal's.
         PagingCase{"output_to_pipe_size_of_controlling_terminal",
@@ -178,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                    with_output_to_pipe(),
                    {},
                    "",
-                   PAGE_1 + "\n" + PAGE_2 + "\n" + PAGE_3},
+                   FIFTY_PAGE_1 + "\n" + FIFTY_PAGE_2 + "\n" + FIFTY_PAGE_3},
         // Output to a terminal, but no controlling terminal to read a key
         // from: the prompts show and the output goes on.
         PagingCase{"no_key_to_be_read_no_pause", {}, without_controlling_terminal(), {}, ALL_PAGES_WITH_PROMPTS, ""},
@@ -204,9 +182,9 @@ TEST_P(SignalTest, DiesOfItWithTheTerminalRestored) {
     GTEST_SKIP() << POSIX_ONLY;
   }
   const SignalCase& c = GetParam();
-  TextFile list(fifty_items());
+  TextFile list(numbered_items(50));
   PtySession session = start_on_pty(program_path("zubo"), {list.path}, terminal_40_by_6());
-  ASSERT_TRUE(wait_for_text(session, PROMPT_1));
+  ASSERT_TRUE(wait_for_text(session, FIFTY_PROMPT_1));
   ASSERT_TRUE(wait_for_key_mode(session));
   if (c.typed) {
     type_keys(session, "\x03");
@@ -266,7 +244,7 @@ TEST_P(JobControlTest, StopsWithTheTerminalRestoredAndPromptsAgainWhenResumed) {
     GTEST_SKIP() << POSIX_ONLY;
   }
   const JobControlCase& c = GetParam();
-  TextFile list(fifty_items());
+  TextFile list(numbered_items(50));
   PtySession session = start_on_pty(c.shell.front(), {c.shell.begin() + 1, c.shell.end()}, terminal_40_by_6());
   const std::string settings_before = shell_output(session, "stty -g");
   const std::string command = program_path("zubo") + " " + list.path;
@@ -275,7 +253,7 @@ TEST_P(JobControlTest, StopsWithTheTerminalRestoredAndPromptsAgainWhenResumed) {
     type_keys(session, "set -b; " + command + " &\r");
   } else {
     type_keys(session, command + "\r");
-    answer_prompt(session, PROMPT_1, "");
+    answer_prompt(session, FIFTY_PROMPT_1, "");
     stopping_at = session.screen.size();
     if (c.stop == Stop::CTRL_Z) {
       type_keys(session, "\x1a");
@@ -292,14 +270,14 @@ TEST_P(JobControlTest, StopsWithTheTerminalRestoredAndPromptsAgainWhenResumed) {
   // not turn the page.
   const std::size_t resumed_at = session.screen.size();
   type_keys(session, "fg\rx");
-  ASSERT_TRUE(wait_for_text(session, PROMPT_1, resumed_at)) << "no prompt after fg in:\n" << session.screen;
+  ASSERT_TRUE(wait_for_text(session, FIFTY_PROMPT_1, resumed_at)) << "no prompt after fg in:\n" << session.screen;
   ASSERT_TRUE(wait_for_key_mode(session)) << "the program does not wait for a key";
   const std::size_t key_at = session.screen.size();
   type_keys(session, "y");
-  ASSERT_TRUE(wait_for_text(session, PROMPT_2, key_at)) << session.screen;
-  const std::string one_page = on_terminal(BLANKING + "\n" + PAGE_2 + PROMPT_2);
+  ASSERT_TRUE(wait_for_text(session, FIFTY_PROMPT_2, key_at)) << session.screen;
+  const std::string one_page = on_terminal(BLANKING + "\n" + FIFTY_PAGE_2 + FIFTY_PROMPT_2);
   EXPECT_EQ(session.screen.substr(key_at, one_page.size()), one_page);
-  answer_prompt(session, PROMPT_2, "q");
+  answer_prompt(session, FIFTY_PROMPT_2, "q");
   EXPECT_EQ(shell_output(session, "echo $?"), "0") << "the program's exit status";
   EXPECT_EQ(session.screen.find("item41"), std::string::npos) << "the third page showed";
   type_keys(session, "exit\r");

@@ -24,24 +24,15 @@
 #include "pty_session.h"
 #include "run_program.h"
 #include "temp_dir.h"
+#include "zubo_samples.h"
 
 namespace {
 
-// Fifty items of 6 characters; a console window of 40 by 6 holds four
-// columns of 5 on a page, so the prompts read 20 of 50 and 40 of 50.
-std::string fifty_items() {
-  std::string text;
-  for (int n = 1; n <= 50; ++n) {
-    text += (n < 10 ? "item0" : "item") + std::to_string(n) + "\n";
-  }
-  return text;
-}
-
+// A console window of 40 by 6 holds four columns of 5 of the fifty items
+// on a page, so the prompts read 20 of 50 and 40 of 50.
 const std::string FIRST_ROW_1 = "item01   item06   item11   item16";
 const std::string FIRST_ROW_2 = "item21   item26   item31   item36";
 const std::string FIRST_ROW_3 = "item41   item44   item47   item49";
-const std::string PROMPT_1 = "[20/50] Press any key to continue...";
-const std::string PROMPT_2 = "[40/50] Press any key to continue...";
 
 PtyOptions window_40_by_6() {
   PtyOptions options;
@@ -122,13 +113,13 @@ TEST_P(WindowsKeyTest, EndsAtThePromptOrGoesOn) {
     GTEST_SKIP() << "runs the Windows zubo under Wine";
   }
   const KeyCase& c = GetParam();
-  TextFile list(fifty_items());
+  TextFile list(numbered_items(50));
   PtySession session = start_on_pty(program_path("zubo"), {list.path}, window_40_by_6());
-  ASSERT_TRUE(wait_for_text(session, PROMPT_1)) << "no first prompt in:\n" << session.screen;
+  ASSERT_TRUE(wait_for_text(session, FIFTY_PROMPT_1)) << "no first prompt in:\n" << session.screen;
   EXPECT_NE(session.screen.find(FIRST_ROW_1), std::string::npos) << session.screen;
   type_keys(session, c.keys);
   if (!c.ends) {
-    ASSERT_TRUE(wait_for_text(session, PROMPT_2)) << "no second prompt in:\n" << session.screen;
+    ASSERT_TRUE(wait_for_text(session, FIFTY_PROMPT_2)) << "no second prompt in:\n" << session.screen;
     EXPECT_NE(session.screen.find(FIRST_ROW_2), std::string::npos) << session.screen;
     type_keys(session, "q");
   }
@@ -151,7 +142,7 @@ TEST(WindowsConsole, OutputToAPipeDoesNotPause) {
   }
   PtyOptions options = window_40_by_6();
   options.output_to_pipe = true;
-  TextFile list(fifty_items());
+  TextFile list(numbered_items(50));
   PtySession session = start_on_pty(program_path("zubo"), {list.path}, options);
   const int status = wait_for_end(session);
   EXPECT_EQ(exit_status(status), 0);

@@ -137,13 +137,16 @@ inline void collect_plain(ScanState& st, const unsigned char* b, const Masks& m,
     const unsigned char* end = b + n;
     bool cr = n == 0 ? st.cr_before : ((crlf >> (n - 1)) & 1) != 0;
     std::ptrdiff_t chars = (end - start) - (cr ? 1 : 0);
-    if (chars <= MAX_LINE_CHARS) {
+    // A carriage return that ends the list counts: the rules decide a line
+    // it may make too long.
+    const bool fits = chars + (cr ? 1 : 0) <= MAX_LINE_CHARS;
+    if (fits) {
       // Lines too long are read whatever they hold: the rules report them.
       if (chars == 0 || chars < scan.window.min_len || chars > scan.window.max_len) continue;
       if (scan.first.on && excluded(scan.first, scan.letters, start[0])) continue;
       if (scan.last.on && excluded(scan.last, scan.letters, end[cr ? -2 : -1])) continue;
     }
-    if (st.sink != nullptr && st.found == 0 && chars <= MAX_LINE_CHARS) {
+    if (st.sink != nullptr && st.found == 0 && fits) {
       // Nothing waits before it: the word goes out at once.
       st.sink->line(reinterpret_cast<const char*>(start), static_cast<std::size_t>(chars));
       continue;
@@ -155,7 +158,7 @@ inline void collect_plain(ScanState& st, const unsigned char* b, const Masks& m,
       upper = (m.upper & range) != 0 || (feeds_before == 0 && st.open_upper);
     }
     st.found_lines[st.found++] =
-        Line{start, end, chars <= MAX_LINE_CHARS ? LineKind::plain : LineKind::other, upper, static_cast<int>(chars)};
+        Line{start, end, fits ? LineKind::plain : LineKind::other, upper, static_cast<int>(chars)};
   }
 }
 
@@ -269,13 +272,13 @@ bool scan_stretches(ScanState& st) {
       if (has_latin) chars -= popcount(pairs & range) + this_pairs;
       if (chars == 0) continue;  // an empty line holds no word
       LineKind kind = has_latin ? LineKind::latin : LineKind::plain;
-      if (chars <= MAX_LINE_CHARS) {
+      if (chars + (cr ? 1 : 0) <= MAX_LINE_CHARS) {  // as in collect_plain()
         // The count is the word's count: lines out of the window pass.
         if (chars < min_len || chars > max_len) continue;
         if (excluded(scan.first, scan.letters, line_start[0])) continue;
         if (excluded(scan.last, scan.letters, end[cr ? -2 : -1])) continue;
       } else {
-        kind = LineKind::other;  // too long: the rules report it
+        kind = LineKind::other;  // may be too long: the rules decide
       }
       bool upper = (m.upper & range) != 0 || this_upper;
       *found++ = Line{line_start, end, kind, upper, static_cast<int>(chars)};

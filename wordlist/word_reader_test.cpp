@@ -284,6 +284,35 @@ TEST(ReadWordLimit, LongLineEndsTheRunEvenOutsideTheRange) {
   }
 }
 
+// A carriage return that ends a list without a line feed is a character of
+// its last line: 98 letters and it are too long, whatever lengths and
+// letters are asked for and whichever loop scans.
+TEST(ReadWordLimit, CarriageReturnThatEndsTheListCountsWhateverIsAsked) {
+  tables = initial_tables(Digits::not_letters);
+  std::string latin97;
+  for (int i = 0; i < 97; ++i) latin97 += "\xc3\xa9";
+  std::string capital(98, 'b');
+  capital[0] = 'B';
+  const std::string lines[] = {std::string(98, 'b'), capital, latin97 + "b"};
+  const std::string befores[] = {"", "ab\n", std::string(40, 'a') + "\n"};
+  struct Hint {
+    char first, last;
+    int min_len, max_len;
+  } hints[] = {{0, 0, 1, 100}, {0, 0, 98, 98}, {0, 0, 97, 97}, {0, 0, 1, 97}, {'a', 'b', 2, 2}, {'q', 0, 1, 100}};
+  for (ScanLoop loop : {ScanLoop::bytes, ScanLoop::sse2, ScanLoop::avx2})
+    for (const std::string& line : lines)
+      for (const std::string& before : befores)
+        for (const Hint& h : hints) {
+          WordHints word_hints{static_cast<unsigned char>(h.first), static_cast<unsigned char>(h.last), loop};
+          Captured run = capture_run([&](wordgames::Writer& messages) {
+            read_with(before + line + "\r", messages, h.min_len, h.max_len, word_hints);
+          });
+          EXPECT_EQ(run.status, 1) << static_cast<int>(loop) << ' ' << line.size() << ' ' << before.size() << ' '
+                                   << h.min_len << '-' << h.max_len;
+          EXPECT_EQ(run.out, "Error: word too long (buffer overflow).\n");
+        }
+}
+
 // A line too long is an error whatever it begins or ends with and wherever
 // it falls in the 64-byte stretches: the first and last letters a search
 // asks for pass over short lines only.

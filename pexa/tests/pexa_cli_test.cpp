@@ -259,6 +259,18 @@ TEST(ListContents, LongLinesAndBinaryBytes) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "ok\nError: word too long (buffer overflow).\n");
 
+  // A carriage return that ends the list is a character of its last line,
+  // whatever the range or the pattern.
+  struct {
+    std::vector<std::string> args;
+    const char* before_error;
+  } unended[] = {{{"98"}, ""}, {{"97"}, ""}, {{"2"}, "ab\n"}, {{"ab"}, "ab\n"}, {{"-s", "2"}, "ab\n"}};
+  for (const auto& c : unended) {
+    r = pexa_on("ab\n" + std::string(98, 'x') + "\r", c.args);
+    EXPECT_EQ(r.status, 1) << c.args[0];
+    EXPECT_EQ(r.out, std::string(c.before_error) + "Error: word too long (buffer overflow).\n") << c.args[0];
+  }
+
   // Every byte but the line feed is kept as it is inside a line, NUL too.
   // The Windows build reads the list as text, where code 26 (Ctrl+Z) ends
   // it, as in the DOS builds; there the lines before that one come out.

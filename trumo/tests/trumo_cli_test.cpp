@@ -346,6 +346,12 @@ TEST(Errors, ALineTooLongForTheReader) {
   ProgramResult r = trumo_on("en\n" + std::string(99, 'x') + "\nlist\n", {"listen"});
   EXPECT_EQ(r.out, "Error: word too long (buffer overflow).\n");
   EXPECT_EQ(r.status, 1);
+  // A carriage return that ends the list is a character of its last line.
+  for (const char* letters : {"listen", "x"}) {
+    r = trumo_on("en\nlist\n" + std::string(98, 'x') + "\r", {letters});
+    EXPECT_EQ(r.out, "Error: word too long (buffer overflow).\n") << letters;
+    EXPECT_EQ(r.status, 1) << letters;
+  }
   r = trumo_on("en\n" + std::string(98, 'x') + "\nlist\n", {"listen"});
   EXPECT_EQ(r.out, "en list\n");
   EXPECT_EQ(r.status, 0);

@@ -124,8 +124,10 @@ bool choose_columns(const Settings& s, int longest_item, Page& page, Item* page_
 }
 
 // Prints the page laid out in `page`; gives the first item after it. Each
-// item is padded with spaces to its column's width in columns, so that
-// every column starts at the same place on the screen on every row.
+// item is padded with spaces to its column's width in columns and followed
+// by the gap, so that every column starts at the same place on the screen
+// on every row; a row ends with the text of its last item that has any, so
+// it never ends in padding or a gap and is never wider than the columns.
 Item* print_page(wordgames::Writer& out, Page& page) {
   // A column takes at most an item's bytes, padding no wider than the
   // column and the gap.
@@ -134,6 +136,7 @@ Item* print_page(wordgames::Writer& out, Page& page) {
   std::int32_t left = page.page_items;
   while (left > 0) {
     char* at = line;
+    char* text_end = line;
     for (int c = 0; c < page.columns && left > 0; ++c) {
       Item* item = page.column_next[c];
       page.column_next[c] = item->next;
@@ -141,13 +144,15 @@ Item* print_page(wordgames::Writer& out, Page& page) {
       --left;
       std::memcpy(at, item_text(item), item->length);
       at += item->length;
-      // A line that ends early ends after the gap of its last column.
-      const int pad = page.column_width[c] - item->width + (c != page.columns - 1 ? GAP : 0);
+      if (item->length != 0) {
+        text_end = at;
+      }
+      const int pad = page.column_width[c] - item->width + GAP;
       std::memset(at, ' ', pad);
       at += pad;
     }
-    *at++ = '\n';
-    out.bytes(line, at - line);
+    *text_end++ = '\n';
+    out.bytes(line, text_end - line);
   }
   return last->next;
 }

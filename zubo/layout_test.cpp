@@ -26,9 +26,9 @@ const std::string FIVE = "a\nbb\nccc\ndddd\neeeee\n";
 const std::string TWELVE_PAGE_1 =
     "item01   item03   item05   item07\n"
     "item02   item04   item06   item08\n";
-// Four items in one row: the count grows to 30 columns, so every item has
-// its gap behind it.
-const std::string TWELVE_PAGE_2 = "item09   item10   item11   item12   \n";
+// Four items in one row: the count grows to 30 columns; the row ends with
+// its last item.
+const std::string TWELVE_PAGE_2 = "item09   item10   item11   item12\n";
 
 const std::string EIGHT_PAGE = TWELVE_PAGE_1;
 
@@ -78,10 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
                    FIVE,
                    {},
                    "a    ccc    eeeee\n"
-                   "bb   dddd   \n",
+                   "bb   dddd\n",
                    -1,
                    0},
-        LayoutCase{"width30_thirty_columns", 30, 24, true, true, FIVE, {}, "a   bb   ccc   dddd   eeeee   \n", -1, 0},
+        LayoutCase{"width30_thirty_columns", 30, 24, true, true, FIVE, {}, "a   bb   ccc   dddd   eeeee\n", -1, 0},
         LayoutCase{"width40_height5_fifty_items",
                    40,
                    5,
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    FIVE,
                    {'x'},
-                   "a   bb   ccc   dddd   eeeee   \n" + prompt(5, 5),
+                   "a   bb   ccc   dddd   eeeee\n" + prompt(5, 5),
                    -1,
                    1},
         LayoutCase{"height0_one_page_no_prompt",
@@ -203,16 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "item01   item05\nitem02   item06\nitem03   item07\nitem04   item08\n",
                    -1,
                    0},
-        LayoutCase{"negative_height_one_page",
-                   20,
-                   -5,
-                   true,
-                   true,
-                   numbered_items(3),
-                   {},
-                   "item01   item03\nitem02   \n",
-                   -1,
-                   0},
+        LayoutCase{
+            "negative_height_one_page", 20, -5, true, true, numbered_items(3), {}, "item01   item03\nitem02\n", -1, 0},
         LayoutCase{"items_of_38_make_two_columns_of_79",
                    80,
                    24,
@@ -220,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    std::string(38, 'x') + "\n" + std::string(38, 'y') + "\n",
                    {},
-                   std::string(38, 'x') + "   " + std::string(38, 'y') + "   \n",
+                   std::string(38, 'x') + "   " + std::string(38, 'y') + "\n",
                    -1,
                    0},
         LayoutCase{"items_of_39_make_one_column",
@@ -233,7 +225,9 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string(39, 'x') + "\n" + std::string(39, 'y') + "\n",
                    -1,
                    0},
-        LayoutCase{"empty_items_print_as_spaces", 9, 2, false, true, "aa\n\nb\n\n", {}, "aa   b\n      \n", -1, 0},
+        // An empty item is padded like any other, but no padding or gap
+        // follows the last item of a row that has text.
+        LayoutCase{"empty_items_take_their_place", 9, 2, false, true, "aa\n\n\nc\n", {}, "aa\n     c\n", -1, 0},
         LayoutCase{"each_page_chooses_its_columns",
                    20,
                    2,
@@ -241,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    "AAAAAAAA\nBBBBBBBB\nCCCCCCCC\nDDDDDDDD\nb\nc\nd\ne\n",
                    {},
-                   "AAAAAAAA   CCCCCCCC\nBBBBBBBB   DDDDDDDD\nb   c   d   e   \n",
+                   "AAAAAAAA   CCCCCCCC\nBBBBBBBB   DDDDDDDD\nb   c   d   e\n",
                    -1,
                    0},
         LayoutCase{"empty_batch_prints_nothing", 20, 24, true, true, "", {}, "", -1, 0},
@@ -270,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "é\nçç\nààà\nüüüü\nööööö\n",
                    {},
                    "é    ààà    ööööö\n"
-                   "çç   üüüü   \n",
+                   "çç   üüüü\n",
                    -1,
                    0},
         LayoutCase{"wide_characters_two_columns_each",
@@ -280,29 +274,13 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    "中\n日本\n東京都\n",
                    {},
-                   "中     東京都\n日本   \n",
+                   "中     東京都\n日本\n",
                    -1,
                    0},
-        LayoutCase{"wide_characters_in_one_row",
-                   20,
-                   24,
-                   true,
-                   true,
-                   "中\n日本\n東京都\n",
-                   {},
-                   "中   日本   東京都   \n",
-                   -1,
-                   0},
-        LayoutCase{"combining_marks_no_column",
-                   10,
-                   24,
-                   true,
-                   true,
-                   "e\u0301\na\u0308b\n",
-                   {},
-                   "e\u0301   a\u0308b   \n",
-                   -1,
-                   0},
+        LayoutCase{
+            "wide_characters_in_one_row", 20, 24, true, true, "中\n日本\n東京都\n", {}, "中   日本   東京都\n", -1, 0},
+        LayoutCase{
+            "combining_marks_no_column", 10, 24, true, true, "e\u0301\na\u0308b\n", {}, "e\u0301   a\u0308b\n", -1, 0},
         LayoutCase{"mixed_widths_padded_to_the_column",
                    30,
                    3,
@@ -310,13 +288,13 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    "naïve\n中文\ne\u0301te\u0301\nStraße\n東京\nx\xE9\n𝄞\nＡＢ\n",
                    {},
-                   "naïve   e\u0301te\u0301      東京   𝄞   \n"
+                   "naïve   e\u0301te\u0301      東京   𝄞\n"
                    "中文    Straße   x\xE9     ＡＢ\n",
                    -1,
                    0},
         // The estimate and the rule that a row stays narrower than the
         // width count columns too.
-        LayoutCase{"estimate_in_columns", 5, 24, false, true, "éééé\nx\n", {}, "éééé\nx   \n", -1, 0},
+        LayoutCase{"estimate_in_columns", 5, 24, false, true, "éééé\nx\n", {}, "éééé\nx\n", -1, 0},
         LayoutCase{"items_of_38_columns_make_two_columns_of_79",
                    80,
                    24,
@@ -324,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    repeated(38, "é") + "\n" + repeated(19, "中") + "\n",
                    {},
-                   repeated(38, "é") + "   " + repeated(19, "中") + "   \n",
+                   repeated(38, "é") + "   " + repeated(19, "中") + "\n",
                    -1,
                    0},
         LayoutCase{"items_of_39_columns_make_one_column",
@@ -344,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    FIVE,
                    {},
-                   "a   bb   ccc   dddd   eeeee   \n",
+                   "a   bb   ccc   dddd   eeeee\n",
                    -1,
                    0}),
     case_name<LayoutCase>);

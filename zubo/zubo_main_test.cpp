@@ -53,7 +53,7 @@ TEST_P(RunTest, TakesDefaultsFromTheScreen) {
   const Captured outcome = run_main(arguments, fake_memory());
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(fake_console.screen_asked, c.screen_asked);
-  EXPECT_EQ(outcome.out, c.width > 8 ? "a   b   \n" : "a\nb\n");
+  EXPECT_EQ(outcome.out, c.width > 8 ? "a   b\n" : "a\nb\n");
   EXPECT_EQ(fake_allocator.held(), 0u);
 }
 
@@ -97,13 +97,7 @@ TEST(RunProgram, AnEarlyEndReleasesWhatTheRunHeld) {
        0,
        "a\nb\n[2/4] Press any key to continue...\r" + std::string(44, ' '),
        ""},
-      {{"-c", "-w", "20"},
-       {},
-       {3, 4},
-       sizeof(ItemChunk) + item_block_size(1),
-       1,
-       "a   b   \n",
-       "Error: out of memory.\n"},
+      {{"-c", "-w", "20"}, {}, {3, 4}, sizeof(ItemChunk) + item_block_size(1), 1, "a   b\n", "Error: out of memory.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.options));

@@ -168,7 +168,7 @@ check_default_list() {
   if [ -e "$bin/zubo" ]; then
     # Width 20: three columns fit (a bb | ccc dddd | eeeee, 17 wide), four
     # would be 23; every column but the last is followed by three spaces.
-    printf '%s\n' 'a    ccc    eeeee' 'bb   dddd   ' > "$expected"
+    printf '%s\n' 'a    ccc    eeeee' 'bb   dddd' > "$expected"
     printf '%s\n' a bb ccc dddd eeeee | "$bin/zubo" -w 20 -h 24 > "$actual" 2>&1 ||
       fail "zubo -w 20 -h 24: nonzero status"
     expect_same "zubo -w 20 -h 24" "$expected" "$actual"

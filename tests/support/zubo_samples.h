@@ -27,7 +27,7 @@ inline const std::string FIFTY_PAGE_2 =
 inline const std::string FIFTY_PAGE_3 =
     "item41   item44   item47   item49\n"
     "item42   item45   item48   item50\n"
-    "item43   item46   \n";
+    "item43   item46\n";
 
 inline const std::string FIFTY_PROMPT_1 = "[20/50] Press any key to continue...";
 inline const std::string FIFTY_PROMPT_2 = "[40/50] Press any key to continue...";

@@ -54,17 +54,15 @@ TEST(Hostile, ALineOfTenMegabytes) {
 }
 
 // Empty items take their places: 27 columns of nothing and the gaps
-// between them fit in 80 characters (26 gaps of 3, 78 in all).
+// between them fit in 80 characters (26 gaps of 3, 78 in all). A row of
+// empty items is an empty line: nothing but padding and gaps would follow
+// its line start.
 TEST(Hostile, AMillionEmptyLines) {
   const ProgramResult r = zubo({"-w", "80", "-h", "0"}, std::string(1000000, '\n'));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   // 1000000 = 27 * 37037 + 1: the first column has one line more.
-  std::string expected;
-  for (int row = 0; row < 37037; ++row) {
-    expected += std::string(78, ' ') + "\n";
-  }
-  expected += "   \n";
+  const std::string expected(37038, '\n');
   EXPECT_TRUE(r.out == expected) << "the output has " << r.out.size() << " bytes, not " << expected.size();
 }
 
@@ -80,8 +78,7 @@ TEST(Hostile, EveryByte) {
   const ProgramResult r = zubo({"-c", "-w", "100", "-h", "0"}, line + "\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, WARNING);
-  EXPECT_EQ(r.out,
-            line.substr(0, 99) + "\n" + line.substr(99, 99) + "\n" + line.substr(198) + std::string(42, ' ') + "\n");
+  EXPECT_EQ(r.out, line.substr(0, 99) + "\n" + line.substr(99, 99) + "\n" + line.substr(198) + "\n");
 }
 
 // A line of a million characters of two, three and four bytes, read from a
@@ -112,8 +109,8 @@ TEST(Hostile, ALineOfCharactersOfSeveralBytes) {
   for (int n = 0; n < pieces - 1; ++n) {
     ASSERT_EQ(shown[n], piece) << "item " << n;
   }
-  // Padded to the column's 132 columns.
-  EXPECT_EQ(shown.back(), last + std::string(132 - 4 * tail, ' '));
+  // The last item of its row: not padded to the column's 132 columns.
+  EXPECT_EQ(shown.back(), last);
 }
 
 // Bytes that are not UTF-8 in every line: lone continuation bytes, lead
@@ -198,13 +195,13 @@ TEST(Hostile, WidthsAndHeightsBeyondAnInt) {
   };
   const std::string big = "99999999999999999999";
   const Case cases[] = {
-      {{"-w", big}, "a   b   c   \n"},
-      {{"-w4294967300"}, "a   b   c   \n"},
+      {{"-w", big}, "a   b   c\n"},
+      {{"-w4294967300"}, "a   b   c\n"},
       {{"-w", "-" + big}, "a\nb\nc\n"},  // narrower than any item: one a line
       {{"-w-4294967300"}, "a\nb\nc\n"},
       {{"-w4", "-h", big}, "a\nb\nc\n"},
       {{"-w4", "-h4294967298"}, "a\nb\nc\n"},
-      {{"-w4", "-h2"}, "a\nb\n\nc   \n"},  // the last page has room for more columns
+      {{"-w4", "-h2"}, "a\nb\n\nc\n"},  // the last page has room for more columns
       {{"-w4", "-h", "-" + big}, "a\nb\nc\n"},
   };
   for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -45,8 +46,7 @@ TEST_P(MessageTest, WritesToItsStreams) {
 
 const std::string LONG_LINES = std::string(250, 'x') + "\n" + std::string(100, 'y') + "\n";
 const std::string LONG_LINES_OUT = std::string(99, 'x') + "\n" + std::string(99, 'x') + "\n" + std::string(52, 'x') +
-                                   std::string(47, ' ') + "\n" + std::string(99, 'y') + "\n" + "y" +
-                                   std::string(98, ' ') + "\n";
+                                   "\n" + std::string(99, 'y') + "\ny\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Program, MessageTest,
@@ -66,20 +66,16 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"redirected_output_blank_line_between_pages",
                     {"-w", "12", "-h", "2"},
                     "a\nbb\nccc\ndddd\neeeee\n",
-                    "a    ccc \nbb   dddd\n\neeeee   \n",
+                    "a    ccc\nbb   dddd\n\neeeee\n",
                     "",
                     0},
-        MessageCase{"flow",
-                    {"-f", "-w", "12", "-h", "2"},
-                    "a\nbb\nccc\ndddd\neeeee\n",
-                    "a    ccc \nbb   dddd\neeeee   \n",
-                    "",
-                    0},
-        MessageCase{"long_lines_one_warning", {"-w", "100", "-h", "0"}, LONG_LINES, LONG_LINES_OUT, WARNING, 0},
-        MessageCase{"width_beyond_int_clamped", {"-w", "99999999999999", "-h0"}, "a\nb\n", "a   b   \n", "", 0},
         MessageCase{
-            "height_beyond_int_clamped", {"-w", "10", "-h-99999999999999"}, "aa\nbb\ncc\n", "aa   cc\nbb   \n", "", 0},
-        MessageCase{"crlf_input", {"-w", "20"}, "one\r\ntwo\r\n", "one   two   \n", "", 0},
+            "flow", {"-f", "-w", "12", "-h", "2"}, "a\nbb\nccc\ndddd\neeeee\n", "a    ccc\nbb   dddd\neeeee\n", "", 0},
+        MessageCase{"long_lines_one_warning", {"-w", "100", "-h", "0"}, LONG_LINES, LONG_LINES_OUT, WARNING, 0},
+        MessageCase{"width_beyond_int_clamped", {"-w", "99999999999999", "-h0"}, "a\nb\n", "a   b\n", "", 0},
+        MessageCase{
+            "height_beyond_int_clamped", {"-w", "10", "-h-99999999999999"}, "aa\nbb\ncc\n", "aa   cc\nbb\n", "", 0},
+        MessageCase{"crlf_input", {"-w", "20"}, "one\r\ntwo\r\n", "one   two\n", "", 0},
         // French, German, Spanish and CJK words: each column starts at the
         // same place on the screen on every row, a wide character taking
         // two columns and an accented letter one.
@@ -88,13 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "été\nçà\nnaïve\nStraße\nMädchen\nÜbermut\nniño\nañejo\nacción\n日本\n中文字\n東京\nfenêtre\nGrüße"
                     "\nmañana\n",
                     "été      Mädchen   acción   fenêtre\n"
-                    "çà       Übermut   日本     Grüße  \n"
-                    "naïve    niño      中文字   mañana \n"
-                    "Straße   añejo     東京     \n",
+                    "çà       Übermut   日本     Grüße\n"
+                    "naïve    niño      中文字   mañana\n"
+                    "Straße   añejo     東京\n",
                     "",
                     0},
         MessageCase{
-            "nul_bytes_printed", {"-w", "20"}, std::string("a\0b\nc\n", 6), std::string("a\0b   c   \n", 11), "", 0}),
+            "nul_bytes_printed", {"-w", "20"}, std::string("a\0b\nc\n", 6), std::string("a\0b   c\n", 8), "", 0}),
     case_name<MessageCase>);
 
 TEST(Program, HelpTextOnStandardOutput) {
@@ -122,7 +118,7 @@ TEST(Program, DefaultsWithoutATerminal) {
   for (int row = 0; row < 24; ++row) {
     expected += items[row] + "   " + items[row + 24] + "\n";
   }
-  expected += "\n" + items[48] + "   " + items[49] + "   \n";
+  expected += "\n" + items[48] + "   " + items[49] + "\n";
   const ProgramResult result = zubo({.input = input});
   EXPECT_EQ(result.out, expected);
   EXPECT_EQ(result.status, 0);
@@ -132,7 +128,7 @@ TEST(Program, ReadsTheLastFileNamedAndSkipsALoneDash) {
   TextFile a("from a\n");
   TextFile b("from b\n");
   const ProgramResult result = zubo({.args = {"-", a.path, b.path}, .input = "from input\n"});
-  EXPECT_EQ(result.out, "from b   \n");
+  EXPECT_EQ(result.out, "from b\n");
   EXPECT_EQ(result.status, 0);
 }
 
@@ -145,12 +141,12 @@ TEST(Program, AnAbsolutePathNamesAFile) {
   const std::string absolute = std::string(here) + "/" + list.path;
   if (under_emulator()) {
     const ProgramResult slash = zubo({.args = {"/c", "/w", "20", list.path}});
-    EXPECT_EQ(slash.out, "from the file   \n");
+    EXPECT_EQ(slash.out, "from the file\n");
     EXPECT_EQ(slash.status, 0);
     return;
   }
   ProgramResult result = zubo({.args = {absolute}});
-  EXPECT_EQ(result.out, "from the file   \n");
+  EXPECT_EQ(result.out, "from the file\n");
   EXPECT_EQ(result.status, 0);
   result = zubo({.args = {"/no/such/file"}});
   EXPECT_EQ(result.out, "Unable to open \"/no/such/file\".\n");
@@ -166,7 +162,7 @@ TEST(Program, OneEndOfInputEndsTypedLines) {
   if (under_emulator()) GTEST_SKIP() << "typed lines reach the Windows program through Wine's console";
   PtySession session = start_on_pty(program_path("zubo"), {"-c"}, PtyOptions{});
   type_keys(session, "cat\ndog\n\x04");
-  EXPECT_TRUE(wait_for_text(session, "cat   dog   ")) << session.screen;
+  EXPECT_TRUE(wait_for_text(session, "cat   dog\r\n")) << session.screen;
   termios after;
   EXPECT_EQ(exit_status(finish(session, after)), 0);
 }
@@ -203,8 +199,9 @@ TEST(Program, ClosedPipeEndsQuietly) {
 }
 
 // With less memory than the list needs, the program prints the list in
-// batches and goes on. The first line is the longest of all, so the first
-// batch pads its one column to 99 characters and the later ones to 60.
+// batches and goes on. Within a batch an empty line follows each page of
+// 7 lines; the last page of a batch is followed by the next batch's first
+// at once, so a run of more than 7 lines shows that a batch ended there.
 TEST(Program, RunningOutOfMemoryPrintsInBatches) {
   if (built_with_address_sanitizer()) {
     GTEST_SKIP() << "a memory limit cannot be used with the address sanitizer";
@@ -213,31 +210,34 @@ TEST(Program, RunningOutOfMemoryPrintsInBatches) {
     GTEST_SKIP() << "a data limit on the emulator's process does not stand for the "
                     "program's heap";
   }
-  std::string input = std::string(99, 'L') + "\n";
-  std::vector<std::string> lines = {std::string(99, 'L')};
+  std::string input;
+  std::vector<std::string> lines;
   for (int n = 0; n < 300000; ++n) {
     std::string line = std::to_string(n);
     line += std::string(60 - line.size(), '.');
     input += line + "\n";
     lines.push_back(line);
   }
-  const ProgramResult result =
-      zubo({.args = {"-c", "-f", "-w", "100", "-h", "0"}, .input = input, .data_limit = 16L << 20});
+  const ProgramResult result = zubo({.args = {"-c", "-w", "100", "-h", "7"}, .input = input, .data_limit = 16L << 20});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
 
   std::vector<std::string> shown;
-  std::size_t lines_of_99 = 0;
+  std::size_t run = 0;
+  std::size_t longest_run = 0;
   std::size_t start = 0;
   for (std::size_t end; (end = result.out.find('\n', start)) != std::string::npos; start = end + 1) {
     std::string line = result.out.substr(start, end - start);
-    lines_of_99 += line.size() == 99;
-    shown.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
+    if (line.empty()) {
+      run = 0;
+      continue;
+    }
+    shown.push_back(line);
+    longest_run = std::max(longest_run, ++run);
   }
   EXPECT_EQ(start, result.out.size());
   EXPECT_TRUE(shown == lines) << "the items must come out whole and in order";
-  EXPECT_GT(lines_of_99, 1u) << "the first batch pads to the longest item";
-  EXPECT_LT(lines_of_99, lines.size()) << "a later batch must pad only to 60";
+  EXPECT_GT(longest_run, 7u) << "the input must be printed in more than one batch";
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ ScreenSize screen_size() { return {80, 25}; }
 
 bool is_terminal() { return stand_in.terminal; }
 
-int key() {
+int key(std::string_view) {
   if (stand_in.keys_before_q == 0) {
     return KEY_NONE;
   }
@@ -55,7 +55,7 @@ void* allocate(std::size_t size) {
   return std::malloc(size);
 }
 
-const Console STAND_IN_CONSOLE = {screen_size, is_terminal, key};
+const Console STAND_IN_CONSOLE = {screen_size, is_terminal, key, Blanking::line_start};
 
 void set_up() {
   input_fd = fileno(temp_stream());

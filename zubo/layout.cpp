@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "item_chunks.h"
 
 namespace {
 
-constexpr int GAP = 3;               // spaces between two columns
-constexpr int PROMPT_BLANKING = 44;  // spaces that overwrite the prompt
+constexpr int GAP = 3;                       // spaces between two columns
+constexpr std::size_t PROMPT_BLANKING = 44;  // spaces that overwrite the prompt
+// The longest prompt: two numbers of ten digits.
+constexpr std::size_t MAX_PROMPT = sizeof "[2147483647/2147483647] Press any key to continue..." - 1;
+static_assert(PROMPT_BLANKING <= MAX_PROMPT, "the blanking fits where a prompt does");
 
 // The layout of one page, tried for a number of columns and then printed.
 struct Page {
@@ -171,29 +175,58 @@ Item* print_single_column(const Settings& s, wordgames::Writer& out, Page& page,
   return item;
 }
 
-void show_prompt(RunState& run, const char* prompt) {
-  run.out.text(prompt);
+// The prompt as it is shown on a screen `columns` wide, and the bytes that
+// take it off again.
+struct ShownPrompt {
+  std::string_view text;
+  char blanking[2 + MAX_PROMPT];
+  std::size_t blanking_length;
+};
+
+// Cuts the prompt to the screen's width less one, so that it never wraps,
+// and makes its blanking (see Blanking).
+void fit_prompt(ShownPrompt& shown, std::string_view prompt, int columns, Blanking blanking) {
+  const std::size_t room = static_cast<std::size_t>(std::max(columns - 1, 0));
+  shown.text = prompt.substr(0, std::min(prompt.size(), room));
+  std::size_t spaces = PROMPT_BLANKING;
+  if (blanking == Blanking::line_start) {
+    spaces = std::max(spaces, shown.text.size());
+  }
+  spaces = std::min(spaces, room);
+  char* at = shown.blanking;
+  *at++ = '\r';
+  std::memset(at, ' ', spaces);
+  at += spaces;
+  if (blanking == Blanking::line_start) {
+    *at++ = '\r';
+  }
+  shown.blanking_length = static_cast<std::size_t>(at - shown.blanking);
+}
+
+// Shows the prompt cut to the screen as it is now.
+void show_prompt(RunState& run, ShownPrompt& shown, std::string_view prompt) {
+  fit_prompt(shown, prompt, run.console.get_screen_size().columns, run.console.blanking);
+  run.out.bytes(shown.text.data(), shown.text.size());
   run.out.flush();  // the screen shows it before the key is waited for
 }
 
 // Shows the prompt, waits for a key and blanks the prompt again; Escape or
 // "q" end the run here. When the program was stopped at the pause and goes
 // on, the prompt is shown again from the start of the line.
-void pause_for_key(RunState& run, std::int32_t shown, std::int32_t batch_size) {
-  char prompt[80];
-  std::snprintf(prompt, sizeof prompt, "[%ld/%ld] Press any key to continue...", static_cast<long>(shown),
-                static_cast<long>(batch_size));
-  show_prompt(run, prompt);
+void pause_for_key(RunState& run, std::int32_t shown_items, std::int32_t batch_size) {
+  char text[MAX_PROMPT + 1];
+  const int length = std::snprintf(text, sizeof text, "[%ld/%ld] Press any key to continue...",
+                                   static_cast<long>(shown_items), static_cast<long>(batch_size));
+  const std::string_view prompt(text, static_cast<std::size_t>(length));
+  ShownPrompt shown;
+  show_prompt(run, shown, prompt);
   int key;
-  while ((key = run.console.wait_key()) == KEY_RESUMED) {
+  while ((key = run.console.wait_key({shown.blanking, shown.blanking_length})) == KEY_RESUMED) {
     run.out.put('\r');
-    show_prompt(run, prompt);
+    show_prompt(run, shown, prompt);
   }
   key &= 0xFF;
-  char blanking[1 + PROMPT_BLANKING];
-  blanking[0] = '\r';
-  std::memset(blanking + 1, ' ', PROMPT_BLANKING);
-  run.out.bytes(blanking, sizeof blanking);
+  run.out.bytes(shown.blanking, shown.blanking_length);
   if (key == KEY_ESCAPE || key == 'q') {
     wordgames::end_run(0);
   }

@@ -18,6 +18,7 @@ std::string prompt(int shown, int total) {
   text += std::to_string(total);
   text += "] Press any key to continue...\r";
   text += std::string(44, ' ');
+  text += "\r";
   return text;
 }
 
@@ -327,6 +328,54 @@ INSTANTIATE_TEST_SUITE_P(
                    0}),
     case_name<LayoutCase>);
 
+struct PromptCase {
+  const char* name;
+  const Console* console;
+  int screen_columns;
+  int items;  // in pages of one line less: one prompt, then the last item
+  std::string shown;
+  std::string blanking;
+};
+
+class PromptTest : public testing::TestWithParam<PromptCase> {};
+PRINT_CASE_BY_NAME(PromptCase)
+
+// The prompt is cut to the screen, whatever the width of the layout, and
+// blanked as the console does it; the wait is given the same blanking, for
+// a signal that ends the program there.
+TEST_P(PromptTest, FitsTheScreenAndIsBlanked) {
+  const PromptCase& c = GetParam();
+  fake_console = {};
+  fake_console.screen = {c.screen_columns, 25};
+  fake_console.keys = {Q};
+  int items_held = -1;
+  const Captured outcome =
+      lay_out_text(layout_settings(1, c.items - 1, true, true), repeated(c.items, "a\n"), items_held, *c.console);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_TRUE(outcome.out == repeated(c.items - 1, "a\n") + c.shown + c.blanking)
+      << "the output ends with " << testing::PrintToString(outcome.out.substr(outcome.out.rfind('\n') + 1));
+  EXPECT_EQ(fake_console.blanking, c.blanking);
+}
+
+const std::string FOUR_OF_FIVE = "[4/5] Press any key to continue...";
+const std::string MILLION = "[1000000/1000001] Press any key to continue...";  // 46 characters
+
+INSTANTIATE_TEST_SUITE_P(Prompt, PromptTest,
+                         testing::Values(PromptCase{"terminal", &FAKE_CONSOLE, 80, 5, FOUR_OF_FIVE,
+                                                    "\r" + std::string(44, ' ') + "\r"},
+                                         PromptCase{"windows_console", &FAKE_WINDOWS_CONSOLE, 80, 5, FOUR_OF_FIVE,
+                                                    "\r" + std::string(44, ' ')},
+                                         PromptCase{"terminal_of_20_columns", &FAKE_CONSOLE, 20, 5,
+                                                    FOUR_OF_FIVE.substr(0, 19), "\r" + std::string(19, ' ') + "\r"},
+                                         PromptCase{"windows_console_of_20_columns", &FAKE_WINDOWS_CONSOLE, 20, 5,
+                                                    FOUR_OF_FIVE.substr(0, 19), "\r" + std::string(19, ' ')},
+                                         PromptCase{"terminal_of_1_column", &FAKE_CONSOLE, 1, 5, "", "\r\r"},
+                                         PromptCase{"terminal_long_prompt_blanked_whole", &FAKE_CONSOLE, 80, 1000001,
+                                                    MILLION, "\r" + std::string(46, ' ') + "\r"},
+                                         PromptCase{"windows_console_long_prompt_partly_blanked", &FAKE_WINDOWS_CONSOLE,
+                                                    80, 1000001, MILLION, "\r" + std::string(44, ' ')}),
+                         case_name<PromptCase>);
+
 }  // namespace
 
 // Columns on the screen of a text of the characters below (valid UTF-8):
@@ -380,6 +429,7 @@ TEST(Layout, ColumnsStartAtTheSameScreenColumnOnEveryRow) {
         continue;
       }
       EXPECT_LT(screen_columns(line), width) << line;
+      EXPECT_NE(line.back(), ' ') << "a row ends in spaces: " << line;
       std::vector<std::pair<int, std::string>> row;
       for (std::size_t at = 0; at < line.size();) {
         const std::size_t end = std::min(line.find(' ', at), line.size());

@@ -19,14 +19,16 @@ ScreenSize fake_screen_size() {
 
 bool fake_is_terminal() { return fake_console.terminal; }
 
-int fake_wait_key() {
+int fake_wait_key(std::string_view blanking) {
+  fake_console.blanking = blanking;
   const std::size_t index = fake_console.keys_asked++;
   return index < fake_console.keys.size() ? fake_console.keys[index] : KEY_NONE;
 }
 
 }  // namespace
 
-const Console FAKE_CONSOLE = {fake_screen_size, fake_is_terminal, fake_wait_key};
+const Console FAKE_CONSOLE = {fake_screen_size, fake_is_terminal, fake_wait_key, Blanking::line_start};
+const Console FAKE_WINDOWS_CONSOLE = {fake_screen_size, fake_is_terminal, fake_wait_key, Blanking::behind_spaces};
 
 int count_items(const Items& items) {
   int count = 0;
@@ -44,12 +46,12 @@ Captured run_main(const std::vector<std::string>& arguments, wordgames::Env env,
                    args, env);
 }
 
-Captured lay_out_text(const Settings& s, const std::string& input, int& items_held) {
+Captured lay_out_text(const Settings& s, const std::string& input, int& items_held, const Console& console) {
   std::FILE* in = stream_with(input);
   items_held = 0;
   Captured outcome = capture_run(
       [&](wordgames::Writer& out, const wordgames::Env& env) {
-        RunState run(fileno(in), env, out, FAKE_CONSOLE);
+        RunState run(fileno(in), env, out, console);
         lay_out_batch(s, run, read_items(s, run));
         items_held = count_items(run.items);
       },

@@ -21,12 +21,14 @@ struct FakeConsole {
   std::vector<int> keys;  // given at the pauses in turn; then KEY_NONE
   int keys_asked = 0;
   int screen_asked = 0;
+  std::string blanking;  // what the last wait was given to blank the prompt with
 };
 extern FakeConsole fake_console;
 
-// The console services answered from fake_console; the output is flushed
-// as for a terminal.
+// The console services answered from fake_console: a POSIX terminal's
+// blanking, or the Windows console's.
 extern const Console FAKE_CONSOLE;
+extern const Console FAKE_WINDOWS_CONSOLE;
 
 // The number of items held.
 int count_items(const Items& items);
@@ -36,9 +38,10 @@ int count_items(const Items& items);
 Captured run_main(const std::vector<std::string>& arguments, wordgames::Env env = {},
                   std::size_t chunk_size = ITEM_CHUNK_SIZE);
 
-// Reads `input` into items and lays the batch out, as a run does; gives in
-// `items_held` the items still held when it returned.
-Captured lay_out_text(const Settings& s, const std::string& input, int& items_held);
+// Reads `input` into items and lays the batch out at the console, as a run
+// does; gives in `items_held` the items still held when it returned.
+Captured lay_out_text(const Settings& s, const std::string& input, int& items_held,
+                      const Console& console = FAKE_CONSOLE);
 
 // Settings for a layout: width, height, pausing, blank lines.
 Settings layout_settings(int width, int height, bool pause, bool blank);

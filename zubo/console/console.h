@@ -4,6 +4,8 @@
 // systems, windows_console.cpp the Windows console.
 #pragma once
 
+#include <string_view>
+
 #include "writer.h"
 
 // The size of the text screen in character columns and lines.
@@ -39,9 +41,12 @@ bool output_is_terminal();
 // Waits for one key on the controlling terminal (never standard input),
 // without echo, and gives its code. The terminal's settings are put back as
 // they were before it returns, and also when SIGINT, SIGTERM or SIGHUP
-// arrive during the wait (the program then dies of that signal as usual).
-// Gives KEY_NONE at once when no terminal can be read. On Windows the key
-// comes from the console's input, whatever standard input is.
+// arrive during the wait; then `blanking`, the bytes that take the prompt
+// off the screen, are written to standard output, and the program dies of
+// that signal as usual. Gives KEY_NONE at once when no terminal can be
+// read. On Windows the key comes from the console's input, whatever
+// standard input is, and `blanking` is not used: Ctrl+C there ends the
+// program as the console does.
 //
 // On a POSIX terminal, a stop during the wait (Ctrl+Z, or SIGTSTP, SIGTTIN
 // or SIGTTOU) puts the terminal's settings back first, then stops the
@@ -52,14 +57,25 @@ bool output_is_terminal();
 // again. A program in the background never touches the terminal's
 // settings on a signal: they are the foreground job's. The Windows console
 // never gives KEY_RESUMED.
-int wait_key();
+int wait_key(std::string_view blanking);
+
+// How a prompt is taken off the screen once a key has answered it: a
+// carriage return and 44 spaces, fewer on a screen not wider than that (a
+// line never reaches the screen's last column, so it never wraps). On a
+// POSIX terminal the spaces cover a longer prompt too, and a second
+// carriage return follows, so the cursor is at the start of an empty line
+// whatever comes next, the shell's prompt included; on the Windows console
+// the cursor stays behind the spaces.
+enum class Blanking { behind_spaces, line_start };
 
 // The console services a run calls; the program passes the terminal's, a
 // test or a fuzzer its own.
 struct Console {
   ScreenSize (*get_screen_size)();
   bool (*output_is_terminal)();
-  int (*wait_key)();
+  int (*wait_key)(std::string_view blanking);
+  Blanking blanking;
 };
 
-inline constexpr Console TERMINAL_CONSOLE = {get_screen_size, output_is_terminal, wait_key};
+// The services of the terminal the program runs at.
+extern const Console TERMINAL_CONSOLE;

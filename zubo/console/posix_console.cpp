@@ -5,8 +5,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include "console.h"
 #include "utf8.h"
@@ -61,15 +63,22 @@ bool take_resumption() {
   return resumed;
 }
 
-// The state that the signal handlers need to put the terminal back.
+// The state that the signal handlers need to put the terminal back, and
+// the bytes that take the prompt off the screen.
 termios saved_settings;
 volatile std::sig_atomic_t settings_changed = 0;
 volatile std::sig_atomic_t key_fd = -1;
+char prompt_blanking[128];
+volatile std::sig_atomic_t prompt_blanking_length = 0;
+
+// Whether the program is the terminal's foreground job; in the background
+// the terminal's settings and its screen are the foreground job's.
+bool in_foreground() { return tcgetpgrp(key_fd) == getpgrp(); }
 
 // Puts the terminal's settings back, unless the program is in the
-// background, where the terminal's settings are the foreground job's.
+// background.
 void put_settings_back() {
-  if (settings_changed && tcgetpgrp(key_fd) == getpgrp()) {
+  if (settings_changed && in_foreground()) {
     tcsetattr(key_fd, TCSANOW, &saved_settings);
   }
 }
@@ -87,7 +96,13 @@ void raise_by_default(int signal_number) {
   raise(signal_number);
 }
 
+// Takes the prompt off the screen and puts the terminal back; the program
+// then dies of the signal.
 extern "C" void restore_and_reraise(int signal_number) {
+  if (settings_changed && in_foreground() &&
+      write(STDOUT_FILENO, prompt_blanking, static_cast<std::size_t>(prompt_blanking_length)) < 0) {
+    // Nothing more can be done for the screen.
+  }
   put_settings_back();
   raise_by_default(signal_number);
 }
@@ -269,7 +284,9 @@ ScreenSize get_screen_size() {
 
 bool output_is_terminal() { return isatty(STDOUT_FILENO) == 1; }
 
-int wait_key() {
+const Console TERMINAL_CONSOLE = {get_screen_size, output_is_terminal, wait_key, Blanking::line_start};
+
+int wait_key(std::string_view blanking) {
   const int fd = terminal_fd();
   termios settings;
   if (fd < 0 || tcgetattr(fd, &settings) != 0) {
@@ -277,6 +294,9 @@ int wait_key() {
   }
   make_resume_pipe();
   take_resumption();
+  const std::size_t length = std::min(blanking.size(), sizeof prompt_blanking);
+  std::memcpy(prompt_blanking, blanking.data(), length);
+  prompt_blanking_length = static_cast<std::sig_atomic_t>(length);
   saved_settings = settings;
   key_fd = fd;
   catch_signals();

@@ -97,7 +97,9 @@ bool output_is_terminal() {
   return output != INVALID_HANDLE_VALUE && GetConsoleMode(output, &mode) != 0;
 }
 
-int wait_key() {
+const Console TERMINAL_CONSOLE = {get_screen_size, output_is_terminal, wait_key, Blanking::behind_spaces};
+
+int wait_key(std::string_view) {
   if (repeats_left > 0) {
     --repeats_left;
     return repeated_key;

@@ -33,9 +33,23 @@ const std::string FLOW_PAGE_1 =
     "item05   item11   item17   item23\n"
     "item06   item12   item18   item24\n";
 
-const std::string BLANKING = "\r" + std::string(44, ' ');
+// The blanked prompt leaves the cursor at the start of an empty line; on a
+// terminal of 40 columns the spaces stop short of the last column, where
+// they would wrap.
+const std::string BLANKING = "\r" + std::string(39, ' ') + "\r";
 const std::string ALL_PAGES_WITH_PROMPTS =
     FIFTY_PAGE_1 + FIFTY_PROMPT_1 + BLANKING + "\n" + FIFTY_PAGE_2 + FIFTY_PROMPT_2 + BLANKING + "\n" + FIFTY_PAGE_3;
+
+// The fifty items on a terminal of 30 by 6: three columns of 5 rows a
+// page, and the prompt cut to 29 characters so that it does not wrap.
+const std::string NARROW_PAGE_1 =
+    "item01   item06   item11\n"
+    "item02   item07   item12\n"
+    "item03   item08   item13\n"
+    "item04   item09   item14\n"
+    "item05   item10   item15\n";
+const std::string NARROW_PROMPT = "[15/50] Press any key to cont";
+const std::string NARROW_BLANKING = "\r" + std::string(29, ' ') + "\r";
 
 PtyOptions terminal_40_by_6() {
   PtyOptions options;
@@ -86,6 +100,12 @@ TEST_P(PagingTest, ShowsPagesAndEndsWithStatus0) {
   EXPECT_EQ(session.screen, on_terminal(c.screen));
   EXPECT_EQ(session.piped_output, c.piped_output);
   EXPECT_TRUE(same_settings(session.before, after)) << "the terminal's settings changed";
+}
+
+PtyOptions terminal_30_by_6() {
+  PtyOptions options = terminal_40_by_6();
+  options.columns = 30;
+  return options;
 }
 
 PtyOptions with_input_from_pipe() {
@@ -143,6 +163,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"[24/50] Press any key to continue...", "q"}},
                    FLOW_PAGE_1 + "[24/50] Press any key to continue..." + BLANKING,
                    ""},
+        PagingCase{"prompt_cut_to_a_narrow_terminal",
+                   {},
+                   terminal_30_by_6(),
+                   {{NARROW_PROMPT, "q"}},
+                   NARROW_PAGE_1 + NARROW_PROMPT + NARROW_BLANKING,
+                   ""},
         PagingCase{"continuous_display",
                    {"-c"},
                    terminal_40_by_6(),
@@ -177,6 +203,7 @@ struct SignalCase {
 class SignalTest : public testing::TestWithParam<SignalCase> {};
 PRINT_CASE_BY_NAME(SignalCase)
 
+// The prompt is blanked too, so the shell's prompt starts on an empty line.
 TEST_P(SignalTest, DiesOfItWithTheTerminalRestored) {
   if (under_emulator()) {
     GTEST_SKIP() << POSIX_ONLY;
@@ -195,6 +222,7 @@ TEST_P(SignalTest, DiesOfItWithTheTerminalRestored) {
   const int status = finish(session, after);
   EXPECT_TRUE(WIFSIGNALED(status)) << "wait status " << status;
   EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : 0, c.signal_number);
+  EXPECT_EQ(session.screen, on_terminal(FIFTY_PAGE_1 + FIFTY_PROMPT_1 + BLANKING));
   EXPECT_TRUE(same_settings(session.before, after)) << "the terminal's settings changed";
 }
 

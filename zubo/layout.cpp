@@ -234,11 +234,26 @@ void pause_for_key(RunState& run, std::int32_t shown_items, std::int32_t batch_s
 
 }  // namespace
 
-void lay_out_batch(const Settings& s, RunState& run, std::int32_t batch_size) {
+void take_screen_size(Settings& s, ScreenSize screen) {
+  if (s.width_from_screen) {
+    s.width = screen.columns;
+  }
+  if (s.height_from_screen) {
+    s.height = s.blank_between ? screen.rows - 1 : screen.rows;
+  }
+}
+
+void lay_out_batch(const Settings& settings, RunState& run, std::int32_t batch_size) {
+  Settings s = settings;
   Page page;
   std::int32_t remaining = batch_size;
   Item* page_start = run.items.item_list;
   while (remaining > 0) {
+    if (s.width_from_screen || s.height_from_screen) {
+      // The terminal may have changed its size since the last page, at a
+      // pause say.
+      take_screen_size(s, run.console.get_screen_size());
+    }
     if (choose_columns(s, run.items.longest_item, page, page_start, remaining)) {
       page_start = print_page(run.out, page);
     } else {

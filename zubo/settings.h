@@ -7,4 +7,9 @@ struct Settings {
   bool pause_pages = true;
   bool blank_between = true;
   const char* input_path = nullptr;  // null: standard input
+  // The width and the height that the command line left to the screen,
+  // while they follow the terminal the output goes to: they are read from
+  // it again before each page.
+  bool width_from_screen = false;
+  bool height_from_screen = false;
 };

@@ -7,17 +7,16 @@
 
 Settings settings_for_run(int argc, char** argv, wordgames::Writer& out, const Console& console) {
   Settings s = parse_arguments(argc, argv, out);
-  if (s.width == -1 || s.height == -1) {
-    const ScreenSize screen = console.get_screen_size();
-    if (s.width == -1) {
-      s.width = screen.columns;
-    }
-    if (s.height == -1) {
-      s.height = s.blank_between ? screen.rows - 1 : screen.rows;
-    }
+  s.width_from_screen = s.width == -1;
+  s.height_from_screen = s.height == -1;
+  if (s.width_from_screen || s.height_from_screen) {
+    take_screen_size(s, console.get_screen_size());
   }
   if (!console.output_is_terminal()) {
+    // Redirected output neither pauses nor follows a terminal.
     s.pause_pages = false;
+    s.width_from_screen = false;
+    s.height_from_screen = false;
   }
   return s;
 }

@@ -59,15 +59,17 @@ TEST_P(RunTest, TakesDefaultsFromTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Defaults, RunTest,
-    testing::Values(RunCase{"screen_80_by_25", {}, {80, 25}, true, 80, 24, true, 1},
-                    RunCase{"flow_takes_all_rows", {"-f"}, {80, 25}, true, 80, 25, true, 1},
-                    RunCase{"screen_132_by_43", {}, {132, 43}, true, 132, 42, true, 1},
-                    RunCase{"explicit_height_kept", {"-h", "7"}, {80, 25}, true, 80, 7, true, 1},
-                    RunCase{"explicit_height_kept_with_flow", {"-fh7"}, {80, 25}, true, 80, 7, true, 1},
-                    RunCase{"explicit_width", {"-w", "4"}, {80, 25}, true, 4, 24, true, 1},
+    // At a terminal the size is asked at the start and again before the
+    // page, unless the command line gives both; redirected output asks once.
+    testing::Values(RunCase{"screen_80_by_25", {}, {80, 25}, true, 80, 24, true, 2},
+                    RunCase{"flow_takes_all_rows", {"-f"}, {80, 25}, true, 80, 25, true, 2},
+                    RunCase{"screen_132_by_43", {}, {132, 43}, true, 132, 42, true, 2},
+                    RunCase{"explicit_height_kept", {"-h", "7"}, {80, 25}, true, 80, 7, true, 2},
+                    RunCase{"explicit_height_kept_with_flow", {"-fh7"}, {80, 25}, true, 80, 7, true, 2},
+                    RunCase{"explicit_width", {"-w", "4"}, {80, 25}, true, 4, 24, true, 2},
                     RunCase{"both_given_screen_not_asked", {"-w50", "-h9"}, {1, 1}, true, 50, 9, true, 0},
                     RunCase{"redirected_output_never_pauses", {}, {80, 25}, false, 80, 24, false, 1},
-                    RunCase{"continuous", {"-c"}, {80, 25}, true, 80, 24, false, 1}),
+                    RunCase{"continuous", {"-c"}, {80, 25}, true, 80, 24, false, 2}),
     case_name<RunCase>);
 
 TEST(RunProgram, FileThatCannotBeOpened) {

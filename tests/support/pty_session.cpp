@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -153,6 +154,11 @@ bool wait_for_key_mode(PtySession& session) {
 void type_keys(PtySession& session, const std::string& keys) {
   const ssize_t sent = write(session.master, keys.data(), keys.size());
   EXPECT_EQ(sent, static_cast<ssize_t>(keys.size()));
+}
+
+void resize_terminal(PtySession& session, unsigned short columns, unsigned short rows) {
+  const winsize size = {rows, columns, 0, 0};
+  EXPECT_EQ(ioctl(session.master, TIOCSWINSZ, &size), 0) << std::strerror(errno);
 }
 
 int finish(PtySession& session, termios& after) {

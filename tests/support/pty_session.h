@@ -44,6 +44,11 @@ bool wait_for_key_mode(PtySession& session);
 // Types the bytes at the terminal.
 void type_keys(PtySession& session, const std::string& keys);
 
+// Gives the terminal a new size, as a terminal window does when the user
+// resizes it: the system then sends SIGWINCH to the program in the
+// foreground.
+void resize_terminal(PtySession& session, unsigned short columns, unsigned short rows);
+
 // Reads the rest, waits for the program to end, gives its wait status and
 // puts the terminal's settings at the end in `after`; closes the terminal.
 int finish(PtySession& session, termios& after);

@@ -49,6 +49,20 @@ const std::string NARROW_PAGE_1 =
     "item04   item09   item14\n"
     "item05   item10   item15\n";
 const std::string NARROW_PROMPT = "[15/50] Press any key to cont";
+
+// The second page of the fifty items once the terminal of 40 by 6 has
+// become 30 by 4 at the first prompt: three columns of 3 rows; and with
+// -w 40 four columns of 3 rows, wider than the terminal as asked.
+const std::string RESIZED_PAGE_2 =
+    "item21   item24   item27\n"
+    "item22   item25   item28\n"
+    "item23   item26   item29\n";
+const std::string RESIZED_PROMPT_2 = "[29/50] Press any key to cont";
+const std::string RESIZED_PAGE_2_WIDTH_40 =
+    "item21   item24   item27   item30\n"
+    "item22   item25   item28   item31\n"
+    "item23   item26   item29   item32\n";
+const std::string RESIZED_PROMPT_2_WIDTH_40 = "[32/50] Press any key to cont";
 const std::string NARROW_BLANKING = "\r" + std::string(29, ' ') + "\r";
 
 PtyOptions terminal_40_by_6() {
@@ -65,12 +79,21 @@ void answer_prompt(PtySession& session, const std::string& prompt, const std::st
   type_keys(session, keys);
 }
 
+// A prompt awaited and the keys typed at it, the terminal resized first
+// when a size is given.
+struct Answer {
+  std::string prompt;
+  std::string keys;
+  unsigned short columns = 0;
+  unsigned short rows = 0;
+};
+
 struct PagingCase {
   const char* name;
   std::vector<std::string> options;  // the list file's name follows them
   PtyOptions terminal;
-  std::vector<std::pair<std::string, std::string>> answers;  // prompt, keys typed at it
-  std::string screen;                                        // what the terminal shows, line feeds as such
+  std::vector<Answer> answers;
+  std::string screen;  // what the terminal shows, line feeds as such
   std::string piped_output;
 };
 
@@ -91,8 +114,12 @@ TEST_P(PagingTest, ShowsPagesAndEndsWithStatus0) {
     arguments.push_back(list.path);
   }
   PtySession session = start_on_pty(program_path("zubo"), arguments, terminal);
-  for (const auto& [prompt, keys] : c.answers) {
-    answer_prompt(session, prompt, keys);
+  for (const Answer& answer : c.answers) {
+    if (answer.columns != 0) {
+      ASSERT_TRUE(wait_for_text(session, answer.prompt)) << "no prompt " << answer.prompt << " in:\n" << session.screen;
+      resize_terminal(session, answer.columns, answer.rows);
+    }
+    answer_prompt(session, answer.prompt, answer.keys);
   }
   termios after;
   const int status = finish(session, after);
@@ -168,6 +195,20 @@ INSTANTIATE_TEST_SUITE_P(
                    terminal_30_by_6(),
                    {{NARROW_PROMPT, "q"}},
                    NARROW_PAGE_1 + NARROW_PROMPT + NARROW_BLANKING,
+                   ""},
+        PagingCase{
+            "resized_at_a_pause_next_page_fits",
+            {},
+            terminal_40_by_6(),
+            {{FIFTY_PROMPT_1, "x", 30, 4}, {RESIZED_PROMPT_2, "q"}},
+            FIFTY_PAGE_1 + FIFTY_PROMPT_1 + BLANKING + "\n" + RESIZED_PAGE_2 + RESIZED_PROMPT_2 + NARROW_BLANKING,
+            ""},
+        PagingCase{"resized_at_a_pause_given_width_kept",
+                   {"-w", "40"},
+                   terminal_40_by_6(),
+                   {{FIFTY_PROMPT_1, "x", 30, 4}, {RESIZED_PROMPT_2_WIDTH_40, "q"}},
+                   FIFTY_PAGE_1 + FIFTY_PROMPT_1 + BLANKING + "\n" + RESIZED_PAGE_2_WIDTH_40 +
+                       RESIZED_PROMPT_2_WIDTH_40 + NARROW_BLANKING,
                    ""},
         PagingCase{"continuous_display",
                    {"-c"},

@@ -1,18 +1,43 @@
 #include "zubo_main.h"
 
+#include <cstdlib>
+
 #include "command_line.h"
 #include "input.h"
 #include "layout.h"
+#include "number.h"
 #include "run_state.h"
+
+namespace {
+
+// The number in the environment variable when it holds a positive decimal
+// number and nothing else; else `otherwise`.
+int positive_from_environment(const char* name, int otherwise) {
+  const char* text = std::getenv(name);
+  if (text == nullptr) {
+    return otherwise;
+  }
+  const wordgames::Number number = wordgames::read_number(text, wordgames::Sign::none);
+  return number.has_digits && *number.end == '\0' && number.value > 0 ? number.clamped() : otherwise;
+}
+
+}  // namespace
 
 Settings settings_for_run(int argc, char** argv, wordgames::Writer& out, const Console& console) {
   Settings s = parse_arguments(argc, argv, out);
   s.width_from_screen = s.width == -1;
   s.height_from_screen = s.height == -1;
+  const bool terminal = console.output_is_terminal();
   if (s.width_from_screen || s.height_from_screen) {
-    take_screen_size(s, console.get_screen_size());
+    ScreenSize screen = console.get_screen_size();
+    if (!terminal) {
+      // Output that goes elsewhere may be sized for a screen of COLUMNS by
+      // LINES.
+      screen = {positive_from_environment("COLUMNS", screen.columns), positive_from_environment("LINES", screen.rows)};
+    }
+    take_screen_size(s, screen);
   }
-  if (!console.output_is_terminal()) {
+  if (!terminal) {
     // Redirected output neither pauses nor follows a terminal.
     s.pause_pages = false;
     s.width_from_screen = false;

@@ -11,7 +11,10 @@
 
 // The settings of the command line, with the width and the height that it
 // does not give taken from the console's screen, and no pauses when the
-// output is no terminal. A message or a help text on `out` ends the run.
+// output is no terminal; such output takes its width from COLUMNS and its
+// screen's rows from LINES where they hold positive numbers. At a terminal
+// the size not given follows the terminal's (see lay_out_batch). A message
+// or a help text on `out` ends the run.
 Settings settings_for_run(int argc, char** argv, wordgames::Writer& out, const Console& console);
 
 // Runs zubo: reads the named file or env.in, writes the pages to env.out

@@ -69,7 +69,7 @@ PtySession start_on_pty(const std::string& program, const std::vector<std::strin
       close(out_pipe[0]);
       close(out_pipe[1]);
     }
-    become_program(program, arguments);
+    become_program(program, arguments, false, options.environment);
   }
   if (slave >= 0) {
     close(slave);

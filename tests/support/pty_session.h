@@ -15,8 +15,9 @@ struct PtyOptions {
   unsigned short rows = 25;
   bool input_from_pipe = false;  // standard input is a pipe carrying `input`
   std::string input;
-  bool output_to_pipe = false;       // standard output is a pipe, read into `piped_output`
-  bool controlling_terminal = true;  // false: the terminal is only standard output
+  bool output_to_pipe = false;           // standard output is a pipe, read into `piped_output`
+  bool controlling_terminal = true;      // false: the terminal is only standard output
+  std::vector<std::string> environment;  // NAME=value entries, see become_program
 };
 
 struct PtySession {

@@ -57,7 +57,7 @@ void open_as(int fd, const std::string& path, int flags) {
   if (!run.cwd.empty() && chdir(run.cwd.c_str()) != 0) _exit(126);
   limit(RLIMIT_AS, run.address_space_limit);
   limit(RLIMIT_DATA, run.data_limit);
-  become_program(program, run.args, run.ignore_sigpipe);
+  become_program(program, run.args, run.ignore_sigpipe, run.environment);
 }
 
 void close_fd(int& fd) {
@@ -79,8 +79,17 @@ void prepare_for_children() {
   signal(SIGPIPE, SIG_IGN);
 }
 
-void become_program(const std::string& program, const std::vector<std::string>& arguments, bool ignore_sigpipe) {
+void become_program(const std::string& program, const std::vector<std::string>& arguments, bool ignore_sigpipe,
+                    const std::vector<std::string>& environment) {
   signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL);
+  unsetenv("COLUMNS");
+  unsetenv("LINES");
+  for (const std::string& entry : environment) {
+    const std::size_t equals = entry.find('=');
+    if (equals == std::string::npos || setenv(entry.substr(0, equals).c_str(), entry.c_str() + equals + 1, 1) != 0) {
+      _exit(126);
+    }
+  }
   exec_program(program, arguments);
 }
 

@@ -11,14 +11,15 @@
 // would: standard input and output pipes, the test's working folder, no
 // limit, SIGPIPE as the system sets it.
 struct ProgramRun {
-  std::vector<std::string> args{};     // arguments after argument 0
-  std::string input{};                 // fed to standard input (a pipe, or typed at the terminal)
-  bool stdin_terminal = false;         // give it a pseudo-terminal as standard input instead
-  std::string stdin_path{};            // or this file (a device, say) as standard input
-  std::string cwd{};                   // working folder; empty: the test's own
-  std::string stdout_path{};           // send standard output to this file instead of a pipe
-  std::size_t close_output_after = 0;  // if not 0: close the output pipe once this much has come
-  bool ignore_sigpipe = false;         // start it with SIGPIPE ignored
+  std::vector<std::string> args{};         // arguments after argument 0
+  std::string input{};                     // fed to standard input (a pipe, or typed at the terminal)
+  bool stdin_terminal = false;             // give it a pseudo-terminal as standard input instead
+  std::string stdin_path{};                // or this file (a device, say) as standard input
+  std::string cwd{};                       // working folder; empty: the test's own
+  std::string stdout_path{};               // send standard output to this file instead of a pipe
+  std::size_t close_output_after = 0;      // if not 0: close the output pipe once this much has come
+  bool ignore_sigpipe = false;             // start it with SIGPIPE ignored
+  std::vector<std::string> environment{};  // see become_program
   // Memory limits in bytes, 0 for none. The address space counts every
   // mapping, the program's own and its libraries'; the data limit counts
   // its heap, which a program under an emulator shares with the emulator.
@@ -77,6 +78,8 @@ int exit_status(int wait_status);
 void prepare_for_children();
 
 // In the child: becomes the program (see exec_program) with SIGPIPE as it
-// is outside the tests, or ignored.
+// is outside the tests, or ignored. COLUMNS and LINES, which a shell keeps
+// to itself unless the user exports them, are taken out of its environment;
+// then each entry of `environment`, NAME=value, is put in.
 [[noreturn]] void become_program(const std::string& program, const std::vector<std::string>& arguments,
-                                 bool ignore_sigpipe = false);
+                                 bool ignore_sigpipe = false, const std::vector<std::string>& environment = {});

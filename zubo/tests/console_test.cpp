@@ -135,6 +135,12 @@ PtyOptions terminal_30_by_6() {
   return options;
 }
 
+PtyOptions with_environment(std::vector<std::string> environment) {
+  PtyOptions options = terminal_40_by_6();
+  options.environment = std::move(environment);
+  return options;
+}
+
 PtyOptions with_input_from_pipe() {
   PtyOptions options = terminal_40_by_6();
   options.input_from_pipe = true;
@@ -144,6 +150,16 @@ PtyOptions with_input_from_pipe() {
 PtyOptions with_output_to_pipe() {
   PtyOptions options = terminal_40_by_6();
   options.output_to_pipe = true;
+  return options;
+}
+
+// Output through a pipe on a terminal of the given size, with the
+// environment given.
+PtyOptions output_to_pipe_with(unsigned short columns, unsigned short rows, std::vector<std::string> environment) {
+  PtyOptions options = with_output_to_pipe();
+  options.columns = columns;
+  options.rows = rows;
+  options.environment = std::move(environment);
   return options;
 }
 
@@ -224,6 +240,26 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    "",
                    FIFTY_PAGE_1 + "\n" + FIFTY_PAGE_2 + "\n" + FIFTY_PAGE_3},
+        // COLUMNS and LINES come before the controlling terminal's size,
+        // each for itself; output to the terminal takes the terminal's.
+        PagingCase{"output_to_pipe_width_of_columns",
+                   {},
+                   output_to_pipe_with(30, 6, {"COLUMNS=40"}),
+                   {},
+                   "",
+                   FIFTY_PAGE_1 + "\n" + FIFTY_PAGE_2 + "\n" + FIFTY_PAGE_3},
+        PagingCase{"output_to_pipe_rows_of_lines",
+                   {},
+                   output_to_pipe_with(40, 4, {"LINES=6"}),
+                   {},
+                   "",
+                   FIFTY_PAGE_1 + "\n" + FIFTY_PAGE_2 + "\n" + FIFTY_PAGE_3},
+        PagingCase{"output_to_terminal_columns_and_lines_not_read",
+                   {"-c"},
+                   with_environment({"COLUMNS=20", "LINES=3"}),
+                   {},
+                   FIFTY_PAGE_1 + "\n" + FIFTY_PAGE_2 + "\n" + FIFTY_PAGE_3,
+                   ""},
         // Output to a terminal, but no controlling terminal to read a key
         // from: the prompts show and the output goes on.
         PagingCase{"no_key_to_be_read_no_pause", {}, without_controlling_terminal(), {}, ALL_PAGES_WITH_PROMPTS, ""},

@@ -15,6 +15,7 @@
 #include "pty_session.h"
 #include "run_program.h"
 #include "temp_dir.h"
+#include "zubo_samples.h"
 
 namespace {
 
@@ -156,6 +157,54 @@ TEST(Program, AnAbsolutePathNamesAFile) {
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);
 }
+
+struct EnvironmentCase {
+  const char* name;
+  std::vector<std::string> options;
+  std::vector<std::string> environment;
+  std::string out;
+};
+
+class EnvironmentTest : public testing::TestWithParam<EnvironmentCase> {};
+PRINT_CASE_BY_NAME(EnvironmentCase)
+
+// Output that is not a terminal takes the width from COLUMNS and the
+// screen's rows from LINES, where they hold a positive number and -w or -h
+// do not say otherwise; without them the screen is 80 by 25.
+TEST_P(EnvironmentTest, SizesRedirectedOutput) {
+  const EnvironmentCase& c = GetParam();
+  const ProgramResult result = zubo({.args = c.options, .input = numbered_items(8), .environment = c.environment});
+  EXPECT_EQ(result.out, c.out);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+}
+
+const std::string EIGHT_IN_ONE_ROW = "item01   item02   item03   item04   item05   item06   item07   item08\n";
+const std::string EIGHT_IN_PAGES_OF_2 = "item01   item03\nitem02   item04\n\nitem05   item07\nitem06   item08\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, EnvironmentTest,
+    testing::Values(EnvironmentCase{"none", {}, {}, EIGHT_IN_ONE_ROW},
+                    EnvironmentCase{"columns_and_lines", {}, {"COLUMNS=20", "LINES=3"}, EIGHT_IN_PAGES_OF_2},
+                    EnvironmentCase{"columns_alone",
+                                    {},
+                                    {"COLUMNS=20"},
+                                    "item01   item05\nitem02   item06\nitem03   item07\nitem04   item08\n"},
+                    EnvironmentCase{"lines_with_the_width_given", {"-w", "20"}, {"LINES=3"}, EIGHT_IN_PAGES_OF_2},
+                    EnvironmentCase{"lines_all_rows_with_flow",
+                                    {"-f"},
+                                    {"COLUMNS=20", "LINES=3"},
+                                    "item01   item04\nitem02   item05\nitem03   item06\nitem07   item08\n"},
+                    EnvironmentCase{"width_given_wins", {"-w", "80"}, {"COLUMNS=20"}, EIGHT_IN_ONE_ROW},
+                    EnvironmentCase{"leading_zeros", {}, {"COLUMNS=0020", "LINES=03"}, EIGHT_IN_PAGES_OF_2},
+                    EnvironmentCase{"zero", {}, {"COLUMNS=0"}, EIGHT_IN_ONE_ROW},
+                    EnvironmentCase{"negative", {}, {"COLUMNS=-20"}, EIGHT_IN_ONE_ROW},
+                    EnvironmentCase{"plus_sign", {}, {"COLUMNS=+20"}, EIGHT_IN_ONE_ROW},
+                    EnvironmentCase{"leading_space", {}, {"COLUMNS= 20"}, EIGHT_IN_ONE_ROW},
+                    EnvironmentCase{"trailing_letters", {}, {"COLUMNS=20x"}, EIGHT_IN_ONE_ROW},
+                    EnvironmentCase{"empty", {}, {"COLUMNS="}, EIGHT_IN_ONE_ROW},
+                    EnvironmentCase{"not_a_number", {}, {"COLUMNS=wide", "LINES=tall"}, EIGHT_IN_ONE_ROW}),
+    case_name<EnvironmentCase>);
 
 // Lines typed at the terminal end with one end-of-input key, as for cat.
 TEST(Program, OneEndOfInputEndsTypedLines) {

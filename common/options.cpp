@@ -40,4 +40,9 @@ char* ArgScanner::take_value() {
   return argv_[++index_];
 }
 
+void fail_unknown_option(const ArgScanner& args, Writer& out) {
+  const char letter = args.letter();
+  fail(out, {"Error: unknown option '", std::string_view(&letter, 1), "'.\n"});
+}
+
 }  // namespace wordgames

@@ -5,6 +5,8 @@
 // whole first argument.
 #pragma once
 
+#include "writer.h"
+
 namespace wordgames {
 
 // What the first argument alone asks for.
@@ -38,6 +40,9 @@ class ArgScanner {
   int index_ = 0;
   char* letter_ = nullptr;  // the option letter reached, inside argv_[index_]
 };
+
+// Ends the run with "Error: unknown option 'x'.", x the letter reached.
+[[noreturn]] void fail_unknown_option(const ArgScanner& args, Writer& out);
 
 // What a command line without arguments asks for.
 enum class NoArguments { show_help, nothing };

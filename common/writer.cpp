@@ -71,8 +71,31 @@ void write_message(int fd, std::string_view message) {
   }
 }
 
-void fail(Writer& to, std::string_view message) {
-  to.text(message);
+void Writer::message(std::initializer_list<std::string_view> parts, WindowsStream windows) {
+  if (MESSAGES_AMONG_RESULTS && windows == WindowsStream::output) {
+    for (std::string_view part : parts) text(part);
+    return;
+  }
+  flush();
+  // Gathered in the buffer, now empty; a part longer than it goes alone.
+  for (std::string_view part : parts) {
+    if (part.size() > sizeof buffer_ - used_) {
+      write_message(err_fd_, std::string_view(buffer_, used_));
+      used_ = 0;
+    }
+    if (part.size() >= sizeof buffer_) {
+      write_message(err_fd_, part);
+      continue;
+    }
+    std::memcpy(buffer_ + used_, part.data(), part.size());
+    used_ += part.size();
+  }
+  write_message(err_fd_, std::string_view(buffer_, used_));
+  used_ = 0;
+}
+
+void fail(Writer& to, std::initializer_list<std::string_view> message) {
+  to.message(message, WindowsStream::output);
   end_run(1);
 }
 

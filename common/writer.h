@@ -2,9 +2,16 @@
 #pragma once
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 
 namespace wordgames {
+
+// Where a message goes in the Windows build: among the results on standard
+// output for a message that ends a run, on standard error for zubo's
+// warning and its errors of reading. Elsewhere every message goes to
+// standard error.
+enum class WindowsStream { output, error };
 
 // Writes through a buffer of its own. A write that fails ends the run with
 // status 1: with "<program>: write error: <reason>" on the error
@@ -40,6 +47,12 @@ class Writer {
   void format(const char* format, ...) __attribute__((format(printf, 2, 3)));
   // Writes what is buffered.
   void flush();
+  // Writes a message made of the parts, after the results buffered, so
+  // that they come first wherever both streams go. On standard error
+  // (unless `windows` says otherwise on Windows) it is written at once, in
+  // one write where it fits the buffer, as well as it can: a message has
+  // nowhere further to be reported.
+  void message(std::initializer_list<std::string_view> parts, WindowsStream windows);
   bool failed() const { return failed_; }
 
  private:
@@ -58,9 +71,10 @@ class Writer {
 // on standard error, which have nowhere further to be reported.
 void write_message(int fd, std::string_view message);
 
-// Writes the message and ends the run with status 1: the one way an error
-// ends a run.
-[[noreturn]] void fail(Writer& to, std::string_view message);
+// Writes the message made of the parts (see Writer::message) and ends the
+// run with status 1: the one way an error ends a run.
+[[noreturn]] void fail(Writer& to, std::initializer_list<std::string_view> message);
+[[noreturn]] inline void fail(Writer& to, std::string_view message) { fail(to, {message}); }
 
 // Runs `body`, which returns a status or throws RunEnd, then writes what
 // `out` holds; a write that fails makes the status 1.

@@ -8,10 +8,12 @@
 #include <csignal>
 #include <string>
 
+#include "capture.h"
+
 namespace {
 
-using wordgames::RunEnd;
 using wordgames::run_to_end;
+using wordgames::RunEnd;
 using wordgames::Writer;
 
 // Everything that can be read from the descriptor now.
@@ -85,16 +87,37 @@ TEST(Writer, AReaderThatWentAwayEndsTheRunQuietly) {
   std::signal(SIGPIPE, SIG_DFL);
 }
 
+// A message goes to standard error once the results before it are out, on
+// either stream of the Windows build's choice; its parts come out whole.
+TEST(Writer, AMessageFollowsTheResultsWrittenBeforeIt) {
+  for (wordgames::WindowsStream windows : {wordgames::WindowsStream::output, wordgames::WindowsStream::error}) {
+    Pipe out, err;
+    Writer w(out.write_end, err.write_end, "prog");
+    w.text("result\n");
+    w.message({"Warning: ", "one", ".\n"}, windows);
+    EXPECT_EQ(drain(out.read_end), "result\n");
+    EXPECT_EQ(drain(err.read_end), "Warning: one.\n");
+    w.text("later\n");
+    w.flush();
+    EXPECT_EQ(drain(out.read_end), "later\n");
+  }
+  const std::string path(100000, 'p');  // more than the buffer holds
+  Captured run = capture_run([&](Writer& w) {
+    w.text("result\n");
+    wordgames::fail(w, {"Error: \"", path, "\".\n"});
+  });
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "result\n");
+  EXPECT_EQ(run.err, "Error: \"" + path + "\".\n");
+}
+
 TEST(RunToEnd, StatusOfTheBodyOrOfItsEnd) {
   Pipe out, err;
   Writer w(out.write_end, err.write_end, "prog");
   EXPECT_EQ(run_to_end(w, [] { return 0; }), 0);
-  EXPECT_EQ(run_to_end(w,
-                       [&]() -> int {
-                         wordgames::fail(w, "Error: no.\n");
-                       }),
-            1);
-  EXPECT_EQ(drain(out.read_end), "Error: no.\n");  // written when the run ends
+  EXPECT_EQ(run_to_end(w, [&]() -> int { wordgames::fail(w, "Error: no.\n"); }), 1);
+  EXPECT_EQ(drain(out.read_end), "");
+  EXPECT_EQ(drain(err.read_end), "Error: no.\n");
   EXPECT_EQ(run_to_end(w, []() -> int { wordgames::end_run(0); }), 0);
 }
 

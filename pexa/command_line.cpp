@@ -187,7 +187,7 @@ void apply_option(ArgScanner& args, char** argv, PexaSettings& s, Writer& out) {
       set_list_name(s.list_path, name, argv[0]);
       break;
     }
-    default: out.format("Error: unknown option '%c'.\n", c); wordgames::end_run(1);
+    default: wordgames::fail_unknown_option(args, out);
   }
 }
 

@@ -73,7 +73,7 @@ class CompiledRecord : public ::testing::TestWithParam<Expect> {};
 TEST_P(CompiledRecord, MatchesTheHandDerivedValues) {
   const Expect& e = GetParam();
   Compiled c = compile(e.pattern, e.lo, e.hi, e.diff);
-  ASSERT_EQ(c.run.status, -1) << c.run.out;
+  ASSERT_EQ(c.run.status, -1) << c.run.err;
   EXPECT_EQ(c.settings.min_len, e.min_len);
   EXPECT_EQ(c.settings.max_len, e.max_len);
   EXPECT_EQ(c.pat.need, e.need);
@@ -218,7 +218,8 @@ TEST_P(CompileFailure, EndsWithItsMessage) {
   const Failure& f = GetParam();
   Compiled c = compile(f.pattern, -1, -1, f.diff);
   EXPECT_EQ(c.run.status, 1);
-  EXPECT_EQ(c.run.out, f.message);
+  EXPECT_EQ(c.run.out, "");
+  EXPECT_EQ(c.run.err, f.message);
 }
 
 std::string many_sets() {

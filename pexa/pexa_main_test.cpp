@@ -31,13 +31,14 @@ TEST(HostileInProcess, HugePatterns) {
     std::vector<std::string> args;
     int status;
     std::string out;
+    std::string err{};
   } cases[] = {
       {{mb}, 0, ""},
       {{"-1", mb}, 0, ""},
       {{run_of("*", 1 << 20, 'a', "*")}, 0, ""},
-      {{std::string(1 << 20, '*')}, 1, "Error: pattern contains too many components.\n"},
+      {{std::string(1 << 20, '*')}, 1, "", "Error: pattern contains too many components.\n"},
       {{std::string(1 << 20, '?')}, 0, ""},
-      {{std::string(1 << 20, '[')}, 1, "Error: set missing ']'.\n"},
+      {{std::string(1 << 20, '[')}, 1, "", "Error: set missing ']'.\n"},
       {{run_of(";", 300 << 10, 'a')}, 0, ""},
       {{"5", run_of(";", 300 << 10, 'a')}, 0, "aaaaa\n"},
       {{"5", run_of(";", 300 << 10, 'a', "*")}, 0, "aaaaa\n"},
@@ -52,6 +53,7 @@ TEST(HostileInProcess, HugePatterns) {
     what += "... (" + std::to_string(c.args.back().size()) + ")";
     EXPECT_EQ(r.status, c.status) << what;
     EXPECT_EQ(r.out, c.out) << what;
+    EXPECT_EQ(r.err, c.err) << what;
   }
 }
 

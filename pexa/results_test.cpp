@@ -79,7 +79,8 @@ TEST(Balances, DecodedLettersAndTheirCharacters) {
   std::string word = "é" + std::string(48, 'b');
   EXPECT_EQ(run_pexa({"-b", ";é*"}, word + "\n").out, word + "\t+" + std::string(48, 'b') + "\n");
   Captured run = run_pexa({"-b", ";é*"}, word + "b\n");
-  EXPECT_EQ(run.out, "Error: buffer overflow.\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "Error: buffer overflow.\n");
 }
 
 TEST(LengthOrder, ByCharactersNotBytes) {
@@ -99,7 +100,8 @@ TEST(Balances, NinetyNineCharactersFitOneMoreIsAnOverflow) {
   EXPECT_EQ(run.out, word + "\t+" + std::string(48, 'b') + "\n");
   run = run_pexa({"-b", ";a*"}, "ok\n" + word + "'\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "Error: buffer overflow.\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "Error: buffer overflow.\n");
 }
 
 TEST(OutOfMemory, HeldLinesAreFlushedAndHoldingStartsAfresh) {
@@ -113,7 +115,8 @@ TEST(OutOfMemory, HeldLinesAreFlushedAndHoldingStartsAfresh) {
 TEST(OutOfMemory, ASecondFailureEndsTheRun) {
   Captured run = run_pexa({"-S", "1-3"}, "a\nbb\nzzz\nb\nc\nd\n", failing_memory(2, 2));
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(lines_of(run.out), (L{"zzz", "bb", "a", "Error: out of memory."}));
+  EXPECT_EQ(lines_of(run.out), (L{"zzz", "bb", "a"}));
+  EXPECT_EQ(run.err, "Error: out of memory.\n");
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ void apply_option(ArgScanner& args, char** argv, TrumoSettings& s, Writer& out) 
     case 's': s.sort_words = true; break;
     case 't': s.separator = '\t'; break;
     case '?': show_help(HelpText::usage, out);
-    default: out.format("Error: unknown option '%c'.\n", args.letter()); wordgames::end_run(1);
+    default: wordgames::fail_unknown_option(args, out);
   }
 }
 

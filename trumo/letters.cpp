@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -85,8 +86,10 @@ void prepare_letters(const char* letters_arg, const CharTables& tables, TrumoSet
     long long sum = 0;  // entries may be as large as an int can hold
     for (int i = 0; i < s.lengths_given; ++i) sum += ascending[i];
     if (sum != set.total_letters) {
-      out.format("Error: word lengths (%lld) don't agree with letters (%d).\n", sum, set.total_letters);
-      wordgames::end_run(1);
+      char message[100];
+      std::snprintf(message, sizeof message, "Error: word lengths (%lld) don't agree with letters (%d).\n", sum,
+                    set.total_letters);
+      wordgames::fail(out, message);
     }
     s.min_len = ascending[0];
     s.max_len = ascending[s.lengths_given - 1];

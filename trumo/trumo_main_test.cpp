@@ -41,7 +41,8 @@ const std::string list = "en\nlist\nxyz\nsilt\n";
 TEST(OutOfMemory, EveryBlockThatFailsEndsTheRunBeforeAnySet) {
   for (int blocks = 0; blocks < 4; ++blocks) {
     Captured run = run_trumo("listen", list, failing_memory(blocks));
-    EXPECT_EQ(run.out, "Error: out of memory.\n") << blocks;
+    EXPECT_EQ(run.out, "") << blocks;
+    EXPECT_EQ(run.err, "Error: out of memory.\n") << blocks;
     EXPECT_EQ(run.status, 1) << blocks;
     EXPECT_EQ(fake_allocator.given(), blocks);
   }
@@ -58,7 +59,7 @@ TEST(OutOfMemory, EnoughBlocksForTheCandidatesAndTheLists) {
 // a started program be.
 TEST(InProcess, AMegabyteOfLetters) {
   Captured run = run_trumo(std::string(1 << 20, 'a'), list);
-  EXPECT_EQ(run.out, "Error: too many letters (at most 100).\n");
+  EXPECT_EQ(run.err, "Error: too many letters (at most 100).\n");
   EXPECT_EQ(run.status, 1);
   std::string commas(1 << 20, ',');
   commas.replace(1000, 3, "lis").replace(900000, 3, "ten");
@@ -100,7 +101,7 @@ TEST(InProcess, ARunThatEndsEarlyClosesItsList) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
     run = run_trumo({"-f", path, "listen", "2-3"});
-    EXPECT_EQ(run.out, "Error: word lengths (5) don't agree with letters (6).\n");
+    EXPECT_EQ(run.err, "Error: word lengths (5) don't agree with letters (6).\n");
   }
   EXPECT_EQ(lowest_free_fd(), before);
 }

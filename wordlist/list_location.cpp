@@ -29,10 +29,7 @@ ListFile open_word_list(std::string& list_path, const char* argv0, const wordgam
   }
   int fd = wordgames::open_for_reading(list_path.c_str());
   if (fd < 0) {
-    out.text("Error: unable to open \"");
-    out.text(list_path);
-    out.text("\".\n");
-    wordgames::end_run(1);
+    wordgames::fail(out, {"Error: unable to open \"", list_path, "\".\n"});
   }
   return ListFile(fd, true);
 }

@@ -54,12 +54,13 @@ TEST(SetListName, EqualsStandsForTheProgramsDirectory) {
   EXPECT_EQ(list_path, long_name);
 }
 
-// Opens list_path expecting the run to end; returns what was printed.
+// Opens list_path expecting the run to end; returns the message.
 std::string open_failure(std::string list_path) {
   Captured run =
       capture_run([&](wordgames::Writer& out) { open_word_list(list_path, nullptr, wordgames::Env{}, out); });
   EXPECT_EQ(run.status, 1);
-  return run.out;
+  EXPECT_EQ(run.out, "");
+  return run.err;
 }
 
 TEST(OpenWordList, UnopenableNamesGiveTheMessage) {

@@ -66,7 +66,7 @@ std::vector<Got> read_all(const std::string& input, int min_len = 1, int max_len
   std::vector<Got> words;
   Captured run =
       capture_run([&](wordgames::Writer& messages) { words = read_with(input, messages, min_len, max_len); });
-  EXPECT_EQ(run.status, -1) << run.out;
+  EXPECT_EQ(run.status, -1) << run.err;
   return words;
 }
 
@@ -151,7 +151,7 @@ TEST(ReadWordLimit, CharactersNotBytes) {
   EXPECT_EQ(read_all(e98 + "\r\n"), (std::vector<Got>{{e98, e98, 98}}));
   Captured run = read_until_end(e98 + "é\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "Error: word too long (buffer overflow).\n");
+  EXPECT_EQ(run.err, "Error: word too long (buffer overflow).\n");
 }
 
 // A character the block's end cuts in two is read whole in the next.
@@ -223,7 +223,7 @@ TEST(ReadWordRange, LeadingBlanksOfAnyLengthAcrossBlocks) {
   EXPECT_EQ(read_all(input), expect);
 }
 
-// Reads the input expecting the run to end; returns its status and output.
+// Reads the input expecting the run to end; returns its status and message.
 Captured read_until_end(const std::string& input) {
   return capture_run([&](wordgames::Writer& messages) { read_with(input, messages); });
 }
@@ -235,7 +235,7 @@ TEST(ReadWordLimit, NinetyEightCharactersFitNinetyNineEndTheRun) {
 
   Captured run = read_until_end(std::string(90, 'x') + std::string(9, ' ') + "\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "Error: word too long (buffer overflow).\n");
+  EXPECT_EQ(run.err, "Error: word too long (buffer overflow).\n");
 }
 
 // The carriage return of a CR LF line end is no character of the line, also
@@ -265,7 +265,7 @@ TEST(ReadWordLimit, CarriageReturnBeforeLineFeedIsNotCounted) {
   for (const auto& c : cases) {
     Captured run = capture_run([&](wordgames::Writer& messages) { read_with(c.input, messages, c.min_len); });
     EXPECT_EQ(run.status, c.fits ? -1 : 1) << c.input.size() << " bytes, min_len " << c.min_len;
-    EXPECT_EQ(run.out, c.fits ? "" : "Error: word too long (buffer overflow).\n");
+    EXPECT_EQ(run.err, c.fits ? "" : "Error: word too long (buffer overflow).\n");
   }
   EXPECT_EQ(read_all(line98 + "\r\nok\r\n"), (std::vector<Got>{{line98, line98, 98}, {"ok", "ok", 2}}));
 }
@@ -274,13 +274,13 @@ TEST(ReadWordLimit, LongLineEndsTheRunEvenOutsideTheRange) {
   tables = initial_tables(Digits::not_letters);
   Captured run = read_until_end("ok\n" + std::string(200, 'y'));
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "Error: word too long (buffer overflow).\n");
+  EXPECT_EQ(run.err, "Error: word too long (buffer overflow).\n");
   // Lines longer than every length asked for are still read far enough.
   for (size_t n : {99, 150, 300}) {
     std::string input = "abc\n" + std::string(n, 'y') + "\nabcd\n";
     run = capture_run([&](wordgames::Writer& messages) { read_with(input, messages, 3, 5); });
     EXPECT_EQ(run.status, 1) << n;
-    EXPECT_EQ(run.out, "Error: word too long (buffer overflow).\n");
+    EXPECT_EQ(run.err, "Error: word too long (buffer overflow).\n");
   }
 }
 
@@ -309,7 +309,7 @@ TEST(ReadWordLimit, CarriageReturnThatEndsTheListCountsWhateverIsAsked) {
           });
           EXPECT_EQ(run.status, 1) << static_cast<int>(loop) << ' ' << line.size() << ' ' << before.size() << ' '
                                    << h.min_len << '-' << h.max_len;
-          EXPECT_EQ(run.out, "Error: word too long (buffer overflow).\n");
+          EXPECT_EQ(run.err, "Error: word too long (buffer overflow).\n");
         }
 }
 
@@ -330,7 +330,7 @@ TEST(ReadWordLimit, LongLineEndsTheRunWhateverItsLetters) {
         Captured run = capture_run(
             [&](wordgames::Writer& messages) { read_with(input, messages, h.min_len, h.max_len, word_hints); });
         EXPECT_EQ(run.status, 1) << h.first << h.last << ' ' << before << ' ' << n;
-        EXPECT_EQ(run.out, "Error: word too long (buffer overflow).\n");
+        EXPECT_EQ(run.err, "Error: word too long (buffer overflow).\n");
       }
 }
 
@@ -443,7 +443,7 @@ TEST(ReadWordFastPaths, EveryScanLoopReadsTheSameWords) {
         std::vector<Got> got;
         Captured run = capture_run(
             [&](wordgames::Writer& messages) { got = read_with(input, messages, s.min_len, s.max_len, hints); });
-        EXPECT_EQ(run.status, -1) << run.out;
+        EXPECT_EQ(run.status, -1) << run.err;
         for (const Got& w : got)
           if ((s.first == 0 || w.letters.front() == s.first) && (s.last == 0 || w.letters.back() == s.last))
             by_loop[i].push_back(w);

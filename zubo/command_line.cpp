@@ -59,10 +59,7 @@ void take_option(wordgames::ArgScanner& args, Settings& s, wordgames::Writer& ou
       (letter == 'w' ? s.width : s.height) = read_decimal(value);
       break;
     }
-    default: {
-      out.format("Error: unknown option '%c'.\n", letter);
-      wordgames::end_run(1);
-    }
+    default: wordgames::fail_unknown_option(args, out);
   }
 }
 

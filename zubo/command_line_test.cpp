@@ -40,8 +40,8 @@ struct ArgumentCase {
   const char* name;
   std::vector<std::string> arguments;
   Expected settings;
-  int status;  // -1: parsing returned
-  std::string out;
+  int status;        // -1: parsing returned
+  std::string text;  // the help on standard output, or the message of status 1 on standard error
 };
 
 class ArgumentTest : public testing::TestWithParam<ArgumentCase> {};
@@ -54,8 +54,9 @@ TEST_P(ArgumentTest, ParsesTheCommandLine) {
   const Captured outcome = capture_run(
       [&](wordgames::Writer& out, const wordgames::Env&) { s = parse_arguments(line.argc(), line.argv(), out); });
   EXPECT_EQ(outcome.status, c.status);
-  EXPECT_EQ(outcome.out, c.out);
-  EXPECT_EQ(outcome.err, "");
+  const bool message = c.status == 1;
+  EXPECT_EQ(outcome.out, message ? "" : c.text);
+  EXPECT_EQ(outcome.err, message ? c.text : "");
   if (c.status == -1) {
     EXPECT_EQ(s.width, c.settings.width);
     EXPECT_EQ(s.height, c.settings.height);

@@ -18,9 +18,7 @@ InputFile::InputFile(const char* path, int standard_input, wordgames::Writer& ou
   }
   fd_ = wordgames::open_for_reading(path);
   if (fd_ < 0) {
-    out.text("Unable to open \"");
-    out.text(path);
-    wordgames::fail(out, "\".\n");
+    wordgames::fail(out, {"Unable to open \"", path, "\".\n"});
   }
 }
 
@@ -45,9 +43,10 @@ struct LineReader {
   std::int32_t count = 0;  // items in the batch held
 };
 
-// Writes the message to standard error and ends the run with status 1.
-[[noreturn]] void fail_reading(const Reader& reader, std::string_view message) {
-  wordgames::write_message(reader.err, message);
+// Writes the message to standard error, on every system, and ends the run
+// with status 1.
+[[noreturn]] void fail_reading(wordgames::Writer& out, std::string_view message) {
+  out.message({message}, wordgames::WindowsStream::error);
   wordgames::end_run(1);
 }
 
@@ -67,7 +66,7 @@ void add_item(LineReader& r, const char* text, std::size_t length, int width) {
     lay_out_held(r);
     block = take_item_block(items, length);
     if (block == nullptr) {
-      fail_reading(r.run.reader, "Error: out of memory.\n");
+      fail_reading(r.run.out, "Error: out of memory.\n");
     }
   }
   Item* item = new (block) Item{nullptr, static_cast<std::uint16_t>(length), static_cast<std::uint8_t>(width)};
@@ -130,7 +129,7 @@ void append_to_line(LineReader& r, const char* bytes, std::size_t count) {
       // More than an item's worth: the line is cut here.
       Reader& reader = r.run.reader;
       if (!reader.truncation_warned) {
-        wordgames::write_message(reader.err, "Warning: word truncated.\n");
+        r.run.out.message({"Warning: word truncated.\n"}, wordgames::WindowsStream::error);
         reader.truncation_warned = true;
       }
       add_item(r, r.piece, r.length, r.width);
@@ -226,7 +225,7 @@ std::int32_t read_items(const Settings& s, RunState& run) {
       if (errno == EINTR) {
         continue;
       }
-      fail_reading(run.reader, "Error: cannot read the input.\n");
+      fail_reading(run.out, "Error: cannot read the input.\n");
     }
     const char* end = block + held + got;
     // A carriage return at the end waits, like a character cut short, for

@@ -14,7 +14,7 @@ inline constexpr std::size_t INPUT_BLOCK_SIZE = 1 << 16;
 // The descriptor a run reads: the named file, opened here and closed when
 // the record goes; without a name, standard input, which stays open. A file
 // that cannot be opened, or is a folder, ends the run with "Unable to open"
-// on `out`.
+// (see wordgames::fail).
 class InputFile {
  public:
   InputFile(const char* path, int standard_input, wordgames::Writer& out);

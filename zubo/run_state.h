@@ -12,15 +12,14 @@
 
 // Where the items come from, and what reading keeps from line to line.
 struct Reader {
-  int fd;   // the input: standard input or the named file
-  int err;  // standard error: the truncation warning and the errors of reading
+  int fd;  // the input: standard input or the named file
   bool truncation_warned = false;
 };
 
 struct RunState {
   RunState(int input, const wordgames::Env& env, wordgames::Writer& output, const Console& services,
            std::size_t chunk_size = ITEM_CHUNK_SIZE)
-      : reader{input, env.err}, items(env, chunk_size), out(output), console(services) {}
+      : reader{input}, items(env, chunk_size), out(output), console(services) {}
 
   Reader reader;
   Items items;

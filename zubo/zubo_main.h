@@ -18,8 +18,8 @@
 Settings settings_for_run(int argc, char** argv, wordgames::Writer& out, const Console& console);
 
 // Runs zubo: reads the named file or env.in, writes the pages to env.out
-// and the warning and the errors of reading to env.err, and gives the exit
-// status. The items lie in chunks of chunk_size bytes taken from
+// and its messages to env.err (see wordgames::Writer::message), and gives
+// the exit status. The items lie in chunks of chunk_size bytes taken from
 // env.allocate; the tests and the fuzzer make them small.
 int zubo_main(int argc, char** argv, wordgames::Env& env, const Console& console,
               std::size_t chunk_size = ITEM_CHUNK_SIZE);

@@ -75,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RunProgram, FileThatCannotBeOpened) {
   const Captured outcome = run_main({"zubo_no_such_file_here"});
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.out, "Unable to open \"zubo_no_such_file_here\".\n");
-  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err, "Unable to open \"zubo_no_such_file_here\".\n");
 }
 
 // A run that ends early, at a key or when memory runs out for good, gives

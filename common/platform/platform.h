@@ -44,4 +44,15 @@ inline bool begins_option_group(const char* arg) {
 #endif
 }
 
+// Whether a message that ends a run goes to standard output among the
+// results, as the Windows build keeps it; elsewhere messages go to standard
+// error, apart from the results, so that a pipeline or a command
+// substitution takes no message for a result.
+inline constexpr bool MESSAGES_AMONG_RESULTS =
+#ifdef _WIN32
+    true;
+#else
+    false;
+#endif
+
 }  // namespace wordgames

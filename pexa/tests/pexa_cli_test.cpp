@@ -11,6 +11,7 @@
 
 #include "build_config.h"
 #include "helpers.h"
+#include "pty_session.h"
 #include "run_program.h"
 #include "temp_dir.h"
 
@@ -61,7 +62,7 @@ TEST(Help, TextsAsTheyStand) {
 TEST(Errors, MessagesStatusesAndTheirOrder) {
   struct Case {
     std::vector<std::string> args;
-    std::string out;
+    std::string message;
   } cases[] = {
       {{"5", "--help"}, "Error: unknown option '-'.\n"},
       {{"-x"}, "Error: unknown option 'x'.\n"},
@@ -81,8 +82,48 @@ TEST(Errors, MessagesStatusesAndTheirOrder) {
   for (const Case& c : cases) {
     ProgramResult r = pexa(c.args);
     EXPECT_EQ(r.status, 1) << ::testing::PrintToString(c.args);
-    EXPECT_EQ(r.out, c.out) << ::testing::PrintToString(c.args);
+    EXPECT_TRUE(wrote(r, "", c.message)) << ::testing::PrintToString(c.args);
   }
+}
+
+// A message is no result: a pipeline, a command substitution and a
+// redirection of standard error see it as a shell script's author expects,
+// and where both streams go to one pipe or terminal the results written
+// before the message come first.
+TEST(Errors, MessagesStayOutOfTheResults) {
+  if (under_emulator()) GTEST_SKIP() << "the Windows build writes its messages among the results";
+  TempDir dir;
+  const std::string list = dir.file("long.lst", "ok\n" + std::string(99, 'x') + "\n");
+  const std::string missing = "Error: unable to open \"/missing/list\".\n";
+  const std::string too_long = "Error: word too long (buffer overflow).\n";
+  struct Case {
+    std::string command;  // PEXA and ZUBO stand for the programs, LIST for the list
+    std::string out, err;
+    int status;
+  } cases[] = {
+      {"PEXA -f /missing/list 5 | sort | uniq -c", "", missing, 0},
+      {"echo \"[$(PEXA -f /missing/list word)]\"", "[]\n", missing, 0},
+      {"PEXA -f LIST '[abc' | ZUBO -c", "", "Error: set missing ']'.\n", 0},
+      {"PEXA -f /missing/list 5 2>/dev/null", "", "", 1},
+      {"PEXA -f LIST 2 2>&1", "ok\n" + too_long, "", 1},
+      {"PEXA -f LIST 2 2>&1 | cat", "ok\n" + too_long, "", 0},
+  };
+  for (Case& c : cases) {
+    std::string command = c.command;
+    for (auto [name, replacement] : {std::pair<std::string, std::string>{"PEXA", shell_command(pexa_path())},
+                                     {"ZUBO", shell_command(program_path("zubo"))},
+                                     {"LIST", "'" + list + "'"}})
+      if (size_t at = command.find(name); at != std::string::npos) command.replace(at, name.size(), replacement);
+    ProgramResult r = run_program("/bin/sh", ProgramRun{{"-c", command}});
+    EXPECT_EQ(r.out, c.out) << c.command;
+    EXPECT_EQ(r.err, c.err) << c.command;
+    EXPECT_EQ(r.status, c.status) << c.command;
+  }
+
+  PtySession session = start_on_pty(pexa_path(), {"-f", list, "2"}, PtyOptions{});
+  termios after;
+  EXPECT_EQ(exit_status(finish(session, after)), 1);
+  EXPECT_EQ(session.screen, on_terminal("ok\n" + too_long));
 }
 
 TEST(Errors, AListThatCannotBeReadIsAnError) {
@@ -90,7 +131,7 @@ TEST(Errors, AListThatCannotBeReadIsAnError) {
   // Standard input redirected from a folder opens, but every read fails.
   ProgramResult r = run_program("/bin/sh", ProgramRun{{"-c", shell_command(pexa_path()) + " -f - 5 < /tmp"}});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "Error: unable to read the word list.\n");
+  EXPECT_TRUE(wrote(r, "", "Error: unable to read the word list.\n"));
 }
 
 TEST(Errors, UnreadableFileCannotBeOpened) {
@@ -98,7 +139,7 @@ TEST(Errors, UnreadableFileCannotBeOpened) {
   TempDir dir;
   std::string path = dir.file("secret.lst", "word\n");
   fs::permissions(path, fs::perms::none);
-  EXPECT_EQ(pexa({"-f", path, "4"}).out, "Error: unable to open \"" + path + "\".\n");
+  EXPECT_TRUE(wrote(pexa({"-f", path, "4"}), "", "Error: unable to open \"" + path + "\".\n"));
 }
 
 const char* sample = "a\nab\nabc\nabcd\nabcde\nabcdef\nabcdefg\nxyzzy\n";
@@ -194,12 +235,12 @@ TEST(ListLocation, DefaultListBesideTheProgramFromAnyFolder) {
   fs::copy_file(pexa_path(), copy);
   r = run_program(copy, run);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "Error: unable to open \"" + path_seen_by_program(dir + "/word.lst") + "\".\n");
+  EXPECT_TRUE(wrote(r, "", "Error: unable to open \"" + path_seen_by_program(dir + "/word.lst") + "\".\n"));
   // = stands for the program's folder.
   temp.file("mine.lst", "alpha\nbeta\n");
   EXPECT_EQ(run_program(copy, ProgramRun{{"-f", "=mine.lst", "4"}}).out, "beta\n");
-  EXPECT_EQ(run_program(copy, ProgramRun{{"-f=", "4"}}).out,
-            "Error: unable to open \"" + path_seen_by_program(dir + "/") + "\".\n");
+  EXPECT_TRUE(wrote(run_program(copy, ProgramRun{{"-f=", "4"}}), "",
+                    "Error: unable to open \"" + path_seen_by_program(dir + "/") + "\".\n"));
 }
 
 TEST(ListLocation, ALinkFindsTheListBesideTheRealProgram) {
@@ -257,7 +298,7 @@ TEST(CommandLine, WildcardsAreNotExpandedToFileNames) {
 TEST(ListContents, LongLinesAndBinaryBytes) {
   ProgramResult r = pexa_on("ok\n" + std::string(99, 'x') + "\nlater\n", {"2"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "ok\nError: word too long (buffer overflow).\n");
+  EXPECT_TRUE(wrote(r, "ok\n", "Error: word too long (buffer overflow).\n"));
 
   // A carriage return that ends the list is a character of its last line,
   // whatever the range or the pattern.
@@ -268,7 +309,7 @@ TEST(ListContents, LongLinesAndBinaryBytes) {
   for (const auto& c : unended) {
     r = pexa_on("ab\n" + std::string(98, 'x') + "\r", c.args);
     EXPECT_EQ(r.status, 1) << c.args[0];
-    EXPECT_EQ(r.out, std::string(c.before_error) + "Error: word too long (buffer overflow).\n") << c.args[0];
+    EXPECT_TRUE(wrote(r, c.before_error, "Error: word too long (buffer overflow).\n")) << c.args[0];
   }
 
   // Every byte but the line feed is kept as it is inside a line, NUL too.

@@ -19,12 +19,13 @@ ProgramResult pexa_on(const std::string& list, std::vector<std::string> args) {
   return run_on_list(pexa_path(), list, std::move(args));
 }
 
-// Either the proper result or one "Error: " line, status 1.
+// Either the proper result or one "Error: " line on standard error, status 1.
 void expect_result_or_message(const ProgramResult& r, const std::string& what) {
   if (r.status == 0) return;
   EXPECT_EQ(r.status, 1) << what;
-  EXPECT_EQ(r.out.rfind("Error: ", 0), 0u) << what << ": " << r.out.substr(0, 200);
-  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << what;
+  EXPECT_EQ(r.out, "") << what;
+  EXPECT_EQ(r.err.rfind("Error: ", 0), 0u) << what << ": " << r.err.substr(0, 200);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << what;
 }
 
 const char* list = "a\nab\naaaaa\nbaaaa\nbear\nbeat\nzzzz\n";

@@ -201,6 +201,16 @@ ProgramResult run_program(const std::string& program, const ProgramRun& run) {
   return result;
 }
 
+::testing::AssertionResult wrote(const ProgramResult& r, const std::string& results, const std::string& message) {
+  const std::string out = under_emulator() ? results + message : results;
+  const std::string err = under_emulator() ? "" : message;
+  if (r.out == out && r.err == err) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "standard output " << ::testing::PrintToString(r.out) << ", expected "
+                                       << ::testing::PrintToString(out) << "; standard error "
+                                       << ::testing::PrintToString(r.err) << ", expected "
+                                       << ::testing::PrintToString(err);
+}
+
 ProgramResult run_on_list(const std::string& program, const std::string& list, std::vector<std::string> args) {
   TempDir dir;
   args.insert(args.begin(), {"-f", dir.file("list.lst", list)});

@@ -1,6 +1,8 @@
 // Runs a built program (or the shell, or grep) as a child process for the
 // end-to-end tests, on pipes: what it is given, what it wrote, how it ended.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -43,6 +45,12 @@ constexpr int QUIET_LIMIT_MS = 30000;
 // program runs under the emulator when one is set (see emulator.h); then
 // what it writes is compared with its CR LF line ends taken as LF.
 ProgramResult run_program(const std::string& program, const ProgramRun& run);
+
+// Whether the run wrote `results` and then `message`, a message that ends
+// a run: natively the results on standard output and the message on
+// standard error; the Windows programs, under the emulator, write both to
+// standard output, the message last.
+::testing::AssertionResult wrote(const ProgramResult& r, const std::string& results, const std::string& message);
 
 // Runs `program` with "-f LIST" before `args`, where LIST is a new file
 // holding `list`.

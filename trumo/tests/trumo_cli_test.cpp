@@ -39,17 +39,22 @@ struct Case {
   std::string out;
 };
 
-// Runs each case, in the folder `cwd` when one is given, and expects its
-// output, the status and nothing on standard error.
+// Runs each case, in the folder `cwd` when one is given, and expects the
+// status and its text: the output and nothing on standard error, or with
+// status 1 the message alone (see wrote).
 void expect_runs(const std::vector<Case>& cases, int status, const std::string& cwd = "") {
   for (const Case& c : cases) {
     ProgramRun run{c.args};
     run.cwd = cwd;
     ProgramResult r = run_program(trumo_path(), run);
     std::string shown = ::testing::PrintToString(c.args).substr(0, 200);
-    EXPECT_EQ(r.out, c.out) << shown;
     EXPECT_EQ(r.status, status) << shown;
-    EXPECT_EQ(r.err, "") << shown;
+    if (status == 1) {
+      EXPECT_TRUE(wrote(r, "", c.out)) << shown;
+    } else {
+      EXPECT_EQ(r.out, c.out) << shown;
+      EXPECT_EQ(r.err, "") << shown;
+    }
   }
 }
 
@@ -271,7 +276,7 @@ TEST(CommandLine, WhereTheListComesFrom) {
   from_null.stdin_path = "/dev/null";
   EXPECT_EQ(run_program(trumo_path(), from_null).out, "documentation\n");
   r = trumo({"-f=nosuch.lst", "documentation"});
-  EXPECT_EQ(r.out, "Error: unable to open \"" + path_seen_by_program(build_dir() + "/nosuch.lst") + "\".\n");
+  EXPECT_TRUE(wrote(r, "", "Error: unable to open \"" + path_seen_by_program(build_dir() + "/nosuch.lst") + "\".\n"));
   EXPECT_EQ(r.status, 1);
 }
 
@@ -344,12 +349,12 @@ TEST(Errors, MessagesAndStatuses) {
 
 TEST(Errors, ALineTooLongForTheReader) {
   ProgramResult r = trumo_on("en\n" + std::string(99, 'x') + "\nlist\n", {"listen"});
-  EXPECT_EQ(r.out, "Error: word too long (buffer overflow).\n");
+  EXPECT_TRUE(wrote(r, "", "Error: word too long (buffer overflow).\n"));
   EXPECT_EQ(r.status, 1);
   // A carriage return that ends the list is a character of its last line.
   for (const char* letters : {"listen", "x"}) {
     r = trumo_on("en\nlist\n" + std::string(98, 'x') + "\r", {letters});
-    EXPECT_EQ(r.out, "Error: word too long (buffer overflow).\n") << letters;
+    EXPECT_TRUE(wrote(r, "", "Error: word too long (buffer overflow).\n")) << letters;
     EXPECT_EQ(r.status, 1) << letters;
   }
   r = trumo_on("en\n" + std::string(98, 'x') + "\nlist\n", {"listen"});

@@ -31,7 +31,8 @@ bool is_letter(unsigned char c) {
 TEST(Hostile, LongestLettersArgumentTheSystemPasses) {
   const size_t longest = (128 << 10) - 1;
   ProgramResult r = trumo_on(example_list, {std::string(longest, 'a')});
-  EXPECT_EQ(r.out, "Error: too many letters (at most 100).\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "Error: too many letters (at most 100).\n");
   EXPECT_EQ(r.status, 1);
   // Commas are no letters: what is left is listen.
   std::string commas(longest, ',');
@@ -132,7 +133,7 @@ TEST(Hostile, InvalidUtf8IsABytePerLetter) {
 TEST(Hostile, NumbersBeyondAnInt) {
   struct Case {
     std::vector<std::string> args;
-    std::string out;
+    std::string text;  // the output, or with status 1 the message on standard error
     int status;
   };
   const std::string big = "99999999999999999999";
@@ -152,9 +153,10 @@ TEST(Hostile, NumbersBeyondAnInt) {
   for (const Case& c : cases) {
     ProgramResult r = trumo_on(example_list, c.args);
     std::string shown = testing::PrintToString(c.args);
-    EXPECT_EQ(r.out, c.out) << shown;
+    const bool message = c.status == 1;
+    EXPECT_EQ(r.out, message ? "" : c.text) << shown;
     EXPECT_EQ(r.status, c.status) << shown;
-    EXPECT_EQ(r.err, "") << shown;
+    EXPECT_EQ(r.err, message ? c.text : "") << shown;
   }
 }
 
@@ -174,31 +176,42 @@ TEST(Hostile, CandidatesBeyondTheMemoryLimit) {
   ProgramRun run{{"-f", dir.file("million.lst", words), std::string(100, '?'), "1"}};
   run.address_space_limit = 32L << 20;
   ProgramResult r = run_program(trumo_path(), run);
-  EXPECT_EQ(r.out, "Error: out of memory.\n");
+  EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, "Error: out of memory.\n");
 }
 
 // Output to a full device or to a closed standard output: a message on
-// standard error and status 1, whether the output was sets, the help text
-// or an error message.
+// standard error and status 1, whether the output was sets or the help
+// text; an error message, on standard error, is written whatever standard
+// output is.
 TEST(Hostile, OutputThatCannotBeWritten) {
   TempDir dir;
   std::string list = dir.file("list.lst", example_list);
-  const std::vector<std::vector<std::string>> runs = {{"-f", list, "listen"}, {"--help"}, {"-x"}, {"-f", list}};
-  for (const std::vector<std::string>& args : runs) {
-    std::string shown = testing::PrintToString(args);
-    ProgramRun full{args};
+  const struct {
+    std::vector<std::string> args;
+    std::string full, closed;  // standard error with standard output full, and closed
+  } runs[] = {
+      {{"-f", list, "listen"},
+       "trumo: write error: No space left on device\n",
+       "trumo: write error: Bad file descriptor\n"},
+      {{"--help"}, "trumo: write error: No space left on device\n", "trumo: write error: Bad file descriptor\n"},
+      {{"-x"}, "Error: unknown option 'x'.\n", "Error: unknown option 'x'.\n"},
+      {{"-f", list}, "Error: missing letters.\n", "Error: missing letters.\n"},
+  };
+  for (const auto& run : runs) {
+    std::string shown = testing::PrintToString(run.args);
+    ProgramRun full{run.args};
     full.stdout_path = "/dev/full";
     ProgramResult r = run_program(trumo_path(), full);
     EXPECT_EQ(r.status, 1) << shown;
-    EXPECT_EQ(r.err, "trumo: write error: No space left on device\n") << shown;
+    EXPECT_EQ(r.err, run.full) << shown;
 
     std::string command = shell_command(trumo_path());
-    for (const std::string& a : args) command += " '" + a + "'";
+    for (const std::string& a : run.args) command += " '" + a + "'";
     r = run_program("/bin/sh", ProgramRun{{"-c", command + " >&-"}});
     EXPECT_EQ(r.status, 1) << shown;
-    EXPECT_EQ(r.err, "trumo: write error: Bad file descriptor\n") << shown;
+    EXPECT_EQ(r.err, run.closed) << shown;
   }
 }
 

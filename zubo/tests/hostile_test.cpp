@@ -282,25 +282,39 @@ TEST(Hostile, MemoryRunsOutInTheMiddleOfALongLine) {
 }
 
 // Output to a full device or to a closed standard output: a message on
-// standard error and status 1, whatever was to be written.
+// standard error and status 1, whether the output was pages or the help
+// text; an error message, on standard error, is written whatever standard
+// output is.
 TEST(Hostile, OutputThatCannotBeWritten) {
-  const std::vector<std::vector<std::string>> runs = {
-      {"-w", "20"}, {"--help"}, {"-x"}, {"-w"}, {"zubo_there_is_no_such_file"}};
-  for (const std::vector<std::string>& arguments : runs) {
-    const std::string shown = testing::PrintToString(arguments);
-    ProgramRun full{arguments, "a\nb\n"};
+  const std::string full_device = "zubo: write error: No space left on device\n";
+  const std::string closed = "zubo: write error: Bad file descriptor\n";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string full, closed;  // standard error with standard output full, and closed
+  } runs[] = {
+      {{"-w", "20"}, full_device, closed},
+      {{"--help"}, full_device, closed},
+      {{"-x"}, "Error: unknown option 'x'.\n", "Error: unknown option 'x'.\n"},
+      {{"-w"}, "Error: missing value.\n", "Error: missing value.\n"},
+      {{"zubo_there_is_no_such_file"},
+       "Unable to open \"zubo_there_is_no_such_file\".\n",
+       "Unable to open \"zubo_there_is_no_such_file\".\n"},
+  };
+  for (const auto& run : runs) {
+    const std::string shown = testing::PrintToString(run.arguments);
+    ProgramRun full{run.arguments, "a\nb\n"};
     full.stdout_path = "/dev/full";
     ProgramResult r = run_program(zubo_path(), full);
     EXPECT_EQ(r.status, 1) << shown;
-    EXPECT_EQ(r.err, "zubo: write error: No space left on device\n") << shown;
+    EXPECT_EQ(r.err, run.full) << shown;
 
     std::string command = "printf 'a\\nb\\n' | " + shell_command(zubo_path());
-    for (const std::string& a : arguments) {
+    for (const std::string& a : run.arguments) {
       command += " '" + a + "'";
     }
     r = run_program("/bin/sh", ProgramRun{{"-c", command + " >&-"}});
     EXPECT_EQ(r.status, 1) << shown;
-    EXPECT_EQ(r.err, "zubo: write error: Bad file descriptor\n") << shown;
+    EXPECT_EQ(r.err, run.closed) << shown;
   }
 }
 

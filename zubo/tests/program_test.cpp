@@ -30,7 +30,7 @@ struct MessageCase {
   std::vector<std::string> arguments;
   std::string input;
   std::string out;
-  std::string err;
+  std::string err;  // a warning, or with status 1 the message that ends the run (see wrote)
   int status;
 };
 
@@ -40,8 +40,12 @@ PRINT_CASE_BY_NAME(MessageCase)
 TEST_P(MessageTest, WritesToItsStreams) {
   const MessageCase& c = GetParam();
   const ProgramResult result = zubo({.args = c.arguments, .input = c.input});
-  EXPECT_EQ(result.out, c.out);
-  EXPECT_EQ(result.err, c.err);
+  if (c.status == 1) {
+    EXPECT_TRUE(wrote(result, c.out, c.err));
+  } else {
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+  }
   EXPECT_EQ(result.status, c.status);
 }
 
@@ -53,16 +57,16 @@ INSTANTIATE_TEST_SUITE_P(
     Program, MessageTest,
     testing::Values(
         MessageCase{"version", {"--version"}, "", BANNER, "", 0},
-        MessageCase{"unknown_option", {"-cx"}, "", "Error: unknown option 'x'.\n", "", 1},
-        MessageCase{"help_not_first", {"list", "--help"}, "", "Error: unknown option '-'.\n", "", 1},
-        MessageCase{"missing_value", {"-w", "5", "-h"}, "", "Error: missing value.\n", "", 1},
+        MessageCase{"unknown_option", {"-cx"}, "", "", "Error: unknown option 'x'.\n", 1},
+        MessageCase{"help_not_first", {"list", "--help"}, "", "", "Error: unknown option '-'.\n", 1},
+        MessageCase{"missing_value", {"-w", "5", "-h"}, "", "", "Error: missing value.\n", 1},
         MessageCase{"unable_to_open",
                     {"zubo_there_is_no_such_file"},
                     "a\n",
-                    "Unable to open \"zubo_there_is_no_such_file\".\n",
                     "",
+                    "Unable to open \"zubo_there_is_no_such_file\".\n",
                     1},
-        MessageCase{"folder_cannot_be_opened", {"."}, "", "Unable to open \".\".\n", "", 1},
+        MessageCase{"folder_cannot_be_opened", {"."}, "", "", "Unable to open \".\".\n", 1},
         MessageCase{"empty_input_no_output", {}, "", "", "", 0},
         MessageCase{"redirected_output_blank_line_between_pages",
                     {"-w", "12", "-h", "2"},
@@ -150,7 +154,7 @@ TEST(Program, AnAbsolutePathNamesAFile) {
   EXPECT_EQ(result.out, "from the file\n");
   EXPECT_EQ(result.status, 0);
   result = zubo({.args = {"/no/such/file"}});
-  EXPECT_EQ(result.out, "Unable to open \"/no/such/file\".\n");
+  EXPECT_TRUE(wrote(result, "", "Unable to open \"/no/such/file\".\n"));
   EXPECT_EQ(result.status, 1);
   result = zubo({.args = {"-c/f", "/dev/null"}});  // a slash inside a group is passed over
   EXPECT_EQ(result.out, "");

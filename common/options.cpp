@@ -23,7 +23,11 @@ bool ArgScanner::next() {
   }
   while (++index_ < argc_) {
     char* arg = argv_[index_];
-    if (!begins_option_group(arg)) return true;
+    if (options_ended_ || !begins_option_group(arg)) return true;
+    if (std::strcmp(arg, "--") == 0) {
+      options_ended_ = true;  // every argument after it is a plain one
+      continue;
+    }
     for (letter_ = arg + 1; *letter_ == '/'; ++letter_) {
     }
     if (*letter_ != 0) return true;

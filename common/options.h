@@ -1,8 +1,9 @@
 // The command-line grammar the suite's programs share: option letters
 // grouped behind "-" (and "/" on Windows), a "/" inside a group passed over,
 // a lone "-" ignored; a letter with a value takes the rest of its argument,
-// or else the next argument; "--help" and "--version" count only as the
-// whole first argument.
+// or else the next argument; "--" ends the options, so that every argument
+// after it is a plain one, "-" or "/" before it or not; "--help" and
+// "--version" count only as the whole first argument.
 #pragma once
 
 #include "writer.h"
@@ -38,7 +39,8 @@ class ArgScanner {
   int argc_;
   char** argv_;
   int index_ = 0;
-  char* letter_ = nullptr;  // the option letter reached, inside argv_[index_]
+  char* letter_ = nullptr;      // the option letter reached, inside argv_[index_]
+  bool options_ended_ = false;  // "--" was passed
 };
 
 // Ends the run with "Error: unknown option 'x'.", x the letter reached.

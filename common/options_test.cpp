@@ -42,14 +42,18 @@ TEST(ArgScanner, GroupsValuesAndPlainArguments) {
   } cases[] = {
       {{}, ""},
       {{"-cf", "file"}, " -c -f a2:file"},
-      {{"-c/f", "-/"}, " -c -f"},       // slashes inside a group are passed over
-      {{"-", "x", "-"}, " a2:x"},       // a lone "-" is ignored
+      {{"-c/f", "-/"}, " -c -f"},  // slashes inside a group are passed over
+      {{"-", "x", "-"}, " a2:x"},  // a lone "-" is ignored
       {{"-w80c", "-h", "5", "x"}, " -w=80c -h=5 a4:x"},
-      {{"-cw", "-x"}, " -c -w=-x"},     // the next argument, whatever it is
+      {{"-cw", "-x"}, " -c -w=-x"},  // the next argument, whatever it is
       {{"-h"}, " -h=none"},
       {{"-?x"}, " -? -x"},
-      {{"5", "--help"}, " a1:5 -- -h=elp"},  // past the first argument "--help" is a group
-      {{"-wa/b", "c"}, " -w=a/b a2:c"},  // a value keeps its slashes
+      {{"5", "--help"}, " a1:5 -- -h=elp"},                               // past the first argument "--help" is a group
+      {{"-wa/b", "c"}, " -w=a/b a2:c"},                                   // a value keeps its slashes
+      {{"-c", "--", "-f", "--", "-", "x"}, " -c a3:-f a4:-- a5:- a6:x"},  // "--" ends the options
+      {{"--", "-?"}, " a2:-?"},
+      {{"-w", "--", "-c"}, " -w=-- -c"},  // a value, not the end of the options
+      {{"--x"}, " -- -x"},
 #ifdef _WIN32
       {{"/c/f", "/"}, " -c -f"},
 #else

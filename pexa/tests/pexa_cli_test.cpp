@@ -284,6 +284,27 @@ TEST(ListLocation, StandardInputThatHoldsNoListMeansTheDefault) {
 }
 
 // Patterns reach the program as typed, even where files match them.
+// "--" ends the options: an argument after it that begins with "-" is a
+// pattern. A word's leading punctuation is passed over, so no word matches
+// "-ish".
+TEST(CommandLine, DoubleDashEndsTheOptions) {
+  const char* list = "-ish\nfish\na-b\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{"--", "-ish"}, ""},
+      {{"-c", "--", "-?", "a-b"}, "a-b\n"},  // the later pattern counts
+      {{"--", "--", "*ish"}, "ish\nfish\n"},
+  };
+  for (const Case& c : cases) {
+    ProgramResult r = pexa_on(list, c.args);
+    EXPECT_EQ(r.status, 0) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(r.out, c.out) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(r.err, "") << ::testing::PrintToString(c.args);
+  }
+}
+
 TEST(CommandLine, WildcardsAreNotExpandedToFileNames) {
   TempDir dir, elsewhere;
   for (const char* name : {"bring", "sing", "abcd"}) dir.file(name, "");

@@ -291,6 +291,12 @@ TEST(CommandLine, OneEndOfInputEndsATypedList) {
 }
 
 // Letters reach the program as typed, even where files match them.
+// "--" ends the options: "-listen" after it is letters, its "-" no letter.
+TEST(CommandLine, DoubleDashEndsTheOptions) {
+  expect_sets(example_list, {{{"--", "-listen", "2"}, "en list\nen silt\nit lens\n"},
+                             {{"-t", "--", "-listen", "2"}, "en\tlist\nen\tsilt\nit\tlens\n"}});
+}
+
 TEST(CommandLine, WildcardsAreNotExpandedToFileNames) {
   TempDir dir, elsewhere;
   for (const char* name : {"abcd", "abed"}) dir.file(name, "");

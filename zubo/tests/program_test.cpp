@@ -129,6 +129,18 @@ TEST(Program, DefaultsWithoutATerminal) {
   EXPECT_EQ(result.status, 0);
 }
 
+// After "--" a name that begins with "-" is a file's.
+TEST(Program, DoubleDashEndsTheOptions) {
+  TempDir dir;
+  dir.file("-notes.txt", "from notes\n");
+  ProgramRun run{.args = {"-c", "--", "-notes.txt"}};
+  run.cwd = dir.path();
+  const ProgramResult result = zubo(run);
+  EXPECT_EQ(result.out.rfind("from notes", 0), 0u) << result.out;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+}
+
 TEST(Program, ReadsTheLastFileNamedAndSkipsALoneDash) {
   TextFile a("from a\n");
   TextFile b("from b\n");

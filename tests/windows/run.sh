@@ -7,7 +7,8 @@
 # Folders (absolute, or relative to the top of the checkout):
 #   WINDOWS_BUILD  the cross build, default build-win
 #   HOST_BUILD     the build of the test programs for this host, default
-#                  build-winhost; Wine's prefix is made in it (wine-prefix)
+#                  build-winhost; Wine's prefix and temporary folder are
+#                  made in it (wine-prefix, wine-tmp): nothing is left in /tmp
 # Exits with the status of the tests.
 set -euo pipefail
 

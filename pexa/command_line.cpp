@@ -6,6 +6,7 @@
 #include "list_location.h"
 #include "number.h"
 #include "options.h"
+#include "platform/platform.h"
 
 using wordgames::ArgScanner;
 using wordgames::Sign;
@@ -24,6 +25,7 @@ const char usage_text[] =
     "-?        this help\n"
     "-?x       example patterns\n"
     "-?w       equivalents to LEXTO\n"
+    "-a        ignore accents\n"
     "-b        show anagram balances\n"
     "-c        match case\n"
     "-d        allow digits to be duplicated\n"
@@ -67,7 +69,8 @@ const char usage_text[] =
     "       punctuation is usually ignored, but if it is in the pattern\n"
     "        it must match in the word.\n"
     "The default word list is taken from standard input if it is redirected,\n"
-    "otherwise from WORD.LST in the same directory as the executable.\n"
+    "otherwise from " LIST_NAME_IN_HELP
+    " in the same directory as the executable.\n"
     "If LIST starts with '=', it will be substituted with the above path.\n";
 
 const char examples_text[] =

@@ -7,6 +7,7 @@
 #include "list_location.h"
 #include "number.h"
 #include "options.h"
+#include "platform/platform.h"
 
 using wordgames::ArgScanner;
 using wordgames::fail;
@@ -23,6 +24,7 @@ const char usage_text[] =
     "\n"
     "trumo [-f list] [-st] [range] letters [words]\n"
     "\n"
+    "-a        ignore accents\n"
     "-f list   use LIST for the word list (\"-\" for standard input)\n"
     "-s        sort the words alphabetically\n"
     "-t        use a tab to separate the words\n"
@@ -36,7 +38,8 @@ const char usage_text[] =
     "  1-2-... the length of each word in the set\n"
     "\n"
     "The default word list is taken from standard input if it is redirected,\n"
-    "otherwise from WORD.LST in the same directory as the executable.\n"
+    "otherwise from " LIST_NAME_IN_HELP
+    " in the same directory as the executable.\n"
     "If LIST starts with '=', it will be substituted with the above path.\n";
 
 // Digits and letters as the command line knows them, by the start-up tables.

@@ -44,6 +44,14 @@ inline bool begins_option_group(const char* arg) {
 #endif
 }
 
+// The default word list's name as the usage texts write it: the file's own
+// name, and on Windows, where a name is found in any case, in capitals.
+#ifdef _WIN32
+#define LIST_NAME_IN_HELP "WORD.LST"
+#else
+#define LIST_NAME_IN_HELP "word.lst"
+#endif
+
 // Whether a message that ends a run goes to standard output among the
 // results, as the Windows build keeps it; elsewhere messages go to standard
 // error, apart from the results, so that a pipeline or a command

@@ -22,7 +22,9 @@ namespace fs = std::filesystem;
 std::string pexa_path() { return program_path("pexa"); }
 std::string default_list() { return build_dir() + "/word.lst"; }
 
-std::string fixture(const std::string& name) { return read_file(std::string(PEXA_FIXTURES) + "/" + name); }
+std::string fixture(const std::string& name) {
+  return help_seen_from_program(read_file(std::string(PEXA_FIXTURES) + "/" + name));
+}
 
 ProgramResult pexa(std::vector<std::string> args, const std::string& input = "") {
   return run_program(pexa_path(), ProgramRun{std::move(args), input});

@@ -77,6 +77,14 @@ inline std::string as_linux_text(const std::string& text) {
   return lf;
 }
 
+// A help text as the program writes it: the Windows programs write the
+// default list's name in capitals. Natively the text is left as it is.
+inline std::string help_seen_from_program(std::string text) {
+  if (!under_emulator()) return text;
+  for (size_t at; (at = text.find("word.lst in the same")) != std::string::npos;) text.replace(at, 8, "WORD.LST");
+  return text;
+}
+
 // A host file's name as a program under Wine writes it when it composes
 // the name itself (from its own path): Wine's drive Z: is the host's root,
 // and the separators are backslashes. Natively the name is left as it is.

@@ -16,7 +16,7 @@ std::string trumo_path() { return program_path("trumo"); }
 
 const std::string banner = "Trumolon " BANNER_CREDIT "\nVersion " SUITE_VERSION ", " BANNER_DATE "\n" BANNER_HOME "\n";
 
-const std::string usage = read_file(std::string(TRUMO_FIXTURES) + "/usage.txt");
+const std::string usage = help_seen_from_program(read_file(std::string(TRUMO_FIXTURES) + "/usage.txt"));
 
 // The list of the worked examples, in this order.
 const std::string example_list = "listen\nen\nis\nit\nlit\nsit\nlist\nsilt\ntin\nlie\nnest\nlens\ni\n";

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Renders one manual page the way a reader's man does and fails on any
-# warning: check_man_page.sh PAGE
+# warning, or on a byte beyond ASCII in it: check_man_page.sh PAGE
 # Ends with 77 (skipped) only when there is no man program at all.
 set -u
 page=$1
@@ -15,6 +15,13 @@ if [ ! -f "$page" ]; then
 fi
 
 status=0
+# The page is ASCII, a character beyond it written as a groff escape: so
+# it reads the same whatever encoding man takes it in, and the ASCII
+# terminal can be given a form of its own for each.
+if LC_ALL=C grep -n -P '[\x80-\xff]' "$page"; then
+  echo "$page holds bytes beyond ASCII (above); write them as groff escapes"
+  status=1
+fi
 # Under the C locale and a UTF-8 one, at a narrow, the usual and a wide
 # terminal: each may break lines and set characters differently.
 for locale in C C.UTF-8; do

@@ -1,4 +1,5 @@
 #include "unicode.h"
+#include "utf8_letters.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,38 @@ TEST(Unicode, TablesAgreeWithTheDataFiles) {
     ASSERT_EQ(unicode::fold(c), folded[c]) << std::hex << c;
     const int width = cat == "Cn" ? 1 : cat == "Mn" || cat == "Me" ? 0 : wide[c] ? 2 : 1;
     ASSERT_EQ(unicode::display_width(c), width) << std::hex << c << " " << cat;
+  }
+}
+
+// The scan's maps of letters by their UTF-8 bytes agree with the letters
+// and marks of the lookup, code point by code point, and the whole leads
+// begin letters only.
+TEST(Utf8Letters, MapsAgreeWithTheLettersAndMarks) {
+  namespace letters = wordgames::utf8_letters;
+  for (int set = 0; set < 2; ++set) {
+    auto letter = [set](std::uint32_t c) { return unicode::is_letter(c) && (set == 0 || !unicode::is_mark(c)); };
+    for (std::uint32_t c = 0x80; c < 0x800; ++c)
+      ASSERT_EQ((letters::two_byte[set][c >> 6] >> (c & 63) & 1) != 0, letter(c)) << set << ' ' << std::hex << c;
+    for (std::uint32_t c = 0x800; c < 0x10000; ++c) {
+      bool surrogate = c >= 0xD800 && c <= 0xDFFF;
+      ASSERT_EQ((letters::three_byte[set][c >> 6] >> (c & 63) & 1) != 0, letter(c) && !surrogate)
+          << set << ' ' << std::hex << c;
+    }
+    for (std::uint32_t c = 0; c < 0x80; ++c) EXPECT_EQ(letters::two_byte[set][c >> 6] >> (c & 63) & 1, 0u) << c;
+    for (std::uint32_t c = 0; c < 0x800; ++c) EXPECT_EQ(letters::three_byte[set][c >> 6] >> (c & 63) & 1, 0u) << c;
+    int used = 0;
+    for (const letters::LeadRange& r : letters::whole_leads[set]) {
+      if (r.first == 0xFF) continue;
+      ++used;
+      EXPECT_LT(r.first, r.last);
+      for (int lead = r.first; lead <= r.last; ++lead) {
+        ASSERT_TRUE(lead >= 0xC2 && lead <= 0xEF) << lead;
+        std::uint32_t from = lead < 0xE0 ? (lead & 0x1Fu) << 6 : (lead & 0x0Fu) << 12;
+        std::uint32_t count = lead < 0xE0 ? 64 : 4096;
+        for (std::uint32_t c = from; c < from + count; ++c) ASSERT_TRUE(letter(c)) << std::hex << c;
+      }
+    }
+    EXPECT_GE(used, 2) << set;  // Latin extensions and Cyrillic at least
   }
 }
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes common/unicode_tables.cpp, the character tables behind common/unicode.h.
+"""Writes common/unicode_tables.cpp, the character tables behind common/unicode.h
+and common/utf8_letters.h.
 
 Reads three files of the Unicode Character Database, as Debian's package
 unicode-data installs them in /usr/share/unicode:
@@ -139,6 +140,49 @@ def compute_records(category, decomposition, folding, wide):
     return records
 
 
+def letter_bitmaps(category, with_marks):
+    """Which UTF-8 sequences of two and three bytes are letters, as bit maps.
+
+    Two bytes: one 64-bit word per lead byte C0-DF (by its low five bits),
+    bit s for the sequence ending in 80 + s. Three bytes: one word per lead
+    E0-EF and second byte (by their low four and six bits), bit t for the
+    third byte 80 + t. Overlong forms and surrogates are no letters.
+    """
+    kinds = ("L", "M") if with_marks else ("L",)
+
+    def letter(c):
+        return category.get(c, "Cn")[0] in kinds
+
+    def word(first):
+        return sum(1 << t for t in range(64) if letter(first + t))
+
+    two = [word(lead << 6) if lead >= 2 else 0 for lead in range(32)]
+    three = []
+    for lead in range(16):
+        for second in range(64):
+            first = lead << 12 | second << 6
+            valid = first >= 0x800 and not 0xD800 <= first <= 0xDFFF
+            three.append(word(first) if valid else 0)
+    return two, three
+
+
+def whole_lead_ranges(two, three, count):
+    """Runs of lead bytes every sequence of which is a letter: the longest
+    `count` runs of two leads or more, in order, padded with FF to FF, a
+    byte that begins no sequence."""
+    whole = [0xC0 + i for i in range(32) if two[i] == (1 << 64) - 1]
+    whole += [0xE0 + i for i in range(16) if all(w == (1 << 64) - 1 for w in three[i * 64 : i * 64 + 64])]
+    runs = []
+    for lead in whole:
+        if runs and runs[-1][1] == lead - 1:
+            runs[-1][1] = lead
+        else:
+            runs.append([lead, lead])
+    runs = [r for r in runs if r[1] > r[0]]
+    runs = sorted(sorted(runs, key=lambda r: r[0] - r[1])[:count])
+    return runs + [[0xFF, 0xFF]] * (count - len(runs))
+
+
 def share(values, size):
     """Cuts values into pieces of size; returns the distinct pieces and one index per piece."""
     pieces, index, seen = [], [], {}
@@ -181,13 +225,50 @@ def numbers(values, per_line):
     return "\n".join(lines)
 
 
-def render(data_dir, version, copyright_line, records):
+WHOLE_LEAD_RANGES = 4  # utf8_letters.h holds the same number
+
+
+def render_letters(category):
+    """The bit maps and lead ranges of utf8_letters.h, letters and marks first."""
+    sets = [letter_bitmaps(category, with_marks) for with_marks in (True, False)]
+
+    def words(values):
+        return numbers([f"0x{v:016x}u" for v in values], 4)
+
+    two = ",\n".join("  {\n" + words(t) + "\n  }" for t, _ in sets)
+    three = ",\n".join("  {\n" + words(t) + "\n  }" for _, t in sets)
+    ranges = ",\n".join(
+        "  {" + ", ".join(f"{{0x{a:02X}, 0x{b:02X}}}" for a, b in whole_lead_ranges(t2, t3, WHOLE_LEAD_RANGES)) + "}"
+        for t2, t3 in sets
+    )
+    return f"""\
+namespace wordgames::utf8_letters {{
+
+static_assert(WHOLE_LEAD_RANGES == {WHOLE_LEAD_RANGES}, "tables made for another count of lead ranges");
+
+const std::uint64_t two_byte[2][32] = {{
+{two}
+}};
+
+const std::uint64_t three_byte[2][1024] = {{
+{three}
+}};
+
+const LeadRange whole_leads[2][WHOLE_LEAD_RANGES] = {{
+{ranges}
+}};
+
+}}  // namespace wordgames::utf8_letters
+"""
+
+
+def render(data_dir, version, copyright_line, records, category):
     record_list, leaves, blocks, block_index = build(records)
     leaf_values = [v for leaf in leaves for v in leaf]
     block_values = [v for block in blocks for v in block]
     size = len(block_index) + 2 * len(block_values) + 2 * len(leaf_values) + 8 * len(record_list)
     out = f"""\
-// Character tables behind unicode.h. Generated: do not edit.
+// Character tables behind unicode.h and utf8_letters.h. Generated: do not edit.
 //
 // Made by: python3 tools/unicode_tables.py --data {data_dir}
 // From the Unicode Character Database, version {version}: UnicodeData.txt,
@@ -200,6 +281,7 @@ def render(data_dir, version, copyright_line, records):
 {len(record_list)} records: {size} bytes.
 // clang-format off
 #include "unicode.h"
+#include "utf8_letters.h"
 
 namespace wordgames::unicode::detail {{
 
@@ -222,7 +304,8 @@ const Record records[{len(record_list)}] = {{
 }};
 
 }}  // namespace wordgames::unicode::detail
-// clang-format on
+
+{render_letters(category)}// clang-format on
 """
     return out.encode("utf-8")
 
@@ -249,7 +332,7 @@ def main():
     folding = read_simple_folding(paths["CaseFolding.txt"])
     wide = read_wide(paths["EastAsianWidth.txt"])
     records = compute_records(category, decomposition, folding, wide)
-    text = render(args.data, version, copyright_line, records)
+    text = render(args.data, version, copyright_line, records, category)
 
     if args.check:
         with open(args.check, "rb") as f:

@@ -1,24 +1,49 @@
 #include "line_scan.h"
 
-void LineScanner::start(const ScanSettings& scan, const unsigned char* begin, const unsigned char* limit,
-                        ScanLoop loop) {
-  wordgames::Writer* sink = state_.sink;
-  state_ = ScanState{};
-  state_.sink = sink;
+#include "processor.h"
+#include "scan_list.h"  // made by the build: the scans it compiles, the best first
+
+std::span<const ScanImplementation* const> scan_implementations() { return SCAN_LIST; }
+
+bool scan_supported(const ScanImplementation& scan) {
+  std::string_view features = scan.features;
+  while (!features.empty()) {
+    std::size_t space = features.find(' ');
+    std::string_view feature = features.substr(0, space);
+    if (!feature.empty() && !processor_has(feature)) return false;
+    if (space == std::string_view::npos) break;
+    features.remove_prefix(space + 1);
+  }
+  return true;
+}
+
+const ScanImplementation& best_scan() {
+  static const ScanImplementation& best = []() -> const ScanImplementation& {
+    for (const ScanImplementation* scan : SCAN_LIST)
+      if (scan_supported(*scan)) return *scan;
+    return *SCAN_LIST[std::size(SCAN_LIST) - 1];  // the portable scan needs no feature
+  }();
+  return best;
+}
+
+const ScanImplementation* find_scan(std::string_view name) {
+  for (const ScanImplementation* scan : SCAN_LIST)
+    if (name == scan->name) return scan;
+  return nullptr;
+}
+
+void LineScanner::start(const ScanSettings& scan, const unsigned char* begin, const unsigned char* limit) {
   state_.scan = &scan;
   state_.base = begin;
   state_.limit = limit;
   state_.resume = begin;
   state_.line_start = begin;
+  state_.open_other = state_.open_wide = state_.open_upper = false;
+  state_.open_wanted = true;
+  state_.open_follows = 0;
+  state_.follows_due = 0;
+  state_.cr_before = false;
   state_.last_feed_before = 63;  // `begin` begins a line
   state_.prev_nl = uint64_t{1} << 63;
-  scan_stretches_ = scan_stretches_bytes;
-#if defined(__x86_64__) || defined(__i386__)
-  bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
-  if (loop == ScanLoop::best) loop = avx2 ? ScanLoop::avx2 : ScanLoop::sse2;
-  if (loop == ScanLoop::avx2 && avx2) scan_stretches_ = scan_stretches_avx2;
-  if (loop == ScanLoop::sse2) scan_stretches_ = scan_stretches_sse2;
-#else
-  (void)loop;
-#endif
+  state_.found = state_.taken = 0;
 }

@@ -65,37 +65,20 @@ WordReader::WordReader(int fd, const CharTables& tables, WordHints hints, wordga
     : fd_(fd),
       tables_(tables),
       messages_(messages),
+      scanner_(hints.scan != nullptr ? *hints.scan : best_scan()),
       storage_(static_cast<unsigned char*>(::operator new[](STORAGE, STORAGE_ALIGN))) {
   block_ = storage_.get() + CARRY_ROOM;
   limit_ = end_ = block_;
   std::memset(block_, 0, 1 + SCAN_PAD);
-  // Bytes a line of letters may be read by without decoding: ASCII that
-  // stays and counts as it is, the first bytes of U+00C0 to U+017F, and the
-  // bytes that follow a first byte (other than those of the multiplication
-  // and division signs, U+00D7 and U+00F7, which are no letters). A first or
-  // following byte out of place is a byte of no sequence: a letter that
-  // stays and counts, as every byte above 127 is.
-  for (int b = 0; b < 256; ++b) {
-    LatinByte kind = LatinByte::other;
-    if (b < 0x80 && tables.char_class[b] == CLS_LETTER)
-      kind = LatinByte::plain;
-    else if (b >= 0xC3 && b <= 0xC5)
-      kind = LatinByte::lead;
-    else if (b >= 0x80 && b <= 0xBF && b != 0x97 && b != 0xB7)
-      kind = LatinByte::follow;
-    latin_kind_[b] = kind;
-  }
-  for (unsigned i = 0; i < LATIN_COUNT; ++i) {
-    Code c = code_of_char(LATIN_FIRST + i);
-    latin_plain_[i] = tables.class_of(c) == CLS_LETTER;
-    latin_fold_[i] = tables.fold(c);
-  }
+  for (unsigned i = 0; i < TWO_BYTE_COUNT; ++i) two_byte_fold_[i] = tables.fold(code_of_char(TWO_BYTE_FIRST + i));
   scan_.letters = find_plain_letters(tables);
   scan_.first = letter_forms(tables, scan_.letters, hints.first_letter);
   scan_.last = letter_forms(tables, scan_.letters, hints.last_letter);
-  loop_ = hints.loop;
+  // When accents are ignored a mark is no letter: a line with one is the
+  // rules' to read.
+  scan_.wide_letters = tables.base_letters ? 1 : 0;
   cr_trimmed_ = tables.char_class[static_cast<unsigned char>('\r')] == (CLS_SKIP | CLS_TRIM);
-  scanner_.start(scan_, block_, block_, loop_);
+  scanner_.start(scan_, block_, block_);
 }
 
 // Carries the line a read cut off to the front of the block and reads the
@@ -143,7 +126,7 @@ bool WordReader::refill() {
   const unsigned char* after_last = end;  // just after the block's last line feed
   while (after_last > start && after_last[-1] != '\n') --after_last;
   limit_ = after_last;
-  scanner_.start(scan_, start, limit_, loop_);
+  scanner_.start(scan_, start, limit_);
   return limit_ > start || !at_end_;
 }
 
@@ -151,7 +134,7 @@ bool WordReader::refill() {
 inline void WordReader::set_window(int min_len, int max_len) {
   if (scan_.window.min_len == min_len && scan_.window.max_len == max_len) return;
   scan_.window = LengthWindow{min_len, max_len};
-  scanner_.start(scan_, scanner_.position(), limit_, loop_);  // its masks were made for other lengths
+  scanner_.start(scan_, scanner_.position(), limit_);  // its masks were made for other lengths
 }
 
 bool WordReader::next(int min_len, int max_len, Word& word) {
@@ -166,31 +149,23 @@ bool WordReader::next(int min_len, int max_len, Word& word) {
 
 void WordReader::copy_words(int min_len, int max_len, wordgames::Writer& out) {
   set_window(min_len, max_len);
-  // The scan writes the words of plain lines itself, when a carriage return
-  // at a line's end is trimmed as it always is.
-  if (cr_trimmed_) scanner_.send_plain_words_to(&out);
   for (;;) {
-    Line line;
-    while (scanner_.next(line)) {
-      // A plain line is its word, a carriage return at its end aside; the
-      // reader decides the others.
-      if (line.kind == LineKind::plain && (line.end[-1] != '\r' || ends_in_line_end_cr(line))) {
-        out.bytes(reinterpret_cast<const char*>(line.start), static_cast<std::size_t>(line.chars));
+    for (std::span<const Line> lines = scanner_.lines(); !lines.empty(); lines = scanner_.lines()) {
+      for (const Line& line : lines) {
+        // A plain line is its word, a carriage return at its end aside; the
+        // reader decides the others.
+        if (line.kind == LineKind::plain && (line.end[-1] != '\r' || ends_in_line_end_cr(line))) {
+          out.line(reinterpret_cast<const char*>(line.start), static_cast<std::size_t>(line.chars));
+          continue;
+        }
+        Word word;
+        if (!take(line, min_len, max_len, word)) continue;
+        out.bytes(word.text, word.text_length);
         out.put('\n');
-        continue;
       }
-      Word word;
-      if (!take(line, min_len, max_len, word)) continue;
-      out.bytes(word.text, word.text_length);
-      out.put('\n');
+      scanner_.take(lines.size());
     }
-    if (!refill()) {
-      scanner_.send_plain_words_to(nullptr);
-      return;
-    }
-    // A last line without a line feed but with a carriage return is the
-    // reader's to decide: the carriage return counts there.
-    if (unended_ != nullptr && unended_[-1] == '\r') scanner_.send_plain_words_to(nullptr);
+    if (!refill()) return;
   }
 }
 
@@ -203,7 +178,7 @@ bool WordReader::take(const Line& line, int min_len, int max_len, Word& word) {
   // a carriage return at its end is trimmed, as the tables have it.
   const unsigned char* s = line.start;
   if (line.end[-1] == '\r' && !ends_in_line_end_cr(line)) return take_by_rules(line, min_len, max_len, word);
-  if (line.kind == LineKind::latin) return take_beyond_ascii(line, true, min_len, max_len, word);
+  if (line.kind == LineKind::letters) return take_letters(line, word);
   std::size_t kept = static_cast<std::size_t>(line.chars);
   word.text = reinterpret_cast<const char*>(s);
   word.text_length = kept;
@@ -223,7 +198,7 @@ bool WordReader::take(const Line& line, int min_len, int max_len, Word& word) {
 bool WordReader::take_by_rules(const Line& line, int min_len, int max_len, Word& word) {
   const unsigned char* p = line.start;
   const unsigned char* e = line.end;
-  if (wordgames::skip_ascii(p, e) != e) return take_beyond_ascii(line, false, min_len, max_len, word);
+  if (wordgames::skip_ascii(p, e) != e) return take_decoded(line, min_len, max_len, word);
   // Pass over what is skipped before the first kept character.
   while (p < e && tables_.has(*p, CLS_SKIP)) ++p;
   if (p == e) return false;
@@ -255,52 +230,33 @@ bool WordReader::take_by_rules(const Line& line, int min_len, int max_len, Word&
   return true;
 }
 
-// A line of letters that stay and count as they are (ASCII ones, and the
-// two-byte letters U+00C0 to U+017F, which most lists of European
-// languages are made of), a carriage return at its end aside, read without
-// decoding: 1 with a word, 0 with none, -1 when the line holds anything else.
-// When `counted`, the scan found the line made of such bytes, and its count
-// of characters in the window.
-int WordReader::take_latin(const Line& line, bool counted, int min_len, int max_len, Word& word) {
+// A line the scan found made of letters, some beyond ASCII, in well-formed
+// UTF-8 sequences of one to three bytes, and its count of characters in the
+// window (a carriage return at its end aside): read without the rules,
+// each letter folded by a table.
+[[gnu::noinline]] bool WordReader::take_letters(const Line& line, Word& word) {
   const unsigned char* s = line.start;
   const unsigned char* e = line.end;
   if (ends_in_line_end_cr(line)) --e;
-  std::size_t n = static_cast<std::size_t>(e - s);
-  if (!counted) {
-    // First what the line is made of, and its count of characters: every
-    // byte a plain letter or part of a two-byte letter, or a byte of no
-    // sequence (a letter of its own).
-    std::size_t pairs = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      LatinByte kind = latin_kind_[s[i]];
-      if (kind == LatinByte::other) return -1;
-      if (kind == LatinByte::lead && i + 1 < n && latin_kind_[s[i + 1]] == LatinByte::follow) {
-        ++pairs;
-        ++i;
-      }
-    }
-    std::size_t chars = n - pairs;
-    if (chars > static_cast<std::size_t>(MAX_LINE_CHARS)) return -1;
-    int count = static_cast<int>(chars);
-    if (count == 0 || count < min_len || count > max_len) return 0;
-  }
   int count = 0;
-  for (const unsigned char* p = s; p < e; ++p) {
-    unsigned char b = *p;
-    if (b >= 0xC3 && b <= 0xC5 && p + 1 < e && latin_kind_[p[1]] == LatinByte::follow) {
-      unsigned index = ((b & 0x1Fu) << 6 | (p[1] & 0x3Fu)) - LATIN_FIRST;
-      if (!latin_plain_[index]) return -1;
-      wide_letters_[count++] = latin_fold_[index];
-      ++p;
-    } else {
+  for (const unsigned char* p = s; p < e;) {
+    const unsigned b = *p;
+    if (b < 0x80) {
       wide_letters_[count++] = tables_.fold_map[b];
+      p += 1;
+    } else if (b < 0xE0) {
+      wide_letters_[count++] = two_byte_fold_[((b & 0x1Fu) << 6 | (p[1] & 0x3Fu)) - TWO_BYTE_FIRST];
+      p += 2;
+    } else {
+      wide_letters_[count++] = tables_.fold(code_of_char((b & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu)));
+      p += 3;
     }
   }
   word.text = reinterpret_cast<const char*>(s);
-  word.text_length = n;
+  word.text_length = static_cast<std::size_t>(e - s);
   word.text_chars = count;
   set_letters(word, count);
-  return 1;
+  return true;
 }
 
 // The class and the comparison form of the character at p (before e), and
@@ -355,14 +311,6 @@ bool WordReader::take_decoded(const Line& line, int min_len, int max_len, Word& 
   word.text_chars = kept_chars;
   set_letters(word, count);
   return true;
-}
-
-// A line that holds bytes above 127: without decoding where it can be.
-// Kept a call of its own, so that take() stays small for plain lines.
-[[gnu::noinline]] bool WordReader::take_beyond_ascii(const Line& line, bool counted, int min_len, int max_len,
-                                                     Word& word) {
-  int decided = take_latin(line, counted, min_len, max_len, word);
-  return decided >= 0 ? decided != 0 : take_decoded(line, min_len, max_len, word);
 }
 
 // Hands the word its count letters from wide_letters_: as bytes when every

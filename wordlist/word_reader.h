@@ -34,7 +34,7 @@ struct Word {
 struct WordHints {
   unsigned char first_letter = 0;
   unsigned char last_letter = 0;
-  ScanLoop loop = ScanLoop::best;  // the scan's loop; another than the best for tests
+  const ScanImplementation* scan = nullptr;  // the scan of stretches; null for the best, another for tests
 };
 
 // Reads a list a block at a time. The block holds whole lines: the part of
@@ -63,8 +63,7 @@ class WordReader {
   bool take_by_rules(const Line& line, int min_len, int max_len, Word& word);
   bool take_decoded(const Line& line, int min_len, int max_len, Word& word);
   void set_letters(Word& word, int count);
-  int take_latin(const Line& line, bool counted, int min_len, int max_len, Word& word);
-  bool take_beyond_ascii(const Line& line, bool counted, int min_len, int max_len, Word& word);
+  bool take_letters(const Line& line, Word& word);
   void set_window(int min_len, int max_len);
   // Whether the line ends in a carriage return that is no character of
   // it: one before a line feed of the list, where the tables trim it.
@@ -73,10 +72,10 @@ class WordReader {
   }
   Code char_at(const unsigned char* p, const unsigned char* e, int& length, unsigned char& cls) const;
 
-  // The two-byte letters a line may be read without decoding: U+00C0 to
-  // U+017F, whether each stays and counts as it is, and its folded code.
-  static constexpr unsigned LATIN_FIRST = 0xC0;
-  static constexpr unsigned LATIN_COUNT = 0x180 - LATIN_FIRST;
+  // The folded codes of the characters of two bytes, U+0080 to U+07FF, by
+  // their code points: the letters of most alphabets, looked up at once.
+  static constexpr unsigned TWO_BYTE_FIRST = 0x80;
+  static constexpr unsigned TWO_BYTE_COUNT = 0x800 - TWO_BYTE_FIRST;
 
   struct Release {
     void operator()(unsigned char* p) const;
@@ -87,7 +86,6 @@ class WordReader {
   wordgames::Writer& messages_;
   ScanSettings scan_;
   LineScanner scanner_;
-  ScanLoop loop_ = ScanLoop::best;
   bool cr_trimmed_;  // the tables skip and trim a carriage return, as they do unless told otherwise
   std::unique_ptr<unsigned char, Release> storage_;
   unsigned char* block_;                    // where a read puts its bytes; a carried line lies before it
@@ -97,8 +95,5 @@ class WordReader {
   const unsigned char* unended_ = nullptr;  // the line feed put after a last line that had none
   unsigned char letters_[LETTERS_ROOM];     // a word's letters where they are not the line's bytes
   Code wide_letters_[WORD_BUFFER];          // a word's letters where some code does not fit a byte
-  enum class LatinByte : unsigned char { other, plain, lead, follow };
-  LatinByte latin_kind_[256];
-  bool latin_plain_[LATIN_COUNT];
-  Code latin_fold_[LATIN_COUNT];
+  Code two_byte_fold_[TWO_BYTE_COUNT];
 };

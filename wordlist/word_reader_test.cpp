@@ -72,6 +72,15 @@ std::vector<Got> read_all(const std::string& input, int min_len = 1, int max_len
 
 Captured read_until_end(const std::string& input);
 
+// The scans the processor running the tests has (line_scan_test.cpp says
+// which it lacks).
+std::vector<const ScanImplementation*> scans_here() {
+  std::vector<const ScanImplementation*> scans;
+  for (const ScanImplementation* scan : scan_implementations())
+    if (scan_supported(*scan)) scans.push_back(scan);
+  return scans;
+}
+
 struct Case {
   const char* name;
   Digits digits;
@@ -299,16 +308,16 @@ TEST(ReadWordLimit, CarriageReturnThatEndsTheListCountsWhateverIsAsked) {
     char first, last;
     int min_len, max_len;
   } hints[] = {{0, 0, 1, 100}, {0, 0, 98, 98}, {0, 0, 97, 97}, {0, 0, 1, 97}, {'a', 'b', 2, 2}, {'q', 0, 1, 100}};
-  for (ScanLoop loop : {ScanLoop::bytes, ScanLoop::sse2, ScanLoop::avx2})
+  for (const ScanImplementation* scan : scans_here())
     for (const std::string& line : lines)
       for (const std::string& before : befores)
         for (const Hint& h : hints) {
-          WordHints word_hints{static_cast<unsigned char>(h.first), static_cast<unsigned char>(h.last), loop};
+          WordHints word_hints{static_cast<unsigned char>(h.first), static_cast<unsigned char>(h.last), scan};
           Captured run = capture_run([&](wordgames::Writer& messages) {
             read_with(before + line + "\r", messages, h.min_len, h.max_len, word_hints);
           });
-          EXPECT_EQ(run.status, 1) << static_cast<int>(loop) << ' ' << line.size() << ' ' << before.size() << ' '
-                                   << h.min_len << '-' << h.max_len;
+          EXPECT_EQ(run.status, 1) << scan->name << ' ' << line.size() << ' ' << before.size() << ' ' << h.min_len
+                                   << '-' << h.max_len;
           EXPECT_EQ(run.err, "Error: word too long (buffer overflow).\n");
         }
 }
@@ -421,11 +430,10 @@ std::string mixed_list(unsigned seed, size_t size) {
   return out;
 }
 
-// The scan's loops for each kind of processor (AVX2 with its packed
-// masks, SSE2, a byte at a time) may pass over different words that the
-// letters asked for rule out, but never one they allow: the words that
+// The scans for each kind of processor may pass over different words that
+// the letters asked for rule out, but never one they allow: the words that
 // begin and end as asked are the same, in the same order.
-TEST(ReadWordFastPaths, EveryScanLoopReadsTheSameWords) {
+TEST(ReadWordFastPaths, EveryScanReadsTheSameWords) {
   tables = initial_tables(Digits::not_letters);
   struct Setting {
     char first, last;
@@ -433,25 +441,25 @@ TEST(ReadWordFastPaths, EveryScanLoopReadsTheSameWords) {
   } settings[] = {{0, 0, 1, 100},   {0, 0, 5, 5},       {0, 0, 4, 4},     {0, 0, 3, 8},
                   {'a', 0, 1, 100}, {'s', 'e', 1, 100}, {0, 'e', 2, 100}, {'w', 0, 1, 12},
                   {0, 's', 5, 5},   {0, 0, 61, 70},     {0, 0, 70, 100}};
+  const std::vector<const ScanImplementation*> scans = scans_here();
   for (unsigned seed = 1; seed <= 3; ++seed) {
     std::string input = mixed_list(seed, READ_BLOCK + 20000);
     for (const Setting& s : settings) {
-      std::vector<Got> by_loop[3];
-      ScanLoop loops[3] = {ScanLoop::bytes, ScanLoop::sse2, ScanLoop::avx2};
-      for (int i = 0; i < 3; ++i) {
-        WordHints hints{static_cast<unsigned char>(s.first), static_cast<unsigned char>(s.last), loops[i]};
+      std::vector<std::vector<Got>> by_scan;
+      for (const ScanImplementation* scan : scans) {
+        WordHints hints{static_cast<unsigned char>(s.first), static_cast<unsigned char>(s.last), scan};
         std::vector<Got> got;
         Captured run = capture_run(
             [&](wordgames::Writer& messages) { got = read_with(input, messages, s.min_len, s.max_len, hints); });
         EXPECT_EQ(run.status, -1) << run.err;
+        by_scan.emplace_back();
         for (const Got& w : got)
           if ((s.first == 0 || w.letters.front() == s.first) && (s.last == 0 || w.letters.back() == s.last))
-            by_loop[i].push_back(w);
+            by_scan.back().push_back(w);
       }
       std::string shown = std::to_string(seed) + " " + std::to_string(s.min_len) + "-" + std::to_string(s.max_len);
-      EXPECT_GT(by_loop[0].size(), 5u) << shown;
-      EXPECT_EQ(by_loop[1], by_loop[0]) << "SSE2 " << shown;
-      EXPECT_EQ(by_loop[2], by_loop[0]) << "AVX2 " << shown;
+      EXPECT_GT(by_scan[0].size(), 5u) << shown;
+      for (size_t i = 1; i < scans.size(); ++i) EXPECT_EQ(by_scan[i], by_scan[0]) << scans[i]->name << ' ' << shown;
     }
   }
 }

@@ -1,0 +1,281 @@
+#include "line_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "char_tables.h"
+#include "unicode.h"
+#include "utf8.h"
+
+namespace {
+
+// A Line as the tests compare it: offsets in place of pointers.
+struct Found {
+  std::size_t start, end;
+  LineKind kind;
+  bool upper;
+  int chars;
+  bool operator==(const Found&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Found& f) {
+  return os << '[' << f.start << ", " << f.end << ") kind " << static_cast<int>(f.kind) << " upper " << f.upper
+            << " chars " << f.chars;
+}
+
+// A block as the reader makes one: whole lines, then zeros for the padding.
+struct Block {
+  std::vector<unsigned char> bytes;
+  explicit Block(const std::string& text) : bytes(text.size() + SCAN_PAD, 0) {
+    std::memcpy(bytes.data(), text.data(), text.size());
+  }
+  const unsigned char* begin() const { return bytes.data(); }
+  const unsigned char* limit() const { return bytes.data() + bytes.size() - SCAN_PAD; }
+};
+
+std::vector<Found> scan_with(const ScanImplementation& impl, const ScanSettings& settings, const Block& block) {
+  LineScanner scanner(impl);
+  scanner.start(settings, block.begin(), block.limit());
+  std::vector<Found> found;
+  Line line;
+  while (scanner.next(line))
+    found.push_back({static_cast<std::size_t>(line.start - block.begin()),
+                     static_cast<std::size_t>(line.end - block.begin()), line.kind, line.upper, line.chars});
+  return found;
+}
+
+// What a scan must give, line by line from its bytes: every line that holds
+// anything but plain letters and letters beyond ASCII of the settings' set
+// is another line; the other lines, counted by characters, are given when
+// their count (a carriage return before the line feed aside) lies in the
+// window and their first and last letters may pass, or when they may be
+// too long.
+std::vector<Found> reference_scan(const ScanSettings& s, const std::string& text) {
+  auto plain = [&](unsigned char c) {
+    unsigned char lowered = static_cast<unsigned char>(c | (s.letters.upper ? 0x20 : 0));
+    return s.letters.lower && lowered >= 'a' && lowered <= 'z';
+  };
+  auto excluded = [&](const LetterForms& f, unsigned char c) {
+    return f.on && plain(c) && c != f.forms[0] && c != f.forms[1];
+  };
+  std::vector<Found> found;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    bool cr = end > start && text[end - 1] == '\r';
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data()) + start;
+    const unsigned char* e = reinterpret_cast<const unsigned char*>(text.data()) + end - (cr ? 1 : 0);
+    bool other = false, wide = false, upper = false;
+    int chars = 0;
+    while (p < e) {
+      wordgames::Utf8Char c = wordgames::decode_utf8(p, e);
+      ++chars;
+      if (c.raw || (c.code >= 0x80 && c.length == 4)) {
+        other = true;
+      } else if (c.code >= 0x80) {
+        wide = true;
+        bool letter = wordgames::unicode::is_letter(c.code);
+        if (s.wide_letters == 1 && wordgames::unicode::is_mark(c.code)) letter = false;
+        other = other || !letter;
+      } else {
+        other = other || !plain(*p);
+        upper = upper || (*p >= 'A' && *p <= 'Z');
+      }
+      p += c.length;
+    }
+    const bool fits = chars + (cr ? 1 : 0) <= MAX_LINE_CHARS;
+    if (other || (chars > 0 && !fits)) {
+      found.push_back({start, end, LineKind::other, false, 0});
+    } else if (chars > 0 && chars >= s.window.min_len && chars <= s.window.max_len &&
+               !excluded(s.first, static_cast<unsigned char>(text[start])) &&
+               !excluded(s.last, static_cast<unsigned char>(text[end - (cr ? 2 : 1)]))) {
+      found.push_back({start, end, wide ? LineKind::letters : LineKind::plain, upper, chars});
+    }
+    start = end + 1;
+  }
+  return found;
+}
+
+// The lines less those that begin with a plain letter other than the first
+// letter asked for and are not too long: a scan may give them or not (it
+// passes over stretches where no line begins as asked, not knowing what
+// the lines begun there hold), and the rules drop them.
+std::vector<Found> without_unwanted(const ScanSettings& s, const std::string& text, std::vector<Found> lines) {
+  if (!s.first.on) return lines;
+  std::erase_if(lines, [&](const Found& f) {
+    unsigned char c = static_cast<unsigned char>(text[f.start]);
+    bool plain = (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+    int chars = 0;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t i = f.start; i < f.end;
+         i += static_cast<std::size_t>(wordgames::decode_utf8(p + i, p + f.end).length))
+      ++chars;
+    return plain && c != s.first.forms[0] && c != s.first.forms[1] && chars <= MAX_LINE_CHARS;
+  });
+  return lines;
+}
+
+// Lines of every kind, in every alphabet, cut anywhere across stretches.
+std::string awkward_list(unsigned seed, std::size_t size) {
+  const std::vector<std::string> pieces = {"a",
+                                           "e",
+                                           "s",
+                                           "W",
+                                           "Q",
+                                           "\xc3\xa9",
+                                           "\xc5\x93",  // Latin
+                                           "\xd0\xb1",
+                                           "\xd1\x8f",
+                                           "\xd2\x91",
+                                           "\xce\xb1",
+                                           "\xcf\x82",
+                                           "\xce\x87",  // Cyrillic, Greek
+                                           "\xd7\xa9",
+                                           "\xd7\x83",
+                                           "\xd8\xb3",  // Hebrew, Arabic
+                                           "\xe0\xa4\x95",
+                                           "\xe0\xa5\x80",
+                                           "\xe0\xa5\xa4",  // Devanagari
+                                           "\xe1\x84\x80",
+                                           "\xea\xb0\x80",
+                                           "\xe4\xb8\x80",
+                                           "\xe3\x81\x82",
+                                           "\xcc\x81",  // jamo, Hangul, CJK
+                                           "\xc3\x97",
+                                           "\xe2\x80\x99",
+                                           "\xf0\x9f\x98\x80",
+                                           "\xe9",
+                                           "\xc3",
+                                           "\xe0\xa4",
+                                           "\x80",  // no letters
+                                           "\xe0\x80\x80",
+                                           "\xed\xa0\x80",
+                                           "\xc0\xaf",
+                                           std::string(1, '\0'),
+                                           "-",
+                                           " ",
+                                           "\r",
+                                           "9"};
+  std::string out;
+  unsigned x = seed;
+  auto next = [&x] { return x = x * 1103515245u + 12345u, (x >> 16) & 0x7fff; };
+  while (out.size() < size) {
+    std::size_t n = next() % 25 == 0 ? 90 + next() % 12 : 1 + next() % 12;
+    unsigned style = next() % 5;  // plain, capitalised, one alphabet, letters of any, anything
+    unsigned alphabet = next() % 24;
+    for (std::size_t k = 0; k < n; ++k) {
+      unsigned r = next();
+      if (style == 4)
+        out += pieces[r % pieces.size()];
+      else if (style == 3)
+        out += pieces[r % 24];
+      else if (style == 2 && r % 4 != 0)
+        out += pieces[alphabet];
+      else
+        out += static_cast<char>((style == 1 && k == 0 ? 'A' : 'a') + r % 26);
+    }
+    out += next() % 7 == 0 ? "\r\n" : "\n";
+  }
+  return out;
+}
+
+ScanSettings settings_of(const CharTables& t, char first, char last, int min_len, int max_len, int wide) {
+  ScanSettings s;
+  s.letters.lower = s.letters.upper = true;
+  s.letters.upper_step = static_cast<unsigned char>(t.fold_map['A'] - 'A');
+  auto forms = [](char letter) {
+    LetterForms f;
+    if (letter == 0) return f;
+    f.on = true;
+    f.forms[0] = static_cast<unsigned char>(letter);
+    f.forms[1] = static_cast<unsigned char>(letter - 'a' + 'A');
+    return f;
+  };
+  s.first = forms(first);
+  s.last = forms(last);
+  s.window = {min_len, max_len};
+  s.wide_letters = wide;
+  return s;
+}
+
+class EveryScan : public testing::TestWithParam<const ScanImplementation*> {
+ protected:
+  void SetUp() override {
+    if (!scan_supported(*GetParam()))
+      GTEST_SKIP() << "this processor lacks " << GetParam()->features << " for the " << GetParam()->name << " scan";
+  }
+};
+
+// Every scan finds the lines of the reference, with the same records, for
+// every kind of settings.
+TEST_P(EveryScan, FindsTheLinesOfTheReference) {
+  const CharTables t = initial_tables(Digits::not_letters);
+  struct Setting {
+    char first, last;
+    int min_len, max_len, wide;
+  } settings[] = {{0, 0, 1, 100, 0},   {0, 0, 5, 5, 0},       {0, 0, 4, 4, 1},     {0, 0, 3, 8, 0},
+                  {'a', 0, 1, 100, 0}, {'s', 'e', 1, 100, 1}, {0, 'e', 2, 100, 0}, {'w', 0, 1, 12, 0},
+                  {0, 's', 5, 5, 0},   {0, 0, 61, 70, 0},     {0, 0, 98, 98, 0},   {0, 0, 97, 100, 1},
+                  {0, 0, 1, 62, 0},    {0, 0, 62, 62, 0},     {'q', 'z', 7, 7, 0}};
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    const std::string text = awkward_list(seed, 40000);
+    const Block block(text);
+    for (const Setting& s : settings) {
+      ScanSettings scan = settings_of(t, s.first, s.last, s.min_len, s.max_len, s.wide);
+      std::vector<Found> got = without_unwanted(scan, text, scan_with(*GetParam(), scan, block));
+      std::vector<Found> want = without_unwanted(scan, text, reference_scan(scan, text));
+      std::size_t i = 0;
+      while (i < got.size() && i < want.size() && got[i] == want[i]) ++i;
+      ASSERT_EQ(got.size(), want.size()) << seed << ' ' << s.min_len << '-' << s.max_len << " first difference at " << i
+                                         << ": " << (i < got.size() ? ::testing::PrintToString(got[i]) : "none")
+                                         << " for " << (i < want.size() ? ::testing::PrintToString(want[i]) : "none");
+      ASSERT_EQ(i, got.size()) << seed << ' ' << s.min_len << '-' << s.max_len << ": " << got[i] << " for " << want[i];
+    }
+  }
+}
+
+// A line that begins a stretch (or any byte of it), of any length up to and
+// past the longest, in every alphabet, is found as the reference finds it.
+TEST_P(EveryScan, LinesAtEveryPlaceOfAStretch) {
+  const CharTables t = initial_tables(Digits::not_letters);
+  const std::string letters[] = {"a", "\xc3\xa9", "\xd0\xb6", "\xce\xb1", "\xd7\xa9", "\xe0\xa4\x95", "\xea\xb0\x80"};
+  for (const std::string& letter : letters)
+    for (std::size_t before = 0; before < 66; before += 5)
+      for (int n : {1, 5, 31, 32, 63, 64, 65, 97, 98, 99}) {
+        std::string word;
+        for (int i = 0; i < n; ++i) word += letter;
+        for (const char* end : {"\n", "\r\n"}) {
+          std::string text = std::string(before, 'b') + "\n" + word + end + "bb\n";
+          for (auto [lo, hi] : {std::pair{1, 100}, std::pair{n, n}, std::pair{n + 1, 100}}) {
+            ScanSettings settings = settings_of(t, 0, 0, lo, hi, 0);
+            EXPECT_EQ(scan_with(*GetParam(), settings, Block(text)), reference_scan(settings, text))
+                << letter << ' ' << before << ' ' << n << ' ' << lo << '-' << hi;
+          }
+        }
+      }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scans, EveryScan,
+                         testing::ValuesIn(scan_implementations().begin(), scan_implementations().end()),
+                         [](const testing::TestParamInfo<const ScanImplementation*>& param) {
+                           return std::string(param.param->name);
+                         });
+
+// The scans are chosen once: the best is the first the processor has, and
+// each is found by its name.
+TEST(ScanChoice, BestIsTheFirstSupportedAndNamesFindEach) {
+  const ScanImplementation* first = nullptr;
+  for (const ScanImplementation* scan : scan_implementations()) {
+    EXPECT_EQ(find_scan(scan->name), scan);
+    if (first == nullptr && scan_supported(*scan)) first = scan;
+  }
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(&best_scan(), first);
+  EXPECT_EQ(find_scan("none such"), nullptr);
+  EXPECT_TRUE(scan_supported(*find_scan("portable")));
+}
+
+}  // namespace

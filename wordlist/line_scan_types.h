@@ -1,0 +1,96 @@
+// What the scan of a block takes and gives: its settings, the lines it
+// found, where it stands. Types and constants only, no code: the scans for
+// each kind of processor include this header in files compiled with extra
+// instruction sets, which must take no code from outside their namespaces.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+constexpr std::size_t SCAN_PAD = 64;  // readable bytes a block keeps after its data
+constexpr int MAX_LINE_CHARS = 98;    // characters kept from one line, before trimming
+
+// Which bytes count as plain letters: letters that are nothing else, not
+// trimmed or skipped, and fold to themselves or, for A to Z, by a fixed step.
+struct PlainLetters {
+  bool lower = false;            // a to z are plain and fold to themselves
+  bool upper = false;            // A to Z are plain too
+  unsigned char upper_step = 0;  // what folding adds to A to Z: 32 or 0
+};
+
+// A letter a line must begin or end with to be worth reading, in its forms
+// as plain bytes. Lines that begin (or end) with another plain letter are
+// passed over; any other byte there keeps the line.
+struct LetterForms {
+  bool on = false;
+  unsigned char forms[2] = {0, 0};  // the bytes that fold to the letter
+};
+
+// The letter counts a word must have.
+struct LengthWindow {
+  int min_len = 1;
+  int max_len = 100;
+};
+
+// What a scan looks for.
+struct ScanSettings {
+  PlainLetters letters;
+  LetterForms first, last;
+  LengthWindow window;
+  // Which letters beyond ASCII a line may hold and still be counted by the
+  // scan: 0 letters and marks, 1 letters alone (marks are no letters when
+  // accents are ignored); the sets of utf8_letters.h.
+  int wide_letters = 0;
+};
+
+// What a line the scan found is made of.
+enum class LineKind : unsigned char {
+  plain,    // plain letters only (a carriage return before the line feed aside)
+  letters,  // plain letters and well-formed sequences of letters beyond ASCII
+  other,    // anything else: the reader's rules decide
+};
+
+// A line the scan found worth reading: [start, end), `end` at its line feed.
+struct Line {
+  const unsigned char* start;
+  const unsigned char* end;
+  LineKind kind;
+  bool upper;  // some of its plain letters are A to Z
+  int chars;   // plain and letters lines: its characters, a carriage return at its end aside
+};
+
+// Where a scan stands: the stretch it reads next, what the line open there
+// holds, and the lines found in the last stretches, not all taken yet.
+struct ScanState {
+  const ScanSettings* scan = nullptr;
+  const unsigned char* base = nullptr;  // the next stretch to scan
+  const unsigned char* limit = nullptr;
+  const unsigned char* resume = nullptr;  // after the last line taken
+
+  // The line open at base, begun in a stretch before it.
+  const unsigned char* line_start = nullptr;
+  bool open_other = false;    // it holds bytes of no letter the scan counts
+  bool open_wide = false;     // it holds letters beyond ASCII
+  bool open_upper = false;    // it holds A to Z
+  bool open_wanted = true;    // it may begin with the first letter wanted
+  int open_follows = 0;       // continuation bytes in it: bytes that are no characters
+  uint64_t follows_due = 0;   // continuation bytes that sequences begun before base call for, at bits 0 and 1
+  bool cr_before = false;     // the byte before base is a carriage return before a line feed
+  int last_feed_before = 63;  // where the stretch before base has its last line feed; -1: none
+  uint64_t prev_nl = 0;       // the line feeds of the stretch before base
+
+  static constexpr int FOUND_ROOM = 256;
+  Line found_lines[FOUND_ROOM];  // the lines of the last stretches worth reading
+  int found = 0;
+  int taken = 0;
+};
+
+// A scan of stretches for one kind of processor: its name, the processor
+// features it needs (exactly those its file is compiled for, by their names
+// in the compiler's feature tests, separated by spaces), and the scan.
+// `scan` scans stretches from state.base until some hold lines worth
+// reading, as many as leave room for another stretch's; false at the limit.
+struct ScanImplementation {
+  const char* name;
+  const char* features;
+  bool (*scan)(ScanState& state);
+};

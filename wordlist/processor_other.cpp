@@ -1,0 +1,5 @@
+// Processors without run-time feature tests here: the scans for them need
+// no feature beyond what every such processor has.
+#include "processor.h"
+
+bool processor_has(std::string_view) { return false; }

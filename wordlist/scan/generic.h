@@ -1,0 +1,375 @@
+// The scan of 64-byte stretches, written once over a thin layer of 64-byte
+// operations. Each scan file (avx2.cpp, sse2.cpp, portable.cpp) includes
+// this inside its own namespace, after its `Simd`, so that every one
+// compiles its own copy with its own instructions and takes no code from
+// outside. `Simd` holds:
+//   Bytes                     64 bytes held for the operations below
+//   load(p)                   the 64 bytes at p
+//   eq(v, c)                  bit i: byte i is c
+//   in_range(v, lo, hi)       bit i: lo <= byte i <= hi
+//   top_bits(v)               bit i: byte i is 0x80 or above
+//   or_bits(v, bits)          every byte or bits
+//   has_bits(v, bits)         bit i: byte i has all of bits
+//   has_popcount, popcount(x) whether the processor counts bits itself
+//   has_pext, pext, pdep      whether it packs and unpacks bits by a mask
+// NOLINTBEGIN(misc-definitions-in-headers)
+
+// Bits 0 to t set (none for t below 0).
+inline uint64_t bits_up_to(int t) {
+  if (t < 0) return 0;
+  return t >= 63 ? ~uint64_t{0} : (uint64_t{1} << (t + 1)) - 1;
+}
+
+// Bits set in x, without a call into the compiler's library.
+inline int count_bits(uint64_t x) {
+  x = x - ((x >> 1) & 0x5555555555555555u);
+  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+  x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+  return static_cast<int>((x * 0x0101010101010101u) >> 56);
+}
+
+template <class S>
+inline int popcount(uint64_t x) {
+  if constexpr (S::has_popcount)
+    return S::popcount(x);
+  else
+    return x == 0 ? 0 : count_bits(x);  // most masks it counts are 0
+}
+
+// Bit e set where a line feed lies less than m bytes (0 < m <= 64) before
+// the byte e of the stretch whose line feeds are `newlines`; `last_before`
+// is the place of the last line feed of the stretch before (-1 for none,
+// 63 for the byte just before this stretch).
+inline uint64_t feed_within(uint64_t newlines, int last_before, int m) {
+  // Line feeds of this stretch, moved up by one, smeared over m places in
+  // doubling steps; the one before counts for bits 0 to m - 64 + its place.
+  uint64_t near = newlines << 1;
+  for (int covered = 1; covered < m;) {
+    int step = covered < m - covered ? covered : m - covered;
+    near |= near << step;
+    covered += step;
+  }
+  return near | (last_before < 0 ? 0 : bits_up_to(m - 64 + last_before));
+}
+
+// The line feeds of `nl` that end lines of 64 bytes or more: lines that may
+// be too long, which no window or letter rules out, since a line too long is
+// an error whatever it holds. Only the first line feed of a stretch can end
+// one: every later one has a line feed less than 64 bytes before it.
+inline uint64_t long_ends(uint64_t nl, int last_before) {
+  uint64_t first = nl & (~nl + 1);
+  return last_before < 0 ? first : first & ~((uint64_t{2} << last_before) - 1);
+}
+
+// The line feeds of `nl` that may end a line whose length (a carriage
+// return before its line feed may make it one longer) lies in the window;
+// lines of 64 and more are kept: they may be too long.
+inline uint64_t window_ends(const LengthWindow& w, uint64_t nl, uint64_t cr_ends, int last_before) {
+  uint64_t ends = nl;
+  if (w.min_len > 1) {
+    int shortest = w.min_len < 64 ? w.min_len : 64;
+    ends &= ~feed_within(nl, last_before, shortest);
+  }
+  if (w.max_len < 63) {
+    int longest = w.max_len + 1 > 1 ? w.max_len + 1 : 1;
+    ends &= feed_within(nl, last_before, longest) | long_ends(nl, last_before) | cr_ends;
+  }
+  return ends;
+}
+
+// What a scan compares with, kept in locals for the whole call.
+struct Context {
+  PlainLetters letters;
+  LetterForms first, last;
+  LengthWindow window;
+  unsigned char fold;        // 0x20 when A to Z are plain, so that one range test finds both cases
+  unsigned char first_form;  // the first letter's form with 0x20 set
+  unsigned char last_form;   // the last letter's form with 0x20 set
+  const uint64_t* two_byte;  // the letters beyond ASCII, as utf8_letters.h has them
+  const uint64_t* three_byte;
+  wordgames::utf8_letters::LeadRange whole[wordgames::utf8_letters::WHOLE_LEAD_RANGES];
+};
+
+inline Context context_of(const ScanSettings& scan) {
+  Context c{scan.letters,
+            scan.first,
+            scan.last,
+            scan.window,
+            static_cast<unsigned char>(scan.letters.upper ? 0x20 : 0),
+            static_cast<unsigned char>(scan.first.forms[0] | 0x20),
+            static_cast<unsigned char>(scan.last.forms[0] | 0x20),
+            wordgames::utf8_letters::two_byte[scan.wide_letters],
+            wordgames::utf8_letters::three_byte[scan.wide_letters],
+            {}};
+  for (int i = 0; i < wordgames::utf8_letters::WHOLE_LEAD_RANGES; ++i)
+    c.whole[i] = wordgames::utf8_letters::whole_leads[scan.wide_letters][i];
+  return c;
+}
+
+// Whether the byte is a plain letter that cannot begin or end a wanted word.
+inline bool excluded(const LetterForms& forms, const PlainLetters& letters, unsigned char c) {
+  if (!forms.on) return false;
+  unsigned char lowered = static_cast<unsigned char>(c | (letters.upper ? 0x20 : 0));
+  bool plain = letters.lower && lowered >= 'a' && lowered <= 'z';
+  return plain && c != forms.forms[0] && c != forms.forms[1];
+}
+
+// What the bytes of one stretch are, as bit masks (bit i: the byte at base + i).
+struct Masks {
+  uint64_t nl = 0;       // line feeds
+  uint64_t cr = 0;       // carriage returns
+  uint64_t plain = 0;    // plain letters
+  uint64_t upper = 0;    // A to Z among them
+  uint64_t last = 0;     // the forms of the last letter, in either case
+  uint64_t high = 0;     // bytes above 127
+  uint64_t follows = 0;  // continuation bytes, 80 to BF: bytes that are no characters
+  uint64_t misfits = 0;  // bytes of sequences that are no letters of the set, or no sequences
+  uint64_t due = 0;      // continuation bytes called for in the next stretch, at bits 0 and 1
+};
+
+template <class S>
+inline uint64_t plain_of(const typename S::Bytes& v, const Context& c) {
+  return c.letters.lower ? S::in_range(S::or_bits(v, c.fold), 'a', 'z') : 0;
+}
+
+// The leads among `leads` (C0 to EF, at p + bit) whose sequences are no
+// letters of the set, looked up in the maps by their next bytes; whether
+// those are continuation bytes is checked apart.
+inline uint64_t misfit_leads(const unsigned char* p, uint64_t leads, const Context& c) {
+  uint64_t misfits = 0;
+  while (leads != 0) {
+    int i = __builtin_ctzll(leads);
+    leads &= leads - 1;
+    const unsigned char* q = p + i;
+    uint64_t word = q[0] < 0xE0 ? c.two_byte[q[0] & 0x1F] : c.three_byte[(q[0] & 0x0F) << 6 | (q[1] & 0x3F)];
+    unsigned at = (q[0] < 0xE0 ? q[1] : q[2]) & 0x3Fu;
+    misfits |= ((~word >> at) & 1) << i;
+  }
+  return misfits;
+}
+
+// The masks of the stretch at p; `due`: the continuation bytes that
+// sequences begun before it call for.
+template <class S>
+[[gnu::always_inline]] inline Masks classify(const typename S::Bytes& v, const unsigned char* p, const Context& c,
+                                             uint64_t due) {
+  Masks m;
+  m.nl = S::eq(v, '\n');
+  m.cr = S::eq(v, '\r');
+  m.plain = plain_of<S>(v, c);
+  if (c.letters.upper) m.upper = m.plain & ~S::has_bits(v, 0x20);
+  if (c.last.on) m.last = S::eq(S::or_bits(v, 0x20), c.last_form);
+  m.high = S::top_bits(v);
+  if ((m.high | due) == 0) return m;
+  // Well-formed sequences of two and three bytes are letters when their
+  // lead is one of the whole leads, or when the maps say so; leads of four
+  // bytes, and bytes that begin no sequence, are left to the rules.
+  const uint64_t follows = S::in_range(v, 0x80, 0xBF);
+  const uint64_t three = S::in_range(v, 0xE0, 0xEF);
+  const uint64_t beyond = S::in_range(v, 0xF0, 0xFF);
+  const uint64_t leads = m.high & ~follows & ~beyond;
+  uint64_t whole = 0;
+  for (const auto& r : c.whole) whole |= S::in_range(v, r.first, r.last);
+  // A continuation byte where none is called for, or none where one is;
+  // a lead of three bytes calls for its third only after a second, so that
+  // a sequence cut short marks the line it is in and no other.
+  const uint64_t called = (leads << 1) | ((three << 2) & (follows << 1)) | (due & (1 | (follows << 1)));
+  m.follows = follows;
+  m.misfits = (follows ^ called) | beyond | misfit_leads(p, leads & ~whole, c);
+  m.due = (leads >> 63) | ((three >> 62) & (follows >> 63) & 1) | (three >> 63) << 1;
+  return m;
+}
+
+// The line open at the stretch being scanned, begun before it: the scan's
+// state, kept in locals while a call lasts.
+struct Open {
+  const unsigned char* start;
+  bool other;      // it holds bytes of no letter the scan counts
+  bool wide;       // it holds letters beyond ASCII
+  bool upper;      // it holds A to Z
+  bool wanted;     // it may begin with the first letter wanted
+  int follows;     // its continuation bytes
+  uint64_t due;    // continuation bytes called for at the stretch's bits 0 and 1
+  bool cr_before;  // the byte before the stretch is a carriage return before a line feed
+  int last_feed_before;
+  uint64_t prev_nl;
+};
+
+// The line feeds that may end a line worth reading in a stretch of plain
+// letters after an open line of plain letters: by the lines' lengths in
+// bytes, which are their counts of characters.
+template <class S>
+inline uint64_t plain_ends(const Context& c, uint64_t nl, uint64_t cr_ends, const Open& o) {
+  const LengthWindow& w = c.window;
+  if (w.min_len == w.max_len && w.max_len >= 1 && w.max_len <= 61) {
+    // One length L: a line feed with the one before L + 1 bytes back (L + 2
+    // with a carriage return before it); any line feed between makes the
+    // line shorter, which its count then tells.
+    auto feeds_back = [&](int k) { return (nl << k) | (o.prev_nl >> (64 - k)); };
+    return nl & (feeds_back(w.max_len + 1) | (cr_ends & feeds_back(w.max_len + 2)) | long_ends(nl, o.last_feed_before));
+  }
+  return window_ends(w, nl, cr_ends, o.last_feed_before);
+}
+
+// The same for a stretch of letters some of which are beyond ASCII, by the
+// lines' counts of characters: the window is applied to the line feeds
+// packed to a bit a character (a continuation byte and a carriage return
+// before a line feed take none), then the ends are put back in place. The
+// first line feed is always kept: its line began before the stretch.
+template <class S>
+inline uint64_t counted_ends(const Context& c, uint64_t nl, uint64_t follows, uint64_t crlf) {
+  const LengthWindow& w = c.window;
+  const uint64_t chars = ~(follows | crlf);
+  const uint64_t packed = S::pext(nl, chars);
+  uint64_t kept = w.min_len == w.max_len && w.max_len >= 1 && w.max_len <= 62 ? packed & (packed << (w.max_len + 1))
+                                                                              : window_ends(w, packed, 0, -1);
+  return S::pdep(kept, chars) | (nl & (~nl + 1));
+}
+
+// The line feeds that may end a line with the last letter wanted, when one
+// is: one after a form of it or after a byte that is no plain letter (which
+// decides nothing), one at the stretch's first byte, one that may end a line
+// too long.
+inline uint64_t last_letter_ends(const Context& c, const Masks& m, uint64_t nl, int last_before) {
+  if (!c.last.on) return ~uint64_t{0};
+  return (((m.last | ~m.plain) << 1) | 1) | long_ends(nl, last_before);
+}
+
+template <class S>
+bool scan_stretches(ScanState& st) {
+  const Context c = context_of(*st.scan);
+  Open o{st.line_start,   st.open_other,  st.open_wide, st.open_upper,       st.open_wanted,
+         st.open_follows, st.follows_due, st.cr_before, st.last_feed_before, st.prev_nl};
+  const unsigned char* b = st.base;
+  const unsigned char* const limit = st.limit;
+  Line* found = st.found_lines;
+  // Many stretches a call, until the room for their lines runs short.
+  Line* const room = st.found_lines + (ScanState::FOUND_ROOM - 64);
+  for (; found <= room && b < limit; b += 64) {
+    const typename S::Bytes v = S::load(b);
+    // Only whole lines count; past the limit lie a line's first bytes or padding.
+    const uint64_t whole = limit - b < 64 ? bits_up_to(static_cast<int>(limit - b) - 1) : ~uint64_t{0};
+    if (c.first.on && !o.wanted) {
+      // Words must begin with a letter: a stretch in which no line begins
+      // with it (or with anything but a plain letter) is passed over.
+      const uint64_t nl = S::eq(v, '\n') & whole;
+      const uint64_t may_begin = S::eq(S::or_bits(v, 0x20), c.first_form) | ~plain_of<S>(v, c);
+      const uint64_t begins = (nl << 1) | uint64_t{o.last_feed_before == 63};
+      // An open line that ends here after more than 98 bytes may be too
+      // long, and is read whatever it begins with.
+      if ((begins & may_begin) == 0 &&
+          !(b - o.start > MAX_LINE_CHARS - 64 && nl != 0 && b + __builtin_ctzll(nl) - o.start > MAX_LINE_CHARS)) {
+        if (nl != 0) {
+          o.last_feed_before = 63 - __builtin_clzll(nl);
+          o.start = b + o.last_feed_before + 1;
+        } else {
+          o.last_feed_before = -1;
+        }
+        // What the open line holds is not known: it is not worth reading
+        // anyway, unless it begins with the next stretch.
+        o.other = o.start != b + 64;
+        o.wide = o.upper = false;
+        o.follows = 0;
+        o.due = 0;
+        o.cr_before = false;
+        o.prev_nl = nl;
+        continue;
+      }
+    }
+    const Masks m = classify<S>(v, b, c, o.due);
+    const uint64_t nl = m.nl & whole;
+    const uint64_t crlf = m.cr & ((nl >> 1) | (uint64_t{b[64] == '\n'} << 63));
+    // Bytes of no letter the scan counts; a line feed where a sequence
+    // calls for a continuation byte is one, of the line it ends.
+    const uint64_t other = m.misfits | ~(m.plain | m.nl | crlf | m.high);
+    // Bit n set where a carriage return stands right before the line feed n.
+    const uint64_t cr_ends = (crlf << 1) | uint64_t{o.cr_before};
+    const bool counted = (m.follows | static_cast<uint64_t>(o.follows)) != 0;
+
+    // The line feeds of the lines that may be worth reading: all of them
+    // where some line holds anything else than letters the scan counts.
+    uint64_t ends = nl;
+    if (other == 0 && !o.other) {
+      if (!counted)
+        ends = plain_ends<S>(c, nl, cr_ends, o);
+      else if constexpr (S::has_pext)
+        ends = counted_ends<S>(c, nl, m.follows, crlf);
+      else  // bytes are at least as many as characters: only too few rule a line out
+        ends = window_ends(LengthWindow{c.window.min_len, 100}, nl, cr_ends, o.last_feed_before);
+      ends &= last_letter_ends(c, m, nl, o.last_feed_before);
+    }
+
+    while (ends != 0) {
+      const int n = __builtin_ctzll(ends);
+      ends &= ends - 1;
+      const uint64_t feeds_before = nl & ((uint64_t{1} << n) - 1);
+      const bool first_line = feeds_before == 0;  // it began before the stretch
+      const int from = first_line ? 0 : 64 - __builtin_clzll(feeds_before);
+      const uint64_t range = bits_up_to(n) & ~((uint64_t{1} << from) - 1);  // the line's bits and its line feed
+      const unsigned char* start = first_line ? o.start : b + from;
+      const unsigned char* end = b + n;
+      if ((other & range) != 0 || (first_line && o.other)) {
+        *found++ = Line{start, end, LineKind::other, false, 0};
+        continue;
+      }
+      const bool cr = ((cr_ends >> n) & 1) != 0;
+      std::ptrdiff_t chars = (end - start) - (cr ? 1 : 0);
+      if (counted) chars -= popcount<S>(m.follows & range) + (first_line ? o.follows : 0);
+      if (chars == 0) continue;  // an empty line holds no word
+      // A carriage return that ends the list counts: the rules decide a
+      // line it may make too long.
+      const bool fits = chars + (cr ? 1 : 0) <= MAX_LINE_CHARS;
+      if (!fits) {
+        *found++ = Line{start, end, LineKind::other, false, 0};
+        continue;
+      }
+      // The count is the word's count: lines out of the window pass.
+      if (chars < c.window.min_len || chars > c.window.max_len) continue;
+      if (excluded(c.first, c.letters, start[0])) continue;
+      if (excluded(c.last, c.letters, end[cr ? -2 : -1])) continue;
+      const bool wide = (m.high & range) != 0 || (first_line && o.wide);
+      const bool upper = (m.upper & range) != 0 || (first_line && o.upper);
+      *found++ = Line{start, end, wide ? LineKind::letters : LineKind::plain, upper, static_cast<int>(chars)};
+    }
+
+    // What the line open at the stretch's end holds, for the next stretch.
+    if (nl != 0) {
+      const int from = 64 - __builtin_clzll(nl);
+      const uint64_t open = ~bits_up_to(from - 1);
+      o.start = b + from;
+      o.other = (other & open) != 0;
+      o.wide = (m.high & open) != 0;
+      o.upper = (m.upper & open) != 0;
+      o.follows = m.follows != 0 ? popcount<S>(m.follows & open) : 0;
+      o.last_feed_before = from - 1;
+    } else {
+      o.other = o.other || other != 0;
+      o.wide = o.wide || m.high != 0;
+      o.upper = o.upper || m.upper != 0;
+      if (m.follows != 0) o.follows += popcount<S>(m.follows);
+      o.last_feed_before = -1;
+    }
+    o.due = m.due;
+    o.cr_before = (crlf >> 63) != 0;
+    o.prev_nl = nl;
+    // Whether the open line may begin with the first letter, once it
+    // begins in this stretch (at its first byte after one passed over).
+    if (c.first.on && (nl != 0 || o.start == b))
+      o.wanted = o.start >= b + 64 || !excluded(c.first, c.letters, *o.start);
+  }
+  st.base = b;
+  st.line_start = o.start;
+  st.open_other = o.other;
+  st.open_wide = o.wide;
+  st.open_upper = o.upper;
+  st.open_wanted = o.wanted;
+  st.open_follows = o.follows;
+  st.follows_due = o.due;
+  st.cr_before = o.cr_before;
+  st.last_feed_before = o.last_feed_before;
+  st.prev_nl = o.prev_nl;
+  st.found = static_cast<int>(found - st.found_lines);
+  st.taken = 0;
+  return st.found != 0;
+}
+// NOLINTEND(misc-definitions-in-headers)

@@ -8,7 +8,8 @@
 # An ENTRY is a package name, counted as present when dpkg has it
 # installed, or COMMAND:PACKAGE, present when COMMAND is found (a command,
 # or a path to test). The missing packages are installed with apt-get as
-# root, else through sudo; with neither, the script names them and ends
+# root, else through sudo; without sudo, or when sudo does not let the user
+# in, the script names them, with the apt-get line to run as root, and ends
 # with status 1.
 
 # The build: the compiler and CMake, and the test library, which the
@@ -43,7 +44,9 @@ need_packages() {
 
   local as_root=()
   if [ "$(id -u)" -ne 0 ]; then
-    if ! command -v sudo >/dev/null 2>&1; then
+    # sudo -v asks for the password where one is needed, and fails for a
+    # user that sudo does not let in.
+    if ! command -v sudo >/dev/null 2>&1 || ! sudo -v 2>/dev/null; then
       echo "These packages are missing: ${missing[*]}" >&2
       echo "Install them as root (apt-get install ${missing[*]}), then run this again." >&2
       exit 1

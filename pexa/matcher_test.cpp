@@ -22,7 +22,7 @@ struct Case {
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
-  for (const std::string& a : c.args) *os << a << ' ';
+  for (const std::string& a : c.args) *os << ascii_shown(a) << ' ';
 }
 
 class Selects : public ::testing::TestWithParam<Case> {};

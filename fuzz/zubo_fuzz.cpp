@@ -23,6 +23,9 @@
 #include "temp_dir.h"
 #include "zubo_main.h"
 
+using namespace wordgames::zubo;
+using namespace wordgames::zubo::console;
+
 namespace {
 
 int input_fd = -1;  // the file behind standard input, rewritten for each run

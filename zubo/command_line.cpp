@@ -4,6 +4,8 @@
 #include "number.h"
 #include "options.h"
 
+namespace wordgames::zubo {
+
 namespace {
 
 const char USAGE[] =
@@ -74,3 +76,5 @@ Settings parse_arguments(int argc, char** argv, wordgames::Writer& out) {
       [&](char* arg, int) { s.input_path = arg; });  // a later name replaces an earlier one
   return s;
 }
+
+}  // namespace wordgames::zubo

@@ -4,6 +4,8 @@
 #include "settings.h"
 #include "writer.h"
 
+namespace wordgames::zubo {
+
 // Gives the settings of the arguments (argv[0] is the program's name), or
 // writes a message or the help to `out` and ends the run.
 Settings parse_arguments(int argc, char** argv, wordgames::Writer& out);
@@ -19,3 +21,5 @@ enum class HelpText { usage, version };
 // to the first other character; no digits give 0. A number beyond an int is
 // clamped to INT_MIN or INT_MAX.
 int read_decimal(const char* text);
+
+}  // namespace wordgames::zubo

@@ -10,6 +10,9 @@
 #include "helpers.h"
 #include "zubo_fixture.h"
 
+using namespace wordgames::zubo;
+using namespace wordgames::zubo::console;
+
 namespace {
 
 const std::string BANNER = "Zubolon " BANNER_CREDIT "\nVersion " SUITE_VERSION ", " BANNER_DATE "\n" BANNER_HOME "\n";

@@ -11,6 +11,8 @@
 #include "unicode.h"
 #include "utf8.h"
 
+namespace wordgames::zubo {
+
 InputFile::InputFile(const char* path, int standard_input, wordgames::Writer& out)
     : fd_(standard_input), owned_(path != nullptr) {
   if (path == nullptr) {
@@ -242,3 +244,5 @@ std::int32_t read_items(const Settings& s, RunState& run) {
   }
   return reader.count;
 }
+
+}  // namespace wordgames::zubo

@@ -8,6 +8,8 @@
 #include "settings.h"
 #include "writer.h"
 
+namespace wordgames::zubo {
+
 // The input is read in blocks of this many bytes.
 inline constexpr std::size_t INPUT_BLOCK_SIZE = 1 << 16;
 
@@ -34,3 +36,5 @@ class InputFile {
 // of the batch still held at the end. When memory runs out, the items held
 // are laid out and released and the allocation is tried once more.
 std::int32_t read_items(const Settings& s, RunState& run);
+
+}  // namespace wordgames::zubo

@@ -14,6 +14,9 @@
 #include "temp_dir.h"
 #include "zubo_fixture.h"
 
+using namespace wordgames::zubo;
+using namespace wordgames::zubo::console;
+
 namespace {
 
 const char WARNING[] = "Warning: word truncated.\n";

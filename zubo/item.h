@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace wordgames::zubo {
+
 // An item holds at most this many characters. A character is a UTF-8
 // sequence of up to four bytes, or a byte of its own where the text is not
 // UTF-8, and takes two columns on the screen (wide and full-width
@@ -49,3 +51,5 @@ struct ItemChunk {
 // under a memory limit the room a released batch leaves serves the next
 // batch's chunks.
 inline constexpr std::size_t ITEM_CHUNK_SIZE = 1 << 16;
+
+}  // namespace wordgames::zubo

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+namespace wordgames::zubo {
+
 // The first block of a chunk starts right after its header.
 static_assert(sizeof(ItemChunk) % alignof(Item) == 0);
 
@@ -39,3 +41,5 @@ void release_items(Items& items) {
   items.item_list = nullptr;
   items.last_item = nullptr;
 }
+
+}  // namespace wordgames::zubo

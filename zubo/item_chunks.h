@@ -6,6 +6,8 @@
 #include "item.h"
 #include "run.h"
 
+namespace wordgames::zubo {
+
 // The items of the batch being read, in input order, and the chunks they
 // lie in; the chunks come from the run's allocator and go back to it when
 // the batch is released, and at the latest with the record.
@@ -38,3 +40,5 @@ void* take_item_block(Items& items, std::size_t length);
 // Releases the batch's chunks, and with them all its items, leaving
 // items.item_list empty.
 void release_items(Items& items);
+
+}  // namespace wordgames::zubo

@@ -12,6 +12,9 @@
 #include "helpers.h"
 #include "zubo_fixture.h"
 
+using namespace wordgames::zubo;
+using namespace wordgames::zubo::console;
+
 namespace {
 
 // Takes and fills an item of each of the texts in turn, linking them as the

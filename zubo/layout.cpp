@@ -7,6 +7,8 @@
 
 #include "item_chunks.h"
 
+namespace wordgames::zubo {
+
 namespace {
 
 constexpr int GAP = 3;                       // spaces between two columns
@@ -185,11 +187,11 @@ struct ShownPrompt {
 
 // Cuts the prompt to the screen's width less one, so that it never wraps,
 // and makes its blanking (see Blanking).
-void fit_prompt(ShownPrompt& shown, std::string_view prompt, int columns, Blanking blanking) {
+void fit_prompt(ShownPrompt& shown, std::string_view prompt, int columns, console::Blanking blanking) {
   const std::size_t room = static_cast<std::size_t>(std::max(columns - 1, 0));
   shown.text = prompt.substr(0, std::min(prompt.size(), room));
   std::size_t spaces = PROMPT_BLANKING;
-  if (blanking == Blanking::line_start) {
+  if (blanking == console::Blanking::line_start) {
     spaces = std::max(spaces, shown.text.size());
   }
   spaces = std::min(spaces, room);
@@ -197,7 +199,7 @@ void fit_prompt(ShownPrompt& shown, std::string_view prompt, int columns, Blanki
   *at++ = '\r';
   std::memset(at, ' ', spaces);
   at += spaces;
-  if (blanking == Blanking::line_start) {
+  if (blanking == console::Blanking::line_start) {
     *at++ = '\r';
   }
   shown.blanking_length = static_cast<std::size_t>(at - shown.blanking);
@@ -221,20 +223,20 @@ void pause_for_key(RunState& run, std::int32_t shown_items, std::int32_t batch_s
   ShownPrompt shown;
   show_prompt(run, shown, prompt);
   int key;
-  while ((key = run.console.wait_key({shown.blanking, shown.blanking_length})) == KEY_RESUMED) {
+  while ((key = run.console.wait_key({shown.blanking, shown.blanking_length})) == console::KEY_RESUMED) {
     run.out.put('\r');
     show_prompt(run, shown, prompt);
   }
   key &= 0xFF;
   run.out.bytes(shown.blanking, shown.blanking_length);
-  if (key == KEY_ESCAPE || key == 'q') {
+  if (key == console::KEY_ESCAPE || key == 'q') {
     wordgames::end_run(0);
   }
 }
 
 }  // namespace
 
-void take_screen_size(Settings& s, ScreenSize screen) {
+void take_screen_size(Settings& s, console::ScreenSize screen) {
   if (s.width_from_screen) {
     s.width = screen.columns;
   }
@@ -273,3 +275,5 @@ void lay_out_batch(const Settings& settings, RunState& run, std::int32_t batch_s
   }
   release_items(run.items);
 }
+
+}  // namespace wordgames::zubo

@@ -9,6 +9,9 @@
 #include "zubo_fixture.h"
 #include "zubo_samples.h"
 
+using namespace wordgames::zubo;
+using namespace wordgames::zubo::console;
+
 namespace {
 
 std::string prompt(int shown, int total) {

@@ -3,5 +3,5 @@
 
 int main(int argc, char** argv) {
   wordgames::Env env;
-  return zubo_main(argc, argv, env, TERMINAL_CONSOLE);
+  return wordgames::zubo::zubo_main(argc, argv, env, wordgames::zubo::console::TERMINAL_CONSOLE);
 }

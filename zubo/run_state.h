@@ -10,6 +10,8 @@
 #include "run.h"
 #include "writer.h"
 
+namespace wordgames::zubo {
+
 // Where the items come from, and what reading keeps from line to line.
 struct Reader {
   int fd;  // the input: standard input or the named file
@@ -17,12 +19,14 @@ struct Reader {
 };
 
 struct RunState {
-  RunState(int input, const wordgames::Env& env, wordgames::Writer& output, const Console& services,
+  RunState(int input, const wordgames::Env& env, wordgames::Writer& output, const console::Console& services,
            std::size_t chunk_size = ITEM_CHUNK_SIZE)
       : reader{input}, items(env, chunk_size), out(output), console(services) {}
 
   Reader reader;
   Items items;
   wordgames::Writer& out;  // standard output
-  const Console& console;
+  const console::Console& console;
 };
+
+}  // namespace wordgames::zubo

@@ -1,6 +1,8 @@
 // What the command line of zubo sets for a run.
 #pragma once
 
+namespace wordgames::zubo {
+
 struct Settings {
   int width = -1;   // -1: not given, taken from the screen
   int height = -1;  // lines per page; 1 or less: a single page
@@ -13,3 +15,5 @@ struct Settings {
   bool width_from_screen = false;
   bool height_from_screen = false;
 };
+
+}  // namespace wordgames::zubo

@@ -8,6 +8,8 @@
 #include "number.h"
 #include "run_state.h"
 
+namespace wordgames::zubo {
+
 namespace {
 
 // The number in the environment variable when it holds a positive decimal
@@ -23,13 +25,13 @@ int positive_from_environment(const char* name, int otherwise) {
 
 }  // namespace
 
-Settings settings_for_run(int argc, char** argv, wordgames::Writer& out, const Console& console) {
+Settings settings_for_run(int argc, char** argv, wordgames::Writer& out, const console::Console& console) {
   Settings s = parse_arguments(argc, argv, out);
   s.width_from_screen = s.width == -1;
   s.height_from_screen = s.height == -1;
   const bool terminal = console.output_is_terminal();
   if (s.width_from_screen || s.height_from_screen) {
-    ScreenSize screen = console.get_screen_size();
+    console::ScreenSize screen = console.get_screen_size();
     if (!terminal) {
       // Output that goes elsewhere may be sized for a screen of COLUMNS by
       // LINES.
@@ -46,7 +48,7 @@ Settings settings_for_run(int argc, char** argv, wordgames::Writer& out, const C
   return s;
 }
 
-int zubo_main(int argc, char** argv, wordgames::Env& env, const Console& console, std::size_t chunk_size) {
+int zubo_main(int argc, char** argv, wordgames::Env& env, const console::Console& console, std::size_t chunk_size) {
   wordgames::Writer out(env.out, env.err, "zubo");
   return wordgames::run_to_end(out, [&] {
     const Settings s = settings_for_run(argc, argv, out, console);
@@ -56,3 +58,5 @@ int zubo_main(int argc, char** argv, wordgames::Env& env, const Console& console
     return 0;
   });
 }
+
+}  // namespace wordgames::zubo

@@ -11,6 +11,9 @@
 #include "temp_dir.h"
 #include "zubo_fixture.h"
 
+using namespace wordgames::zubo;
+using namespace wordgames::zubo::console;
+
 namespace {
 
 struct RunCase {

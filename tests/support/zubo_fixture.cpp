@@ -8,11 +8,13 @@
 #include "temp_dir.h"
 #include "zubo_main.h"
 
+namespace wordgames::zubo {
+
 FakeConsole fake_console;
 
 namespace {
 
-ScreenSize fake_screen_size() {
+console::ScreenSize fake_screen_size() {
   ++fake_console.screen_asked;
   return fake_console.screen;
 }
@@ -22,13 +24,15 @@ bool fake_is_terminal() { return fake_console.terminal; }
 int fake_wait_key(std::string_view blanking) {
   fake_console.blanking = blanking;
   const std::size_t index = fake_console.keys_asked++;
-  return index < fake_console.keys.size() ? fake_console.keys[index] : KEY_NONE;
+  return index < fake_console.keys.size() ? fake_console.keys[index] : console::KEY_NONE;
 }
 
 }  // namespace
 
-const Console FAKE_CONSOLE = {fake_screen_size, fake_is_terminal, fake_wait_key, Blanking::line_start};
-const Console FAKE_WINDOWS_CONSOLE = {fake_screen_size, fake_is_terminal, fake_wait_key, Blanking::behind_spaces};
+const console::Console FAKE_CONSOLE = {fake_screen_size, fake_is_terminal, fake_wait_key,
+                                       console::Blanking::line_start};
+const console::Console FAKE_WINDOWS_CONSOLE = {fake_screen_size, fake_is_terminal, fake_wait_key,
+                                               console::Blanking::behind_spaces};
 
 int count_items(const Items& items) {
   int count = 0;
@@ -46,7 +50,7 @@ Captured run_main(const std::vector<std::string>& arguments, wordgames::Env env,
                    args, env);
 }
 
-Captured lay_out_text(const Settings& s, const std::string& input, int& items_held, const Console& console) {
+Captured lay_out_text(const Settings& s, const std::string& input, int& items_held, const console::Console& console) {
   std::FILE* in = stream_with(input);
   items_held = 0;
   Captured outcome = capture_run(
@@ -76,3 +80,5 @@ std::string repeated(int count, const std::string& text) {
   }
   return all;
 }
+
+}  // namespace wordgames::zubo

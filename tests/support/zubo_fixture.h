@@ -14,11 +14,13 @@
 #include "run.h"
 #include "settings.h"
 
+namespace wordgames::zubo {
+
 // What the stand-in console answers.
 struct FakeConsole {
-  ScreenSize screen = {80, 25};
+  console::ScreenSize screen = {80, 25};
   bool terminal = true;
-  std::vector<int> keys;  // given at the pauses in turn; then KEY_NONE
+  std::vector<int> keys;  // given at the pauses in turn; then console::KEY_NONE
   int keys_asked = 0;
   int screen_asked = 0;
   std::string blanking;  // what the last wait was given to blank the prompt with
@@ -27,8 +29,8 @@ extern FakeConsole fake_console;
 
 // The console services answered from fake_console: a POSIX terminal's
 // blanking, or the Windows console's.
-extern const Console FAKE_CONSOLE;
-extern const Console FAKE_WINDOWS_CONSOLE;
+extern const console::Console FAKE_CONSOLE;
+extern const console::Console FAKE_WINDOWS_CONSOLE;
 
 // The number of items held.
 int count_items(const Items& items);
@@ -41,10 +43,12 @@ Captured run_main(const std::vector<std::string>& arguments, wordgames::Env env 
 // Reads `input` into items and lays the batch out at the console, as a run
 // does; gives in `items_held` the items still held when it returned.
 Captured lay_out_text(const Settings& s, const std::string& input, int& items_held,
-                      const Console& console = FAKE_CONSOLE);
+                      const console::Console& console = FAKE_CONSOLE);
 
 // Settings for a layout: width, height, pausing, blank lines.
 Settings layout_settings(int width, int height, bool pause, bool blank);
 
 // The text `count` times over.
 std::string repeated(int count, const std::string& text);
+
+}  // namespace wordgames::zubo

@@ -8,6 +8,8 @@
 
 #include "writer.h"
 
+namespace wordgames::zubo::console {
+
 // The size of the text screen in character columns and lines.
 struct ScreenSize {
   int columns;
@@ -79,3 +81,5 @@ struct Console {
 
 // The services of the terminal the program runs at.
 extern const Console TERMINAL_CONSOLE;
+
+}  // namespace wordgames::zubo::console

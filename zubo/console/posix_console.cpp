@@ -13,6 +13,8 @@
 #include "console.h"
 #include "utf8.h"
 
+namespace wordgames::zubo::console {
+
 namespace {
 
 // How long the rest of an escape sequence may take to follow its first byte.
@@ -324,3 +326,5 @@ int wait_key(std::string_view blanking) {
   release_signals();
   return key;
 }
+
+}  // namespace wordgames::zubo::console

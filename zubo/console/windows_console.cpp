@@ -6,6 +6,8 @@
 
 #include "console.h"
 
+namespace wordgames::zubo::console {
+
 namespace {
 
 // The handle behind standard output as the run-time library holds it.
@@ -128,3 +130,5 @@ int wait_key(std::string_view) {
     return repeated_key;
   }
 }
+
+}  // namespace wordgames::zubo::console

@@ -33,8 +33,9 @@ void append_balances(const Pattern& pat, WorkCounts& counts, BalancedLine& line,
   LineWriter w{line, out, line.chars > 7 ? "\t" : "\t\t"};
 
   // The missing part: codes below 256 over the span (only it ever holds
-  // counts), then the others, ascending. A count of 128 or more is passed
-  // over and left as it is.
+  // counts) with the blanks, as '?', where that code sorts among them; then
+  // the others, ascending. A count of 128 or more is passed over and left
+  // as it is.
   auto missing = [&](Code c, unsigned char& count) {
     signed char n_left = static_cast<signed char>(count);
     if (n_left <= 0) return;
@@ -45,7 +46,13 @@ void append_balances(const Pattern& pat, WorkCounts& counts, BalancedLine& line,
     for (int i = 0; i < n_left; ++i) w.put(c);
     count = 0;
   };
-  for (int c = pat.span_lo; c < pat.span_lo + pat.span_len; ++c) missing(static_cast<Code>(c), counts.narrow[c]);
+  int span_end = pat.span_lo + pat.span_len;
+  auto missing_codes = [&](int from, int to) {
+    for (int c = from; c < to; ++c) missing(static_cast<Code>(c), counts.narrow[c]);
+  };
+  missing_codes(pat.span_lo, std::min<int>(span_end, BLANK));
+  missing(BLANK, counts.blanks);
+  missing_codes(std::max<int>(pat.span_lo, BLANK + 1), span_end);
   for (size_t i = 0; i < pat.wide_codes.size(); ++i) missing(pat.wide_codes[i], counts.wide[i]);
 
   // The extra part: the letters left, ascending (zeros first).

@@ -10,7 +10,7 @@ template <class Letter>
 bool differs_as_asked(Search& s, const Letter* letters, int len) {
   const Pattern& pat = s.pat;
   WorkCounts& counts = s.counts;
-  unsigned char& wild = counts.blanks();
+  unsigned char& wild = counts.blanks;
   if (pat.need != NO_LETTER_SET) counts.refill(pat);
   const Code* pattern_word = pat.items.data();
   int differences = 0;

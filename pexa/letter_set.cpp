@@ -7,7 +7,7 @@ bool test_letter_set(const Pattern& pat, WorkCounts& counts, Letter* letters, in
   int needed = pat.need;
   counts.refill(pat);
   bool containing = pat.containing;
-  unsigned char& blanks = counts.blanks();
+  unsigned char& blanks = counts.blanks;
   for (int i = len - 1; i >= 0; --i) {
     Letter c = letters[i];
     if (c == 0) continue;

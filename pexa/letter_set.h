@@ -10,20 +10,25 @@
 struct WorkCounts {
   unsigned char narrow[256]{};      // by code; outside the pattern's span always 0
   std::vector<unsigned char> wide;  // beside the pattern's wide_codes
+  unsigned char blanks = 0;
 
   // Takes a fresh copy of the pattern's counts.
   void refill(const Pattern& pat) {
     std::memcpy(narrow + pat.span_lo, pat.letter_counts + pat.span_lo, static_cast<size_t>(pat.span_len));
     if (!pat.wide_counts.empty()) wide = pat.wide_counts;
+    blanks = pat.blanks;
   }
-  // The count of a letter, null for a letter offered nowhere; bytes have
-  // theirs in the table alone.
+  // The count a word's letter is taken from, null for a letter offered
+  // nowhere; bytes have theirs in the table alone. A word's own '?' is
+  // taken from the blanks as though they were its count, so it is used up
+  // like an offered letter and -b shows no "+?" for it: on the word ax?,
+  // pexa -b 'a[!?]*;?' prints the word alone.
   unsigned char* count_of(const Pattern& pat, Code c) {
+    if (c == BLANK) return &blanks;
     if (c < FIRST_WIDE_CODE) return &narrow[c];
     int i = pat.wide_index(c);
     return i < 0 ? nullptr : &wide[static_cast<size_t>(i)];
   }
-  unsigned char& blanks() { return narrow[BLANK]; }
 };
 
 // Takes the word's letters (0 where consumed) against a fresh copy of the

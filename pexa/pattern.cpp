@@ -156,17 +156,18 @@ void Compiler::difference(const Code* text) {
       Code c = *p;
       if (c == '*' || c == '[' || c == '=' || c == '/')
         fail(out, "Error: only '.' or '?' allowed in difference anagrams.\n");
-      Code code = c == '.' ? Code{'?'} : fold(c);
-      add_count(count_of(code), 1);
+      Code code = c == '.' ? BLANK : fold(c);
+      if (code == BLANK) {
+        add_count(pat.blanks, 1);
+      } else {
+        add_count(count_of(code), 1);
+        span.take(code);
+      }
       ++pat.need;
-      span.take(code);
     }
   }
-  if (pat.need < settings.diff_count) {
-    add_count(pat.letter_counts[BLANK], settings.diff_count - pat.need);
-    span.take('?');
-  }
-  if (pat.letter_counts[BLANK] >= settings.diff_count) pat.need = NO_LETTER_SET;
+  if (pat.need < settings.diff_count) add_count(pat.blanks, settings.diff_count - pat.need);
+  if (pat.blanks >= settings.diff_count) pat.need = NO_LETTER_SET;
   span.store(pat);
 }
 
@@ -249,8 +250,7 @@ void Compiler::anagram_letter(Code c, AnagramState& a) {
   if (!a.separator || pat.need == 0) ++pat.need;
   if (c == '.' || c == '?') {
     if (a.per_letter != 0) fail(out, "Error: blanks not allowed with count.\n");
-    add_count(pat.letter_counts[BLANK], 1);
-    a.span.take('?');
+    add_count(pat.blanks, 1);
   } else {
     Code f = fold(c);
     unsigned char& count = count_of(f);
@@ -301,8 +301,7 @@ void Compiler::blanks_for_free_letters(AnagramState& a, int positional_blanks) {
   if (!a.separator) pat.need = 1;
   int free_letters = settings.min_len - (pat.positional_len - positional_blanks);
   if (free_letters > a.written) {
-    add_count(pat.letter_counts[BLANK], free_letters - a.written);
-    a.span.take('?');
+    add_count(pat.blanks, free_letters - a.written);
   }
 }
 

@@ -8,9 +8,9 @@
 #include "settings.h"
 #include "writer.h"
 
-constexpr int MAX_COMPONENTS = 16;    // a pattern has at most 15 stars
-constexpr int MAX_SETS = 31;          // set numbers 1 to 31 stand in the items
-constexpr unsigned char BLANK = '?';  // the item of a blank, and the entry of letter_counts that counts blanks
+constexpr int MAX_COMPONENTS = 16;  // a pattern has at most 15 stars
+constexpr int MAX_SETS = 31;        // set numbers 1 to 31 stand in the items
+constexpr Code BLANK = '?';         // the item of a blank, and how -b's balances write one
 
 // What an item of a component stands for at match time.
 enum class ItemKind : unsigned char {
@@ -40,7 +40,8 @@ struct Pattern {
   int set_count = 0;                       // sets compiled so far
   int need = NO_LETTER_SET;                // the count the anagram test must reach
   bool containing = false;                 // the word may hold letters beyond the set's
-  unsigned char letter_counts[256]{};      // letters offered, by code; at '?' the blanks
+  unsigned char letter_counts[256]{};      // letters offered, by code
+  unsigned char blanks = 0;                // blanks offered, which stand for any letter
   std::vector<Code> wide_codes;            // letters offered whose codes do not fit a byte, ascending
   std::vector<unsigned char> wide_counts;  // how many of each
   CodeSet must_not;                        // letters not allowed beyond their counts

@@ -47,7 +47,7 @@ std::string offered(const Pattern& p) {
   std::string s;
   for (int ch = 0; ch < 256; ++ch)
     if (ch != '*')
-      for (int i = 0; i < p.letter_counts[ch]; ++i) s += static_cast<char>(ch);
+      for (int i = 0; i < (ch == '?' ? p.blanks : p.letter_counts[ch]); ++i) s += static_cast<char>(ch);
   return s;
 }
 
@@ -190,9 +190,9 @@ TEST(CompiledRecord, PunctuationInThePositionalPartBecomesALetter) {
 TEST(CompiledRecord, CountsStopAt255) {
   Compiled c = compile(";" + std::string(300, 'a') + std::string(256, '?'), 5, 5);
   EXPECT_EQ(c.pat.letter_counts['a'], 255);
-  EXPECT_EQ(c.pat.letter_counts['?'], 255);
+  EXPECT_EQ(c.pat.blanks, 255);
   c = compile(std::string(300, 'b'), -1, -1, 300);
-  EXPECT_EQ(c.pat.letter_counts['?'], 255);
+  EXPECT_EQ(c.pat.blanks, 255);
 }
 
 TEST(CompiledRecord, FifteenStarsAndThirtyOneSetsFit) {

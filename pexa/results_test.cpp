@@ -65,6 +65,12 @@ TEST(Balances, WhatTheTestsLeft) {
   // Under -c the extra letters are as the list has them.
   EXPECT_EQ(run_pexa({"-b", "-c", ";a*"}, "aBC\n").out, "aBC\t\t+BC\n");
   EXPECT_EQ(run_pexa({"-b", ";a*"}, "aBC\n").out, "aBC\t\t+bc\n");
+  // Unused blanks show as '?' where that code sorts among the letters.
+  EXPECT_EQ(run_pexa({"-b", ";/'ab??"}, "a\n").out, "a\t\t-'??b\n");
+  // A word's own '?' uses up a blank as an offered letter would, so no +?
+  // shows for it.
+  EXPECT_EQ(run_pexa({"-b", "a[!?]*;?"}, "ax?\nabc\n").out, "ax?\nabc\t\t+c\n");
+  EXPECT_EQ(run_pexa({"-b", ";/a?"}, "a\nax?\n").out, "a\t\t-?\nax?\t\t+x\n");
   // Without a letter set there is nothing to balance.
   EXPECT_EQ(run_pexa({"-b", "abc"}, "abc\n").out, "abc\n");
 }

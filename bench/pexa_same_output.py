@@ -35,6 +35,8 @@ PATTERNS = [
     ["-1", "été"], ["*q[!u]*"], ["?"], ["*"], ["**"], ["*a*a*a*a*"], ["[!a]*[!e]"], ["x"], ["?x?"],
     ["*1*2*3*"], ["112"], ["-b", "*;etaoin"], ["3-4", ";?a"], ["ab*"], ["*ed"], ["*e*d"],
     ["-b", ";/'ab??"], ["-b", ";/a?"], ["-b", ";/1ab??*"], ["-1", "a?"], ["-2", "ax?;?"],
+    ["[?]?"], ["[?]?;ab"], ["-b", "[?]*;?a"], ["[1]1"], ["[0-9]1*1"], ["-p", "[1]1"], ["-d", "[a-z]12"],
+    ["*?*;?"], ["-b", "*;?"], ["-b", "*;??"], ["-b", "-s", "*;a?*"], ["-1", "??"], ["-1", "x?;?"],
     # Latin-1 bytes in the pattern, for the Latin-1 list.
     [b"*\xe9*"], [b"f\xeate"], [b"-a", b"f?te"], [b"-b", b";/\xe9t\xe9a"], [b"*[\xe0-\xef]"],
 ]
@@ -76,7 +78,7 @@ def make_lists(work):
     else:
         print("no /usr/share/dict/french (package wfrench): the French lists are left out", file=sys.stderr)
     write("marks.lst", [b"ax?", b"a?", b"?", b"don't", b"r2d2", b"a.c", b"abc", b"x-ray", b"1221", b"o'clock",
-                        b"caf\xe9", "café".encode(), b"ABBA", b"Abba", b"aa", b"a\tb", b"e\xcc\x81t\xc3\xa9"])
+                        b"caf\xe9", "café".encode(), b"ABBA", b"Abba", b"aa", b"??", b"?x", b"x??", b"a\tb", b"e\xcc\x81t\xc3\xa9"])
     return lists
 
 

@@ -4,6 +4,18 @@
 
 namespace {
 
+// Whether the word's letter is the one the pattern's word has at its place;
+// a blank there takes any letter.
+bool same_letter(Item position, Code letter) {
+  switch (position.kind) {
+    case ItemKind::blank: return true;
+    case ItemKind::literal: return letter == position.code;
+    case ItemKind::set:
+    case ItemKind::digit: break;  // the compiler gives a word to differ from neither
+  }
+  return false;
+}
+
 // Whether the word's letters differ from the pattern's word in exactly
 // diff_count positions, each differing letter allowed by the letter set.
 template <class Letter>
@@ -12,12 +24,11 @@ bool differs_as_asked(Search& s, const Letter* letters, int len) {
   WorkCounts& counts = s.counts;
   unsigned char& wild = counts.blanks;
   if (pat.need != NO_LETTER_SET) counts.refill(pat);
-  const Code* pattern_word = pat.items.data();
+  const Item* pattern_word = pat.items.data();
   int differences = 0;
   for (int i = len - 1; i >= 0; --i) {
     Code w = letters[i];
-    Code p = pattern_word[i];
-    if (w == p || p == BLANK) continue;
+    if (same_letter(pattern_word[i], w)) continue;
     if (pat.need != NO_LETTER_SET) {
       unsigned char* count = counts.count_of(pat, w);
       if (count != nullptr && *count > 0)

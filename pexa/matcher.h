@@ -5,10 +5,6 @@
 
 #include "pattern.h"
 
-// An item that stands for one letter as it is (not a blank, set or digit);
-// the compiler made every such character a letter of the run.
-inline bool is_literal_letter(const Pattern& pat, Code item) { return pat.kind(item) == ItemKind::literal; }
-
 // What the digits of a pattern stand for in the current word.
 struct DigitBindings {
   Code digit_letter[10];  // letter bound to each digit; 0 unbound
@@ -28,11 +24,11 @@ struct DigitBindings {
 
 void reset_digit_bindings(DigitBindings& b, bool distinct_digits);
 
-// Matches the 0-ended items against the letters at `at`, consuming (setting
-// to 0) each letter an item other than '?' matched. Letters and bindings
-// changed before a failing item stay changed.
+// Matches the items of component k against the letters at `at`, consuming
+// (setting to 0) each letter an item other than a blank matched. Letters
+// and bindings changed before a failing item stay changed.
 template <class Letter>
-bool match_component(const Pattern& pat, DigitBindings& b, bool distinct_digits, const Code* items, Letter* at);
+bool match_component(const Pattern& pat, DigitBindings& b, bool distinct_digits, int k, Letter* at);
 
 // Places the middle components, each leftmost after the one before, between
 // the prefix and the suffix.

@@ -63,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"*work*"}, "work\nhomework\nworkshop\nwrok\n", L{"work", "homework", "workshop"}},
         Case{{"w?ee?"}, "wheel\nweeds\nwheat\nwee\n", L{"wheel"}},
         Case{{"7"}, "abcdefg\nabcdef\nabc'defg\n", L{"abcdefg", "abc'defg"}},
+        // A '?' stays a blank where a set made it a letter.
+        Case{{"?[?]?"}, "x??\nx?a\nxa?\n", L{"x??", "x?a"}},
         // A digit a set made a letter still binds afresh in every word.
         Case{{"[/-w]1"}, "ad\nbe\ncc\nxa\nzz\ndd\n", L{"ad", "be", "cc", "dd"}},
         Case{{"[0-z]1*1"}, "abca\nabcb\nxcdc\nabcd\n", L{"abcb", "xcdc"}}));

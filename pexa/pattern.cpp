@@ -67,7 +67,7 @@ struct Compiler {
   void finish_need(AnagramState& a);
   void narrow_range_to_anagram(const AnagramState& a);
   void blanks_for_free_letters(AnagramState& a, int positional_blanks);
-  void note_item_kinds();
+  Item letter_item(Code folded) const;
 };
 
 // The count the anagram part offers of a letter, made when it has none yet.
@@ -81,6 +81,12 @@ unsigned char& Compiler::count_of(Code c) {
   }
   return pat.wide_counts[static_cast<size_t>(i)];
 }
+
+// The item of a letter of the positional part or of the word in difference
+// mode. A '?' stays a blank even where a set made it a letter (so "[?]?"
+// asks for a '?' and then any letter), but it does not count among the
+// positional blanks.
+Item Compiler::letter_item(Code folded) const { return folded == BLANK ? Item{} : Item{ItemKind::literal, folded}; }
 
 // Reads the decimal number at p, moving p past its digits; a number too
 // large for an int is taken as the largest int.
@@ -144,7 +150,7 @@ void Compiler::difference(const Code* text) {
   const Code* p = text;
   for (; *p != 0 && *p != ';' && *p != ':'; ++p) {
     if (*p == '*' || *p == '[') fail(out, "Error: only '.' or '?' allowed when finding differences.\n");
-    pat.items.push_back(*p == '.' && !settings.dot_digit_letters ? Code{'?'} : fold(*p));
+    pat.items.push_back(*p == '.' && !settings.dot_digit_letters ? Item{} : letter_item(fold(*p)));
   }
   int length = static_cast<int>(p - text);
   settings.min_len = settings.max_len = length;
@@ -178,39 +184,38 @@ bool Compiler::positional(const Code* r, const Code*& anagram_part, int& positio
   pat.comp_start[0] = 0;
   for (; *r != 0 && *r != ';' && *r != ':'; ++r) {
     Code c = *r;
-    Code item;
+    Item item;
     if (c == '*') {
       if (pat.star_count == MAX_COMPONENTS - 1) fail(out, "Error: pattern contains too many components.\n");
-      pat.items.push_back(0);
       k = ++pat.star_count;
       pat.comp_start[k] = static_cast<int>(pat.items.size());
       continue;
     }
-    // Items 1 to 31 are set numbers; a control character cannot stand for
-    // itself among them.
     if (c < 32) fail(out, "Error: control characters are not allowed in a pattern.\n");
-    if (has(c, CLS_LETTER)) {
-      item = fold(c);
+    if (has(c, CLS_DIGIT)) {
+      // A back-reference, even where a set made the digit a letter: only
+      // -p makes digits letters that stand for themselves.
+      item = Item{ItemKind::digit, c - '0'};
+      pat.comp_has_digit[k] = pat.any_digit = true;
+    } else if (has(c, CLS_LETTER)) {
+      item = letter_item(fold(c));
     } else if (c == '.' || c == '?') {
-      item = '?';
+      item = Item{};
       ++positional_blanks;
-    } else if (has(c, CLS_DIGIT)) {
-      item = c;
     } else if (c == '[') {
       if (pat.set_count == MAX_SETS) fail(out, "Error: too many sets.\n");
-      item = static_cast<Code>(++pat.set_count);
-      r = parse_set(r, pat.set_maps[item]);
+      item = Item{ItemKind::set, static_cast<Code>(++pat.set_count)};
+      r = parse_set(r, pat.set_maps[item.code]);
     } else {
       CodeSet self;  // punctuation in a pattern must match in the word
       self.add(c);
       make_letters(self);
-      item = c;
+      item = Item{ItemKind::literal, c};
     }
     pat.items.push_back(item);
     ++pat.comp_len[k];
     ++pat.positional_len;
   }
-  pat.items.push_back(0);  // ends the last component
   anagram_part = r + 1;
   return *r != 0;
 }
@@ -337,18 +342,6 @@ void Compiler::anagram(const Code* part, bool alone, int positional_blanks) {
   if (pat.need != MUST_NOT_ONLY) a.span.store(pat);  // with a must-not set alone the span stays empty
 }
 
-// Which digits are back-references, by the tables as the whole pattern
-// left them. A digit that a set made a letter before it was written
-// compiled as a literal, but still matches as a back-reference, so its
-// component counts as holding a digit and the bindings are reset before
-// each word.
-void Compiler::note_item_kinds() {
-  for (int d = 0; d < 10; ++d) pat.digit_item[d] = has(static_cast<Code>('0' + d), CLS_DIGIT);
-  for (int k = 0; k <= pat.star_count; ++k)
-    for (int i = 0; i < pat.comp_len[k]; ++i)
-      if (pat.kind(pat.component(k)[i]) == ItemKind::digit) pat.comp_has_digit[k] = pat.any_digit = true;
-}
-
 }  // namespace
 
 int Pattern::wide_index(Code c) const {
@@ -376,6 +369,5 @@ Pattern compile_pattern(const char* text, PexaSettings& settings, CharTables& ta
   bool anagram = compiler.positional(r, anagram_part, positional_blanks);
   compiler.narrow_range_to_positional();
   if (anagram) compiler.anagram(anagram_part, alone, positional_blanks);
-  compiler.note_item_kinds();
   return pat;
 }

@@ -9,15 +9,30 @@
 #include "writer.h"
 
 constexpr int MAX_COMPONENTS = 16;  // a pattern has at most 15 stars
-constexpr int MAX_SETS = 31;        // set numbers 1 to 31 stand in the items
-constexpr Code BLANK = '?';         // the item of a blank, and how -b's balances write one
+constexpr int MAX_SETS = 31;        // sets 1 to 31; set 0 is never used
+constexpr Code BLANK = '?';         // how a blank is written, in patterns and in -b's balances
 
-// What an item of a component stands for at match time.
+// What an item of a component stands for at match time. Every switch over
+// the kinds names each of them and has no default, so that a kind added
+// here is flagged (-Wswitch) wherever it is not handled yet.
 enum class ItemKind : unsigned char {
-  literal,  // the word's letter must be this code
-  blank,    // '?': any letter, left unconsumed
-  set,      // 1 to 31: a letter of that set
-  digit,    // a back-reference: the first binds the letter, the later ones repeat it
+  literal,  // the word's letter must be `code`
+  blank,    // '?' or '.': any letter, left unconsumed
+  set,      // a letter of set `code` (1 to 31)
+  digit,    // back-reference `code` (0 to 9): the first binds the letter, the later ones repeat it
+};
+
+// An item of the positional part, or in difference mode a position of the
+// word: its kind and what the kind needs.
+struct Item {
+  ItemKind kind = ItemKind::blank;
+  Code code = 0;  // the literal's letter, the set's number or the digit
+
+  bool operator==(const Item&) const = default;
+  // The letter an item must be, when that letter fits a byte; 0 otherwise.
+  unsigned char narrow_literal() const {
+    return kind == ItemKind::literal && code < FIRST_WIDE_CODE ? static_cast<unsigned char>(code) : 0;
+  }
 };
 
 // The values `need` has besides a count to reach.
@@ -25,9 +40,9 @@ constexpr int NO_LETTER_SET = 0;   // the pattern has no anagram test
 constexpr int MUST_NOT_ONLY = -1;  // the anagram part gave only a must-not set
 
 struct Pattern {
-  // The items of all components, each component ended by a 0; in
-  // difference mode the word's positions.
-  std::vector<Code> items;
+  // The items of all components, one after another; in difference mode
+  // the word's positions.
+  std::vector<Item> items;
   int star_count = 0;                      // number of stars; components 0..star_count
   int comp_start[MAX_COMPONENTS]{};        // where the items of each component begin
   int comp_len[MAX_COMPONENTS]{};          // number of items of each component
@@ -48,15 +63,8 @@ struct Pattern {
   bool exact = false;                      // the count must be reached exactly
   unsigned char span_lo = 0;               // lowest code below 256 with a count
   int span_len = 0;                        // codes from span_lo to the highest such code
-  bool digit_item[10]{};                   // which of the digits are back-references
 
-  const Code* component(int k) const { return items.data() + comp_start[k]; }
-  ItemKind kind(Code item) const {
-    if (item == '?') return ItemKind::blank;
-    if (item <= MAX_SETS) return ItemKind::set;
-    if (item >= '0' && item <= '9' && digit_item[item - '0']) return ItemKind::digit;
-    return ItemKind::literal;
-  }
+  const Item* component(int k) const { return items.data() + comp_start[k]; }
   // Where a letter offered with a code that does not fit a byte has its
   // count; -1 when it has none.
   int wide_index(Code c) const;

@@ -51,10 +51,19 @@ std::string offered(const Pattern& p) {
   return s;
 }
 
-// The items of component k, each as a character.
+// The items of component k, each as a character: a literal as its letter,
+// a blank as '?', a set as its number, a digit as itself.
 std::string items(const Pattern& p, int k) {
   std::string s;
-  for (int i = 0; i < p.comp_len[k]; ++i) s += static_cast<char>(p.component(k)[i]);
+  for (int i = 0; i < p.comp_len[k]; ++i) {
+    Item item = p.component(k)[i];
+    switch (item.kind) {
+      case ItemKind::literal:
+      case ItemKind::set: s += static_cast<char>(item.code); break;
+      case ItemKind::blank: s += '?'; break;
+      case ItemKind::digit: s += static_cast<char>('0' + item.code); break;
+    }
+  }
   return s;
 }
 

@@ -35,13 +35,10 @@ CharTables tables_for(const PexaSettings& s) {
 WordHints required_letters(const PexaSettings& s, const Pattern& pat) {
   WordHints hints;
   if (s.invert || s.diff_count != 0) return hints;
-  auto literal = [&](Code item) -> unsigned char {
-    return is_literal_letter(pat, item) && item < FIRST_WIDE_CODE ? static_cast<unsigned char>(item) : 0;
-  };
-  if (pat.comp_len[0] > 0) hints.first_letter = literal(pat.component(0)[0]);
+  if (pat.comp_len[0] > 0) hints.first_letter = pat.component(0)[0].narrow_literal();
   int last = pat.star_count;  // without a star the prefix is the whole word
   if (pat.comp_len[last] > 0 && (last > 0 || pat.comp_len[0] == pat.positional_len))
-    hints.last_letter = literal(pat.component(last)[pat.comp_len[last] - 1]);
+    hints.last_letter = pat.component(last)[pat.comp_len[last] - 1].narrow_literal();
   return hints;
 }
 

@@ -13,10 +13,9 @@ bool run_tests(Search& s, Letter* letters, int n, bool want) {
   const Pattern& pat = s.pat;
   bool distinct = s.settings.distinct_digits;
   if (pat.any_digit) reset_digit_bindings(s.bindings, distinct);
-  if (pat.comp_len[0] != 0 && match_component(pat, s.bindings, distinct, pat.component(0), letters) != want)
-    return false;
+  if (pat.comp_len[0] != 0 && match_component(pat, s.bindings, distinct, 0, letters) != want) return false;
   if (pat.suffix_len != 0 &&
-      match_component(pat, s.bindings, distinct, pat.component(pat.star_count), letters + n - pat.suffix_len) != want)
+      match_component(pat, s.bindings, distinct, pat.star_count, letters + n - pat.suffix_len) != want)
     return false;
   if (pat.middle_len != 0 && find_middle(pat, s.bindings, distinct, letters, n) != want) return false;
   if (pat.need != NO_LETTER_SET && test_letter_set(pat, s.counts, letters, n) != want) return false;

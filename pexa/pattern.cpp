@@ -349,6 +349,15 @@ int Pattern::wide_index(Code c) const {
   return at != wide_codes.end() && *at == c ? static_cast<int>(at - wide_codes.begin()) : -1;
 }
 
+WordHints Pattern::reader_hints(const PexaSettings& settings) const {
+  WordHints hints;
+  if (settings.invert || settings.diff_count != 0) return hints;
+  if (comp_len[0] > 0) hints.first_letter = component(0)[0].narrow_literal();
+  int last = star_count;  // without a star the prefix is the whole word
+  if (comp_len[last] > 0) hints.last_letter = component(last)[comp_len[last] - 1].narrow_literal();
+  return hints;
+}
+
 Pattern compile_pattern(const char* text, PexaSettings& settings, CharTables& tables, wordgames::Writer& out) {
   std::vector<Code> chars = codes_of_text(text);
   chars.push_back(0);

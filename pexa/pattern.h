@@ -6,6 +6,7 @@
 #include "code_set.h"
 #include "letter_code.h"
 #include "settings.h"
+#include "word_reader.h"
 #include "writer.h"
 
 constexpr int MAX_COMPONENTS = 16;  // a pattern has at most 15 stars
@@ -68,6 +69,10 @@ struct Pattern {
   // Where a letter offered with a code that does not fit a byte has its
   // count; -1 when it has none.
   int wide_index(Code c) const;
+  // The letters every word that a search in the normal sense prints begins
+  // and ends with, where the positional part fixes them by literal items;
+  // the reader may pass over lines that begin or end otherwise unread.
+  WordHints reader_hints(const PexaSettings& settings) const;
 };
 
 // Compiles `text` into a pattern, narrowing the settings' length range and

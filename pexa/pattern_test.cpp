@@ -7,6 +7,9 @@
 
 #include "capture.h"
 #include "char_tables.h"
+#include "results.h"
+#include "search.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -211,6 +214,78 @@ TEST(CompiledRecord, FifteenStarsAndThirtyOneSetsFit) {
   Compiled c = compile(sets);
   EXPECT_EQ(c.run.status, -1);
   EXPECT_EQ(c.pat.set_count, 31);
+}
+
+// What a normal search with the pattern prints from `list`, read with the
+// pattern's reader hints or with none.
+std::string search_output(const char* pattern, const std::string& list, bool hints) {
+  std::FILE* file = stream_with(list);
+  Captured run = capture_run([&](wordgames::Writer& out, const wordgames::Env& env) {
+    PexaSettings settings;
+    CharTables tables = initial_tables(Digits::not_letters);
+    Pattern pat = compile_pattern(pattern, settings, tables, out);
+    WordReader reader(fileno(file), tables, hints ? pat.reader_hints(settings) : WordHints{}, out);
+    Results results(settings, env, out);
+    Search search{settings, pat, reader, results, out, {}, {}};
+    search_words(search);
+    results.flush_sorted();
+  });
+  std::fclose(file);
+  EXPECT_EQ(run.status, -1) << pattern << ": " << run.out;
+  return run.out;
+}
+
+// Lines that begin and end with the hinted letters and with others, in
+// either case, with CR LF and LF ends, beyond ASCII and with marks.
+const std::string hinted_list =
+    "prefix\nPrelude\r\nPRESS\nsprat\nsing\nSinging\r\nsignal\nwinds\nWields\nwelds\r\nA\na\nab\n"
+    "Bee\nbee\nbees\nabba\nmom\nbases\nx\naxx\nbox\n\xc3\xa9"
+    "clair\n\xc3\xa9t\xc3\xa9\nfianc\xc3\xa9\n'tis\n"
+    "o'er\nrock'n'roll\ncaf\xe9\n\xe9t\xe9\n"
+    "mess\nstress\nlass\n";
+
+TEST(ReaderHints, TheSameWordsWithAndWithout) {
+  struct Case {
+    const char* pattern;
+    int first, last;  // the hints the pattern gives
+  } cases[] = {
+      {"pre*", 'p', 0},       {"*ing", 0, 'g'},          {"w...ds", 'w', 's'}, {"a", 'a', 'a'},
+      {"B*e", 'b', 'e'},      {"[ab]*s", 0, 's'},        {"1*1", 0, 0},        {"?*x", 0, 'x'},
+      {"*s*s", 0, 's'},       {"'*", '\'', 0},           {"*'*l", 0, 'l'},     {"ab*;ab", 'a', 0},
+      {"*;abs", 0, 0},        {"b*s", 'b', 's'},         {"m*s*s", 'm', 's'},  {"*x*", 0, 0},
+      {"\xc3\xa9*", 0, 0},                                // é, a letter whose code does not fit a byte
+      {"*\xc3\xa9", 0, 0},    {"\xe9t\xe9", 0xe9, 0xe9},  // a Latin-1 byte, a letter of its own
+      {"caf\xe9", 'c', 0xe9},
+  };
+  for (const Case& c : cases) {
+    PexaSettings settings;
+    CharTables tables = initial_tables(Digits::not_letters);
+    Captured run = capture_run([&](wordgames::Writer& out) {
+      WordHints hints = compile_pattern(c.pattern, settings, tables, out).reader_hints(settings);
+      EXPECT_EQ(hints.first_letter, static_cast<unsigned char>(c.first)) << c.pattern;
+      EXPECT_EQ(hints.last_letter, static_cast<unsigned char>(c.last)) << c.pattern;
+    });
+    EXPECT_EQ(run.status, -1) << c.pattern;
+    std::string with = search_output(c.pattern, hinted_list, true);
+    EXPECT_NE(with, "") << c.pattern;
+    EXPECT_EQ(with, search_output(c.pattern, hinted_list, false)) << c.pattern;
+  }
+}
+
+// No hints where a printed word need not match the positional part: an
+// inverted search, and the words that differ from another.
+TEST(ReaderHints, NoneForInvertedOrDifferenceSearches) {
+  for (int mode = 0; mode < 2; ++mode) {
+    PexaSettings settings;
+    if (mode == 0) settings.invert = true;
+    if (mode == 1) settings.diff_count = 1;
+    CharTables tables = initial_tables(Digits::not_letters);
+    capture_run([&](wordgames::Writer& out) {
+      WordHints hints = compile_pattern("bear", settings, tables, out).reader_hints(settings);
+      EXPECT_EQ(hints.first_letter, 0) << mode;
+      EXPECT_EQ(hints.last_letter, 0) << mode;
+    });
+  }
 }
 
 struct Failure {

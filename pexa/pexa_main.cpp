@@ -29,19 +29,6 @@ CharTables tables_for(const PexaSettings& s) {
   return tables;
 }
 
-// The letters every word a normal search prints begins and ends with, when
-// the pattern fixes them: literal first and last items of the positional
-// part. The reader may then pass over other lines unread.
-WordHints required_letters(const PexaSettings& s, const Pattern& pat) {
-  WordHints hints;
-  if (s.invert || s.diff_count != 0) return hints;
-  if (pat.comp_len[0] > 0) hints.first_letter = pat.component(0)[0].narrow_literal();
-  int last = pat.star_count;  // without a star the prefix is the whole word
-  if (pat.comp_len[last] > 0 && (last > 0 || pat.comp_len[0] == pat.positional_len))
-    hints.last_letter = pat.component(last)[pat.comp_len[last] - 1].narrow_literal();
-  return hints;
-}
-
 int run_pexa(int argc, char** argv, wordgames::Env& env, Writer& out) {
   PexaSettings s;
   parse_command_line(argc, argv, s, out);
@@ -50,7 +37,7 @@ int run_pexa(int argc, char** argv, wordgames::Env& env, Writer& out) {
   CharTables tables = tables_for(s);
   Pattern pat;
   if (s.pattern_arg != 0) pat = compile_pattern(argv[s.pattern_arg], s, tables, out);
-  WordReader reader(list.fd(), tables, required_letters(s, pat), out);
+  WordReader reader(list.fd(), tables, pat.reader_hints(s), out);
   Results results(s, env, out);
   Search search{s, pat, reader, results, out, {}, {}};
   if (s.diff_count != 0) {

@@ -47,10 +47,11 @@ bool match_items(const Pattern& pat, DigitBindings& b, bool distinct_digits, con
 // Whether the items would match at `at`, changing nothing: without digit
 // items nothing is bound, and a component with digits binds them on a copy.
 template <class Letter>
-bool component_fits(const Pattern& pat, DigitBindings& b, bool distinct_digits, int k, Letter* at) {
-  if (!pat.comp_has_digit[k]) return match_items<false>(pat, b, distinct_digits, pat.component(k), pat.comp_len[k], at);
+bool component_fits(const Pattern& pat, DigitBindings& b, bool distinct_digits, bool has_digit, const Item* items,
+                    int n, Letter* at) {
+  if (!has_digit) return match_items<false>(pat, b, distinct_digits, items, n, at);
   DigitBindings trial = b;
-  return match_items<false>(pat, trial, distinct_digits, pat.component(k), pat.comp_len[k], at);
+  return match_items<false>(pat, trial, distinct_digits, items, n, at);
 }
 
 // The offset of the first later item that repeats a digit first item, so
@@ -82,18 +83,34 @@ bool find_middle(const Pattern& pat, DigitBindings& b, bool distinct_digits, Let
     if (n == 0) continue;  // an empty component fits at once where it is
 
     // Each place is tried without changing anything, so a failed try needs
-    // no undoing; a literal first item passes most places over at one
-    // comparison. The leftmost place that fits takes the component.
-    bool quick = items[0].kind == ItemKind::literal;
-    Code first = items[0].code;
-    int repeat = pat.comp_has_digit[k] ? first_repeat(items, n) : 0;
-    int q = p;
-    for (;; ++q) {
-      if (q > last) return false;
-      if (quick && letters[q] != first) continue;
-      if (repeat != 0 && letters[q] != letters[q + repeat]) continue;
-      if (component_fits(pat, b, distinct_digits, k, letters + q)) break;
+    // no undoing; the first item passes most places over at one look, by
+    // its kind. The leftmost place that fits takes the component.
+    bool has_digit = pat.comp_has_digit[k];
+    int repeat = has_digit ? first_repeat(items, n) : 0;
+    auto leftmost = [&pat, &b, distinct_digits, letters, items, n, has_digit, repeat, from = p,
+                     last](auto first_admits) {
+      for (int q = from; q <= last; ++q) {
+        if (!first_admits(letters[q])) continue;
+        if (n == 1 && !has_digit) return q;  // the look was the whole test
+        if (repeat != 0 && letters[q] != letters[q + repeat]) continue;
+        if (component_fits(pat, b, distinct_digits, has_digit, items, n, letters + q)) return q;
+      }
+      return -1;
+    };
+    int q = -1;
+    const Item first = items[0];
+    switch (first.kind) {
+      case ItemKind::literal: q = leftmost([&](Letter letter) { return letter == first.code; }); break;
+      case ItemKind::set: q = leftmost([&](Letter letter) { return pat.set_maps[first.code].has(letter); }); break;
+      case ItemKind::digit:
+        if (Code bound = b.digit_letter[first.code]; bound != 0) {
+          q = leftmost([bound](Letter letter) { return letter == bound; });
+          break;
+        }
+        [[fallthrough]];  // a digit not bound yet takes any letter, as a blank does
+      case ItemKind::blank: q = leftmost([](Letter) { return true; }); break;
     }
+    if (q < 0) return false;
     match_component(pat, b, distinct_digits, k, letters + q);  // consumes and binds
     p = q + n;
   }

@@ -47,6 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"1a"}, "aa\nba\nab\n", L{"aa", "ba"}},
         // The suffix binds the digit before the middle looks for it.
         Case{{"*1*1"}, "abcb\n", L{"abcb"}}, Case{{"*1*1*"}, "abcb\nabca\n", L{"abca"}},
+        // A middle component passed over at places its first item rules out:
+        // a set, and a digit the prefix bound.
+        Case{{"*[xy]?[xy]*"}, "axbya\naxbza\nxyx\nyy\n", L{"axbya", "xyx"}},
+        Case{{"1*1*1"}, "abaca\nabcda\naaa\nabcab\n", L{"abaca", "aaa"}},
         // A failed try leaves the letters as they were.
         Case{{"*aab*"}, "aaab\naabx\nabab\n", L{"aaab", "aabx"}}, Case{{"*b*?"}, "ab\nabc\n", L{"abc"}},
         Case{{"pre*in*end"}, "preinend\nprerinsend\nprend\npreendin\n", L{"preinend", "prerinsend"}},

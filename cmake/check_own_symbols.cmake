@@ -1,5 +1,6 @@
-# Fails when an object file defines code outside NAMESPACE (data, such as
-# a header's constants, is no code compiled with the file's instructions).
+# Fails when an object file defines code outside NAMESPACE that other
+# objects could use (data, such as a header's constants, is no code
+# compiled with the file's instructions).
 #   cmake -DNM=nm -DNAMESPACE=ns -DOBJECTS=a.o -P check_own_symbols.cmake
 execute_process(COMMAND ${NM} -C --defined-only ${OBJECTS} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -9,9 +10,11 @@ string(REPLACE "\n" ";" lines "${listing}")
 set(own 0)
 set(foreign "")
 foreach(line IN LISTS lines)
-  # "address type name" for code: T and t, weak W and w, indirect i. A
-  # template's name begins with its return type.
-  if(line MATCHES "^[0-9a-fA-F]* +[TtWwi] +(.*)$")
+  # "address type name" for code the linker may take for another object's:
+  # global T, weak W and w, indirect i (local t, such as a sanitizer's
+  # constructors, stays the file's own). A template's name begins with its
+  # return type.
+  if(line MATCHES "^[0-9a-fA-F]* +[TWwi] +(.*)$")
     set(name "${CMAKE_MATCH_1}")
     if(name MATCHES "^([^(]* )?${NAMESPACE}::")
       math(EXPR own "${own} + 1")

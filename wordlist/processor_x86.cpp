@@ -11,7 +11,7 @@ bool processor_has(std::string_view feature) {
       {"sse2", __builtin_cpu_supports("sse2") != 0},     {"ssse3", __builtin_cpu_supports("ssse3") != 0},
       {"sse4.2", __builtin_cpu_supports("sse4.2") != 0}, {"popcnt", __builtin_cpu_supports("popcnt") != 0},
       {"avx2", __builtin_cpu_supports("avx2") != 0},     {"bmi", __builtin_cpu_supports("bmi") != 0},
-      {"bmi2", __builtin_cpu_supports("bmi2") != 0},     {"lzcnt", __builtin_cpu_supports("lzcnt") != 0},
+      {"bmi2", __builtin_cpu_supports("bmi2") != 0},
   };
   for (const Known& k : known)
     if (k.name == feature) return k.present;

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # pexa beside GNU grep on lists of other alphabets, about 90 MB each, and
 # beside wc -l and grep on the 91 MB English list.
-#   bench/alphabets.sh [-b BUILD] [LIST...]
+#   bench/alphabets.sh [-b BUILD] [-B BEFORE] [LIST...]
 #   -b BUILD  time the pexa in BUILD (a build folder) instead of building
 #             the tree into build-bench/
+#   -B BEFORE time the pexa in BEFORE on every row too, beside the other
+#             two, and give the ratio of the first pexa to it
 #   LIST      some of: bulgarian ukrainian russian greek hebrew korean hindi
 #             mixed english (default: all of them)
 #   RUNS=n    runs per command after a warm-up (default 5)
@@ -18,16 +20,19 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 need_packages hyperfine:hyperfine
 
-bin=
-while getopts b: option; do
+bin= before=
+while getopts b:B: option; do
   case $option in
     b) bin=$(cd "$OPTARG" && pwd) ;;
-    *) echo "usage: $0 [-b BUILD] [LIST...]" >&2 && exit 2 ;;
+    B) before=$(cd "$OPTARG" && pwd) ;;
+    *) echo "usage: $0 [-b BUILD] [-B BEFORE] [LIST...]" >&2 && exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
 [ -n "$bin" ] || build_programs
-[ -x "$bin/pexa" ] || { echo "$0: no pexa in $bin" >&2 && exit 2; }
+for build in "$bin" ${before:+"$before"}; do
+  [ -x "$build/pexa" ] || { echo "$0: no pexa in $build" >&2 && exit 2; }
+done
 all_lists=(bulgarian ukrainian russian greek hebrew korean hindi mixed english)
 [ $# -gt 0 ] || set -- "${all_lists[@]}"
 for name in "$@"; do
@@ -75,16 +80,21 @@ alphabet_list() {
   echo "$list"
 }
 
-# time_pair PEXA_COMMAND PEER_COMMAND: prints the median times in ms
-# of the two commands, each writing into a pipe, and their ratio.
-time_pair() {
-  hyperfine -N --runs "$runs" --warmup 1 --export-json "$json" \
-    -n pexa "sh -c \"$1 | cat >/dev/null\"" -n peer "sh -c \"$2 | cat >/dev/null\"" >/dev/null 2>&1 ||
-    { echo "$0: hyperfine failed on: $1 / $2" >&2 && return 1; }  # its warnings of outliers aside
+# time_row PEXA_COMMAND PEER_COMMAND [BEFORE_COMMAND]: prints the median
+# times in ms of the commands, each writing into a pipe, and pexa's ratio
+# to the peer (and then to the pexa before, if given).
+time_row() {
+  local named=(-n pexa "sh -c \"$1 | cat >/dev/null\"" -n peer "sh -c \"$2 | cat >/dev/null\"")
+  [ $# -lt 3 ] || named+=(-n before "sh -c \"$3 | cat >/dev/null\"")
+  hyperfine -N --runs "$runs" --warmup 1 --export-json "$json" "${named[@]}" >/dev/null 2>&1 ||
+    { echo "$0: hyperfine failed on: $*" >&2 && return 1; }  # its warnings of outliers aside
   python3 - "$json" <<'PY'
 import json, sys
 r = {x["command"]: x["median"] * 1000 for x in json.load(open(sys.argv[1]))["results"]}
-print(f'{r["pexa"]:.1f} {r["peer"]:.1f} {r["pexa"] / r["peer"]:#.3g}')
+row = [f'{r["pexa"]:.1f}', f'{r["peer"]:.1f}', f'{r["pexa"] / r["peer"]:#.3g}']
+if "before" in r:
+    row += [f'{r["before"]:.1f}', f'{r["pexa"] / r["before"]:#.3g}']
+print(*row)
 PY
 }
 
@@ -95,30 +105,32 @@ lines_of() { { sh -c "$1" || [ $? -eq 1 ]; } | wc -l; }
 # table; CHECK "count" compares the numbers of lines printed. KIND goes
 # into the summary: "positional", "length" or "other".
 row() {
-  local list=$1 kind=$2 label=$3 pexa=$4 peer=$5 check=${6:-count} lines=- mark=
+  local list=$1 kind=$2 label=$3 pexa=$4 peer=$5 check=${6:-count} lines=- mark= commands
+  commands=("$pexa" "$peer")
+  [ -z "$before" ] || commands+=("$before${pexa#"$bin"}")
   if [ "$check" = count ]; then
-    local ours theirs
-    ours=$(lines_of "$pexa") theirs=$(lines_of "$peer")
-    lines=$ours
-    if [ "$ours" != "$theirs" ]; then
-      mark=" **lines differ: pexa $ours, peer $theirs**"
-      echo "$list $label: pexa prints $ours lines, the peer $theirs" >&2
+    local counts=() command
+    for command in "${commands[@]}"; do counts+=("$(lines_of "$command")"); done
+    lines=${counts[0]}
+    if [ "$(printf '%s\n' "${counts[@]}" | sort -u | wc -l)" -ne 1 ]; then
+      mark=" **lines differ: ${counts[*]} (pexa, peer${before:+, before})**"
+      echo "$list $label: lines differ: ${counts[*]} (pexa, peer${before:+, before})" >&2
       status=1
     fi
   fi
-  local times pexa_ms peer_ms ratio
-  times=$(time_pair "$pexa" "$peer")
-  read -r pexa_ms peer_ms ratio <<< "$times"
-  echo "| $label | $lines | $pexa_ms | $peer_ms | $ratio$mark |"
-  printf '%s\t%s\t%s\t%s\n' "$list" "$kind" "$label" "$ratio" >> "$results"
+  local times pexa_ms peer_ms ratio before_ms=- before_ratio=-
+  times=$(time_row "${commands[@]}")
+  read -r pexa_ms peer_ms ratio before_ms before_ratio <<< "$times"
+  echo "| $label | $lines | $pexa_ms | $peer_ms | $ratio${before:+ | $before_ms | $before_ratio}$mark |"
+  printf '%s\t%s\t%s\t%s\t%s\n' "$list" "$kind" "$label" "$ratio" "$before_ratio" >> "$results"
 }
 
 header() {
   echo
   echo "### $1"
   echo
-  echo "| pattern (pexa / $2) | lines | pexa ms | $3 ms | ratio |"
-  echo "|---|---|---|---|---|"
+  echo "| pattern (pexa / $2) | lines | pexa ms | $3 ms | ratio${before:+ | before ms | pexa / before} |"
+  echo "|---|---|---|---|---|${before:+---|---|}"
 }
 
 alphabet_rows() {  # NAME
@@ -148,24 +160,36 @@ for name in "$@"; do
   if [ "$name" = english ]; then english_rows; else alphabet_rows "$name"; fi
 done
 
-# The summary: per list, the geometric mean and the worst of the
-# positional patterns' ratios, and the ratio of the length row.
-if grep -q positional "$results"; then
-  echo
-  echo "| list | positional patterns, geometric mean of pexa / grep | worst pattern | \`pexa 5\` / grep |"
-  echo "|---|---|---|---|"
-  awk -F'\t' '
-    $2 == "positional" {
+# summary FIELD: per list, the geometric mean and the highest of the
+# ratios in FIELD of the results: 4, to the peer, over the positional rows,
+# followed by the length row's ratio; 5, to the pexa before, over all rows.
+summary() {
+  awk -F'\t' -v f="$1" '
+    f == 5 || $2 == "positional" {
       if (!($1 in n)) order[++lists] = $1
-      n[$1]++; logs[$1] += log($4)
-      if ($4 > worst[$1]) { worst[$1] = $4; label[$1] = $3 }
+      n[$1]++; logs[$1] += log($f)
+      if ($f > worst[$1]) { worst[$1] = $f; label[$1] = $3 }
     }
     $2 == "length" { length_ratio[$1] = $4 }
     END {
       for (i = 1; i <= lists; i++) {
         l = order[i]; split(label[l], parts, " / ")
-        printf "| %s | %#.3g | %#.3g (%s) | %s |\n", l, exp(logs[l] / n[l]), worst[l], parts[1], length_ratio[l]
+        printf "| %s | %#.3g | %#.3g (%s) |", l, exp(logs[l] / n[l]), worst[l], f == 4 ? parts[1] : label[l]
+        print f == 4 ? " " length_ratio[l] " |" : ""
       }
     }' "$results"
+}
+
+if grep -q positional "$results"; then
+  echo
+  echo "| list | positional patterns, geometric mean of pexa / grep | worst pattern | \`pexa 5\` / grep |"
+  echo "|---|---|---|---|"
+  summary 4
+fi
+if [ -n "$before" ]; then
+  echo
+  echo "| list | pexa / before, geometric mean of the rows | the highest row |"
+  echo "|---|---|---|"
+  summary 5
 fi
 exit "$status"

@@ -4,11 +4,13 @@
 
 #include "letter_set.h"
 #include "pattern.h"
+#include "text_limits.h"
 #include "writer.h"
 
-constexpr int MAX_BALANCED_CHARS = 99;  // characters of a line with its balances
-// Room for such a line: four bytes a character at most, and a zero.
-constexpr int BALANCED_LINE_ROOM = 4 * MAX_BALANCED_CHARS + 1;
+using wordgames::MAX_BALANCED_CHARS;
+// Room for a line with its balances: its characters in the longest
+// encoding, and a zero.
+constexpr int BALANCED_LINE_ROOM = wordgames::MAX_CHAR_BYTES * MAX_BALANCED_CHARS + 1;
 
 // A word's text being extended: its bytes and its count of characters.
 struct BalancedLine {

@@ -119,7 +119,7 @@ static size_t letters_key(const Word& word, unsigned char* key) {
 // and a zero. Running out of memory ends the run.
 static Candidate* new_candidate(const LetterNeed& need, const Word& word, const wordgames::Env& env,
                                 wordgames::Writer& out) {
-  unsigned char key[4 * MAX_LETTERS + 1];
+  unsigned char key[wordgames::MAX_CHAR_BYTES * MAX_LETTERS + 1];
   size_t letters_size = letters_key(word, key) + 1;
   size_t text_size = word.text_length + 1;
   void* block = env.allocate(sizeof(Candidate) + letters_size + text_size);

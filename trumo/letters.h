@@ -8,10 +8,11 @@
 #include "char_tables.h"
 #include "run.h"
 #include "settings.h"
+#include "text_limits.h"
 #include "word_reader.h"
 #include "writer.h"
 
-constexpr int MAX_LETTERS = 100;   // letters and wild letters in a set
+using wordgames::MAX_LETTERS;
 constexpr int LENGTH_TABLE = 100;  // entries of the tables by length, 0 to 99
 
 // Counts of the set's letters packed into 64-bit words. Each distinct

@@ -1,5 +1,7 @@
 #include "line_scan.h"
 
+#include <cassert>
+
 #include "processor.h"
 #include "scan_list.h"  // made by the build: the scans it compiles, the best first
 
@@ -33,6 +35,9 @@ const ScanImplementation* find_scan(std::string_view name) {
 }
 
 void LineScanner::start(const ScanSettings& scan, const unsigned char* begin, const unsigned char* limit) {
+  // Every stretch is read whole, and the byte after it too: the lines end
+  // at `limit`, the padding after it.
+  assert(begin == limit || (begin < limit && limit[-1] == '\n'));
   state_.scan = &scan;
   state_.base = begin;
   state_.limit = limit;

@@ -3,6 +3,7 @@
 // whether it can hold a word the reader is asked for. One scan for each
 // kind of processor (wordlist/scan/), chosen once per process.
 #pragma once
+#include <cassert>
 #include <span>
 #include <string_view>
 
@@ -49,8 +50,11 @@ class LineScanner {
 
  private:
   bool fill() {
-    while (state_.taken == state_.found)
+    while (state_.taken == state_.found) {
       if (!scan_(state_)) return false;
+      // A scan stops while room is left for the lines of one more stretch.
+      assert(state_.found <= ScanState::FOUND_ROOM);
+    }
     return true;
   }
   ScanState state_;

@@ -6,8 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr std::size_t SCAN_PAD = 64;  // readable bytes a block keeps after its data
-constexpr int MAX_LINE_CHARS = 98;    // characters kept from one line, before trimming
+#include "text_limits.h"
+
+using wordgames::MAX_LINE_CHARS;
+using wordgames::SCAN_PAD;
+using wordgames::SCAN_STRETCH;
 
 // Which bytes count as plain letters: letters that are nothing else, not
 // trimmed or skipped, and fold to themselves or, for A to Z, by a fixed step.
@@ -78,11 +81,14 @@ struct ScanState {
   int last_feed_before = 63;  // where the stretch before base has its last line feed; -1: none
   uint64_t prev_nl = 0;       // the line feeds of the stretch before base
 
+  // A stretch ends at most SCAN_STRETCH lines, one a byte: a scan goes on
+  // to the next stretch only while room for that many is left.
   static constexpr int FOUND_ROOM = 256;
   Line found_lines[FOUND_ROOM];  // the lines of the last stretches worth reading
   int found = 0;
   int taken = 0;
 };
+static_assert(ScanState::FOUND_ROOM > 2 * SCAN_STRETCH, "room for the lines of more than one stretch");
 
 // A scan of stretches for one kind of processor: its name, the processor
 // features it needs (exactly those its file is compiled for, by their names

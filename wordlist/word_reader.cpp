@@ -16,7 +16,9 @@ namespace {
 // its kept characters, a carriage return, and the rest up to a page, so that
 // every read lands on a page boundary.
 constexpr std::size_t CARRY_ROOM = 4096;
-constexpr int CARRIED_LINE = 4 * MAX_LINE_CHARS + 1;  // the most bytes a line not yet too long can have
+constexpr int CARRIED_LINE = wordgames::MAX_LINE_BYTES;
+static_assert(CARRY_ROOM >= static_cast<std::size_t>(CARRIED_LINE),
+              "the start of a line cut off fits before the block");
 constexpr std::size_t STORAGE = CARRY_ROOM + READ_BLOCK + 1 + SCAN_PAD;  // 1: a last line feed
 constexpr std::align_val_t STORAGE_ALIGN{4096};
 

@@ -9,7 +9,7 @@
 #include "line_scan.h"
 #include "writer.h"
 
-constexpr int WORD_BUFFER = 100;  // room for a word's text or letters and a zero
+using wordgames::WORD_BUFFER;
 constexpr std::size_t READ_BLOCK = 1 << 17;
 // A word's letters can be read 16 bytes at a time: this many bytes from
 // their start are readable, whatever their count.

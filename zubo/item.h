@@ -5,14 +5,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "text_limits.h"
+
 namespace wordgames::zubo {
 
-// An item holds at most this many characters. A character is a UTF-8
+// An item holds at most MAX_ITEM_CHARS characters. A character is a UTF-8
 // sequence of up to four bytes, or a byte of its own where the text is not
 // UTF-8, and takes two columns on the screen (wide and full-width
 // characters), none (combining marks) or one (all others).
-inline constexpr int MAX_ITEM_CHARS = 99;
-inline constexpr int MAX_ITEM_BYTES = 4 * MAX_ITEM_CHARS;
+inline constexpr int MAX_ITEM_BYTES = MAX_CHAR_BYTES * MAX_ITEM_CHARS;
 inline constexpr int MAX_ITEM_WIDTH = 2 * MAX_ITEM_CHARS;
 
 // The record's block holds `length` bytes of text and a terminating zero,

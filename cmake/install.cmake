@@ -126,7 +126,7 @@ if(WORDGAMES_TESTS)
     add_test(NAME tests.man_${_program}
       COMMAND bash ${_wordgames_checks}/check_man_page.sh
               ${CMAKE_CURRENT_SOURCE_DIR}/man/${_program}.1)
-    set_tests_properties(tests.man_${_program} PROPERTIES SKIP_RETURN_CODE 77)
+    set_tests_properties(tests.man_${_program} PROPERTIES SKIP_RETURN_CODE 77 LABELS slow)
   endforeach()
 
   add_test(NAME tests.install_prefix
@@ -141,5 +141,5 @@ if(WORDGAMES_TESTS)
   # Both write the build folder's install manifest.
   set_tests_properties(tests.install_prefix tests.package_deb PROPERTIES
     RESOURCE_LOCK wordgames_install)
-  set_tests_properties(tests.package_deb PROPERTIES SKIP_RETURN_CODE 77)
+  set_tests_properties(tests.package_deb PROPERTIES SKIP_RETURN_CODE 77 LABELS slow)
 endif()

@@ -1,15 +1,13 @@
 // pexa against input no one types by hand: huge patterns, every byte in a
-// pattern, and a memory limit below what the held words need.
+// pattern, invalid UTF-8 (and in pexa_slow_test.cpp a memory limit below
+// what the held words need).
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "run_program.h"
-#include "temp_dir.h"
 
 namespace {
 
@@ -85,42 +83,6 @@ TEST(Hostile, InvalidUtf8IsReadByteByByte) {
       expect_result_or_message(r, ::testing::PrintToString(args));
     }
   }
-}
-
-std::map<std::string, int> count_lines(const std::string& text) {
-  std::map<std::string, int> counts;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) ++counts[line];
-  return counts;
-}
-
-TEST(Hostile, SortingUnderAMemoryLimitLosesNothing) {
-  if (built_with_address_sanitizer()) GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
-  // 1,500,000 words of ten to fifteen letters, in no order of length:
-  // held lines take some 17 MB even packed tight.
-  std::string words;
-  for (long i = 0; i < 1500000; ++i) {
-    long n = 10 + (i * 7919) % 6;
-    std::string w;
-    for (long k = 0, v = i; k < n; ++k, v /= 26) w += static_cast<char>('a' + (v + k) % 26);
-    words += w + "\n";
-  }
-  TempDir dir;
-  ProgramRun run{{"-f", dir.file("many.lst", words), "-s"}};
-  run.args.push_back("10-15");
-  run.address_space_limit = 16L << 20;  // well below what holding every word takes
-  ProgramResult r = run_program(pexa_path(), run);
-  ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 200 ? r.out.size() - 200 : 0);
-  // Every word printed exactly as often as the list has it.
-  EXPECT_EQ(count_lines(r.out), count_lines(words));
-  // Memory ran out: the output is more than one run from short to long.
-  std::istringstream in(r.out);
-  size_t last = 0, descents = 0;
-  for (std::string line; std::getline(in, line);) {
-    if (line.size() < last) ++descents;
-    last = line.size();
-  }
-  EXPECT_GE(descents, 1u);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// pexa against input no one types by hand: huge patterns, every byte in a
-// pattern, invalid UTF-8 (and in pexa_slow_test.cpp a memory limit below
-// what the held words need).
+// pexa against input no one types by hand: the longest argument, invalid
+// UTF-8 (every byte in a pattern is tried in process, in pexa_main_test.cpp,
+// and a memory limit below what the held words need in pexa_slow_test.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,17 +34,6 @@ TEST(Hostile, LongestArgumentTheSystemPasses) {
   ProgramResult r = pexa_on(list, {"5", ";" + std::string(120 << 10, 'a')});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "aaaaa\n");
-}
-
-TEST(Hostile, EveryByteInAPattern) {
-  for (int b = 1; b < 256; ++b) {
-    std::string ch(1, static_cast<char>(b));
-    for (const std::string& pattern :
-         {"b" + ch + "*", ch, "[" + ch + "]*", ";" + ch + "a*", "*" + ch + "*;[!" + ch + "]"}) {
-      ProgramResult r = pexa_on(list, {pattern});
-      expect_result_or_message(r, "byte " + std::to_string(b) + " in " + pattern);
-    }
-  }
 }
 
 // Invalid UTF-8 in the list and the pattern is read a byte a character:

@@ -113,6 +113,28 @@ INSTANTIATE_TEST_SUITE_P(
                       // A word the positional part used up passes only a must-not set.
                       Case{{"*band*;[!x]"}, "band\nbandx\n", L{"band"}}));
 
+// What a pattern's counts, separators and blanks make of the lengths and
+// the letters a word may have, alone and after a range.
+INSTANTIATE_TEST_SUITE_P(
+    CountsAndRanges, Selects,
+    ::testing::Values(Case{{"6", ";abcd"}, "abcdxy\nabcxyz\nabcd\nxxabcdx\n", L{"abcdxy"}},
+                      Case{{";2=abcd"}, "ab\nba\naa\nabc\nax\n", L{"ab", "ba"}},
+                      Case{{";2/abcd"}, "ab\nabc\nabcd\nabcx\na\n", L{"ab", "abc", "abcd"}},
+                      Case{{";/abcd"}, "a\ndcb\nabcd\naa\nabcde\nx\n", L{"a", "dcb", "abcd"}},
+                      // A count beyond the letters is cut to them; a count of 0 is none.
+                      Case{{";5/abc"}, "cab\nab\nabcc\nabc\n", L{"cab", "abc"}},
+                      Case{{";0/abc"}, "a\nca\nabc\nabca\nx\n", L{"a", "ca", "abc"}}, Case{{";3/"}, "a\nab\n", L{}},
+                      // Digits with no separator after them are letters.
+                      Case{{"-p", ";12ab"}, "ab12\nb2a1\nabab\nab1\n", L{"ab12", "b2a1"}},
+                      Case{{";2/ab?"}, "ax\nxy\nabx\nxyz\naxy\nabxy\n", L{"ax", "abx"}},
+                      Case{{"b*;ae=i*"}, "bean\nbait\nbat\nbee\nbeai\ntea\nb\n", L{"bean", "bait"}},
+                      // A star's pattern widens a range that is too short for it.
+                      Case{{"2", "pre*"}, "pre\npr\npres\nprep\n", L{"pre"}},
+                      Case{{"0-5", "pre*"}, "pre\npress\npressed\nprep\n", L{"pre", "press", "prep"}},
+                      Case{{"5-7", "*[st]"}, "cats\ncat\ndogs\nsaw\ngiants\nnests\n", L{"giants", "nests"}},
+                      // In difference mode a hyphen is a position like any other.
+                      Case{{"-5", "--", "-1"}, "ab\nxyz\n-1\n", L{"ab"}}));
+
 INSTANTIATE_TEST_SUITE_P(
     Inverted, Selects,
     ::testing::Values(Case{{"!", "pre*"}, "a\npr\npre\nprefix\nother\n", L{"a", "pr", "other"}},

@@ -45,15 +45,6 @@ std::string members(const CodeSet& set) {
   return s;
 }
 
-// Letters with a count, each as often as it is offered ('?' for blanks).
-std::string offered(const Pattern& p) {
-  std::string s;
-  for (int ch = 0; ch < 256; ++ch)
-    if (ch != '*')
-      for (int i = 0; i < (ch == '?' ? p.blanks : p.letter_counts[ch]); ++i) s += static_cast<char>(ch);
-  return s;
-}
-
 // The items of component k, each as a character: a literal as its letter,
 // a blank as '?', a set as its number, a digit as itself.
 std::string items(const Pattern& p, int k) {
@@ -68,110 +59,6 @@ std::string items(const Pattern& p, int k) {
     }
   }
   return s;
-}
-
-struct Expect {
-  const char* pattern;
-  int lo, hi, diff;  // command-line range (lo < 0: none) and -N
-  int min_len, max_len;
-  int need;
-  const char* offered;  // letters with counts, '?' for blanks
-  bool containing, exact;
-  const char* must_not;
-};
-
-class CompiledRecord : public ::testing::TestWithParam<Expect> {};
-
-TEST_P(CompiledRecord, MatchesTheHandDerivedValues) {
-  const Expect& e = GetParam();
-  Compiled c = compile(e.pattern, e.lo, e.hi, e.diff);
-  ASSERT_EQ(c.run.status, -1) << c.run.err;
-  EXPECT_EQ(c.settings.min_len, e.min_len);
-  EXPECT_EQ(c.settings.max_len, e.max_len);
-  EXPECT_EQ(c.pat.need, e.need);
-  EXPECT_EQ(offered(c.pat), e.offered);
-  EXPECT_EQ(c.pat.containing, e.containing);
-  EXPECT_EQ(c.pat.exact, e.exact);
-  EXPECT_EQ(members(c.pat.must_not), e.must_not);
-}
-
-void PrintTo(const Expect& e, std::ostream* os) { *os << '"' << e.pattern << '"'; }
-
-INSTANTIATE_TEST_SUITE_P(WorkedExamples, CompiledRecord,
-                         ::testing::Values(
-                             //     pattern            lo  hi diff  min  max need offered    cont   exact  must_not
-                             Expect{"w..d..s", -1, -1, 0, 7, 7, 0, "", false, false, ""},
-                             Expect{"pre*in*end", -1, -1, 0, 8, 100, 0, "", false, false, ""},
-                             Expect{"*112233*", -1, -1, 0, 6, 100, 0, "", false, false, ""},
-                             Expect{"*[st]", 5, 7, 0, 5, 7, 0, "", false, false, ""},
-                             Expect{"..;abcd", -1, -1, 0, 2, 2, 1, "abcd", false, false, ""},
-                             Expect{";abcd", 2, 2, 0, 2, 2, 2, "abcd", false, false, ""},
-                             Expect{";ab/cd", -1, -1, 0, 2, 4, 2, "abcd", false, false, ""},
-                             Expect{";abcd..", -1, -1, 0, 6, 6, 6, "?\?abcd", false, false, ""},
-                             Expect{";abcd", 6, 6, 0, 6, 6, 4, "abcd", true, false, ""},
-                             Expect{";abc/d", 6, 6, 0, 6, 6, 3, "abcd", true, false, ""},
-                             Expect{";2=abcd", 6, 6, 0, 6, 6, 2, "abcd", true, true, "abcd"},
-                             Expect{";abcd=", 6, 6, 0, 6, 6, 4, "abcd", true, true, "abcd"},
-                             Expect{";4*aeiou", -1, -1, 0, 4, 100, 4, "aaaaeeeeiiiioooouuuu", true, true, "aeiou"},
-                             Expect{"......r;owkni.", -1, -1, 0, 7, 7, 1, "?iknow", false, false, ""},
-                             Expect{"*r;owkni", 7, 7, 0, 7, 7, 1, "?iknow", false, false, ""},
-                             Expect{"*band*;adeinos", -1, -1, 0, 4, 100, 1, "adeinos", false, false, ""},
-                             Expect{"*a*e*i*o*u*;[!aeiou]", -1, -1, 0, 5, 100, -1, "", true, false, "aeiou"},
-                             Expect{"bear;yt", -1, -1, 1, 4, 4, 2, "ty", false, false, ""},
-                             // The constructs of the usage text.
-                             Expect{";abcd*", -1, -1, 0, 4, 100, 4, "abcd", true, false, ""},
-                             Expect{";qt*[!er]", -1, -1, 0, 2, 100, 2, "qt", true, false, "er"},
-                             Expect{";[!xyz]", -1, -1, 0, 0, 100, -1, "", true, false, "xyz"},
-                             Expect{";/abcd", -1, -1, 0, 1, 4, 1, "abcd", false, false, ""},
-                             Expect{";/abcd*", -1, -1, 0, 1, 100, 1, "abcd", true, false, ""},
-                             Expect{";2/abcd", -1, -1, 0, 2, 4, 2, "abcd", false, false, ""},
-                             Expect{";2=abcd", -1, -1, 0, 2, 4, 2, "abcd", false, true, "abcd"},
-                             Expect{";aqt=z*[!er]", -1, -1, 0, 3, 100, 3, "aqtz", true, true, "aeqrtz"},
-                             // Counts read and dropped.
-                             Expect{";5/abc", -1, -1, 0, 3, 3, 3, "abc", false, false, ""},
-                             Expect{";0/abc", -1, -1, 0, 1, 3, 1, "abc", false, false, ""},
-                             Expect{";12ab", -1, -1, 0, 4, 4, 4, "12ab", false, false, ""},
-                             Expect{";3/", -1, -1, 0, 0, 0, 0, "", false, false, ""},
-                             Expect{";2/ab?", -1, -1, 0, 2, 3, 2, "?ab", false, false, ""},
-                             Expect{"b*;ae=i*", -1, -1, 0, 1, 100, 2, "aei", true, true, "aei"},
-                             Expect{"pre*", 2, 2, 0, 3, 3, 0, "", false, false, ""},
-                             Expect{"pre*", 0, 5, 0, 3, 5, 0, "", false, false, ""},
-                             Expect{"word", 2, 9, 0, 4, 4, 0, "", false, false, ""},
-                             // Difference mode.
-                             Expect{"bear", -1, -1, 5, 4, 4, 0, "????", false, false, ""},
-                             Expect{"bear;y", -1, -1, 2, 4, 4, 1, "?y", false, false, ""},
-                             Expect{"bear;?", -1, -1, 1, 4, 4, 0, "?", false, false, ""}));
-
-TEST(CompiledRecord, ComponentsOfTheWorkedExamples) {
-  Compiled c = compile("pre*in*end");
-  EXPECT_EQ(c.pat.star_count, 2);
-  EXPECT_EQ(items(c.pat, 0), "pre");
-  EXPECT_EQ(items(c.pat, 1), "in");
-  EXPECT_EQ(items(c.pat, 2), "end");
-  EXPECT_EQ(c.pat.positional_len, 8);
-  EXPECT_EQ(c.pat.middle_len, 2);
-  EXPECT_EQ(c.pat.suffix_len, 3);
-
-  c = compile("*112233*");
-  EXPECT_EQ(items(c.pat, 1), "112233");
-  EXPECT_TRUE(c.pat.comp_has_digit[1]);
-  EXPECT_FALSE(c.pat.comp_has_digit[0]);
-  EXPECT_TRUE(c.pat.any_digit);
-
-  c = compile("W..D..S");
-  EXPECT_EQ(items(c.pat, 0), "w??d??s");
-
-  c = compile("!w..d");
-  EXPECT_TRUE(c.settings.invert);
-  EXPECT_EQ(items(c.pat, 0), "w??d");
-
-  c = compile("!;abcd");
-  EXPECT_TRUE(c.settings.invert);
-  EXPECT_EQ(c.settings.min_len, 4);
-  EXPECT_EQ(c.settings.max_len, 4);
-
-  c = compile("-1", -1, -1, 5);  // difference mode: the hyphen is a position
-  EXPECT_EQ(c.settings.diff_count, 2);
 }
 
 TEST(CompiledRecord, SetsAndTheirMembers) {

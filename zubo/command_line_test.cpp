@@ -16,20 +16,9 @@ using namespace wordgames::zubo::console;
 namespace {
 
 const std::string BANNER = "Zubolon " BANNER_CREDIT "\nVersion " SUITE_VERSION ", " BANNER_DATE "\n" BANNER_HOME "\n";
-const std::string HELP = BANNER +
-                         "\n"
-                         "Format a list into a set of columns.\n"
-                         "\n"
-                         "zubo [-cf] [-w WIDTH] [-h HEIGHT] [file]\n"
-                         "\n"
-                         "-c        continuous display - don't pause at end of page\n"
-                         "-f        flow - don't add a blank line between pages\n"
-                         "-w        use WIDTH characters across\n"
-                         "-h        use HEIGHT lines for each column\n"
-                         "file      the file to format (default is standard input)\n"
-                         "\n"
-                         "The default width and height is the screen width and height;\n"
-                         "use -h0 (or -h1) for a single page.\n";
+// The help: the banner, then the usage text kept in the end-to-end tests'
+// fixtures.
+const std::string HELP = BANNER + read_file(ZUBO_FIXTURES "/usage.txt");
 
 struct Expected {
   int width = -1;

@@ -22,7 +22,7 @@ namespace {
 ProgramResult zubo(const ProgramRun& run) { return run_program(program_path("zubo"), run); }
 
 const std::string BANNER = "Zubolon " BANNER_CREDIT "\nVersion " SUITE_VERSION ", " BANNER_DATE "\n" BANNER_HOME "\n";
-const std::string USAGE_START = "\nFormat a list into a set of columns.\n\nzubo [-cf] [-w WIDTH]";
+const std::string USAGE = read_file(ZUBO_FIXTURES "/usage.txt");
 const char WARNING[] = "Warning: word truncated.\n";
 
 struct MessageCase {
@@ -101,8 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Program, HelpTextOnStandardOutput) {
   for (const char* option : {"--help", "-?"}) {
     const ProgramResult result = zubo({.args = {option, "-x"}});
-    EXPECT_EQ(result.out.substr(0, BANNER.size() + USAGE_START.size()), BANNER + USAGE_START) << option;
-    EXPECT_EQ(result.out.substr(result.out.size() - 36), "use -h0 (or -h1) for a single page.\n");
+    EXPECT_EQ(result.out, BANNER + USAGE) << option;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, 0);
   }

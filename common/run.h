@@ -3,6 +3,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdlib>
+#include <initializer_list>
+#include <string>
+#include <string_view>
 
 namespace wordgames {
 
@@ -20,11 +23,23 @@ struct Env {
 
 // Thrown to end a run at once with a status: after an error message, after
 // a help text, or when a key ends zubo's output. Caught in one place, by
-// the program's entry, which returns the status.
+// the program's entry (run_to_end), which writes the message it carries,
+// if any, and returns the status.
 struct RunEnd {
   int status;
+  std::string message;  // an error's message, from code that names no writer
 };
 
-[[noreturn]] inline void end_run(int status) { throw RunEnd{status}; }
+[[noreturn]] inline void end_run(int status) { throw RunEnd{status, {}}; }
+
+// Ends the run with status 1 and the message made of the parts, which the
+// program's entry writes where fail(Writer&, ...) would have: the way code
+// that writes nothing of its own (the word-list library) reports an error.
+[[noreturn]] inline void fail(std::initializer_list<std::string_view> message) {
+  RunEnd end{1, {}};
+  for (std::string_view part : message) end.message += part;
+  throw end;
+}
+[[noreturn]] inline void fail(std::string_view message) { fail({message}); }
 
 }  // namespace wordgames

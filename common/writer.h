@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace wordgames {
 
@@ -77,7 +79,8 @@ void write_message(int fd, std::string_view message);
 [[noreturn]] inline void fail(Writer& to, std::string_view message) { fail(to, {message}); }
 
 // Runs `body`, which returns a status or throws RunEnd, then writes what
-// `out` holds; a write that fails makes the status 1.
+// `out` holds and the message the end carries (see Writer::message); a
+// write that fails makes the status 1.
 template <class Body>
 int run_to_end(Writer& out, Body&& body);
 
@@ -90,12 +93,15 @@ namespace wordgames {
 template <class Body>
 int run_to_end(Writer& out, Body&& body) {
   int status;
+  std::string message;
   try {
     status = body();
-  } catch (const RunEnd& end) {
+  } catch (RunEnd& end) {
     status = end.status;
+    message = std::move(end.message);
   }
   try {
+    if (!message.empty()) out.message({message}, WindowsStream::output);
     out.flush();
   } catch (const RunEnd& end) {
     status = end.status;

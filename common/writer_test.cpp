@@ -111,6 +111,28 @@ TEST(Writer, AMessageFollowsTheResultsWrittenBeforeIt) {
   EXPECT_EQ(run.err, "Error: \"" + path + "\".\n");
 }
 
+// Code that names no writer ends the run with the message, which the entry
+// writes as fail(Writer&, ...) does: after the results, whole.
+TEST(RunToEnd, WritesTheMessageAnEndCarriesAfterTheResults) {
+  const std::string path(100000, 'p');  // more than the buffer holds
+  for (const std::string& name : {std::string("x.lst"), path}) {
+    Captured run = capture_run([&](Writer& w) {
+      w.text("result\n");
+      wordgames::fail({"Error: \"", name, "\".\n"});
+    });
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "result\n");
+    EXPECT_EQ(run.err, "Error: \"" + name + "\".\n");
+  }
+  Captured quiet = capture_run([](Writer& w) {
+    w.text("result\n");
+    wordgames::end_run(0);
+  });
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.out, "result\n");
+  EXPECT_EQ(quiet.err, "");
+}
+
 TEST(RunToEnd, StatusOfTheBodyOrOfItsEnd) {
   Pipe out, err;
   Writer w(out.write_end, err.write_end, "prog");

@@ -33,7 +33,7 @@ int run_pexa(int argc, char** argv, wordgames::Env& env, Writer& out) {
   PexaSettings s;
   parse_command_line(argc, argv, s, out);
   if (s.pattern_arg == 0 && (!s.range_given || s.diff_count != 0)) wordgames::fail(out, "Error: missing pattern.\n");
-  ListFile list = open_word_list(s.list_path, argv[0], env, out);
+  ListFile list = open_word_list(s.list_path, argv[0], env);
   CharTables tables = tables_for(s);
   Pattern pat;
   if (s.pattern_arg != 0) pat = compile_pattern(argv[s.pattern_arg], s, tables, out);

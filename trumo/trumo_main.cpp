@@ -16,7 +16,7 @@ int run_trumo(int argc, char** argv, wordgames::Env& env, Writer& out) {
   TrumoSettings s;
   parse_command_line(argc, argv, s, out);
   if (s.letters_index == 0) wordgames::fail(out, "Error: missing letters.\n");
-  ListFile list = open_word_list(s.list_path, argv[0], env, out);
+  ListFile list = open_word_list(s.list_path, argv[0], env);
   CharTables tables = initial_tables(Digits::letters);
   tables.base_letters = s.ignore_accents;
   LetterSet letters{};

@@ -21,15 +21,13 @@ ListFile::~ListFile() {
   if (owned_) wordgames::close_file(fd_);
 }
 
-ListFile open_word_list(std::string& list_path, const char* argv0, const wordgames::Env& env, wordgames::Writer& out) {
+ListFile open_word_list(std::string& list_path, const char* argv0, const wordgames::Env& env) {
   if ((list_path.empty() && wordgames::holds_list(env.in)) || list_path == "-") return ListFile(env.in, false);
   if (list_path.empty()) {
     size_t dir = program_dir(list_path, wordgames::own_program_path(argv0));
     list_path.replace(dir, std::string::npos, "word.lst");
   }
   int fd = wordgames::open_for_reading(list_path.c_str());
-  if (fd < 0) {
-    wordgames::fail(out, {"Error: unable to open \"", list_path, "\".\n"});
-  }
+  if (fd < 0) wordgames::fail({"Error: unable to open \"", list_path, "\".\n"});
   return ListFile(fd, true);
 }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "run.h"
-#include "writer.h"
 
 // Puts the program's own path into list_path and returns the position just
 // after its last slash, backslash or colon (0 when it has none).
@@ -32,5 +31,5 @@ class ListFile {
 // Opens the list that list_path names: standard input when it is empty and
 // standard input holds a list (a file, a pipe or a socket), or when it is
 // "-"; word.lst beside the program when it is empty otherwise. A list that
-// cannot be opened ends the run with its message on `out`.
-ListFile open_word_list(std::string& list_path, const char* argv0, const wordgames::Env& env, wordgames::Writer& out);
+// cannot be opened ends the run with its message.
+ListFile open_word_list(std::string& list_path, const char* argv0, const wordgames::Env& env);

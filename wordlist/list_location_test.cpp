@@ -56,8 +56,7 @@ TEST(SetListName, EqualsStandsForTheProgramsDirectory) {
 
 // Opens list_path expecting the run to end; returns the message.
 std::string open_failure(std::string list_path) {
-  Captured run =
-      capture_run([&](wordgames::Writer& out) { open_word_list(list_path, nullptr, wordgames::Env{}, out); });
+  Captured run = capture_run([&](wordgames::Writer&) { open_word_list(list_path, nullptr, wordgames::Env{}); });
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
   return run.err;

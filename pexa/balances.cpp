@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "run.h"
 #include "text_codes.h"
 
 namespace {
@@ -9,12 +10,11 @@ namespace {
 // Writes the line's characters, counting them, up to the limit.
 struct LineWriter {
   BalancedLine& line;
-  wordgames::Writer& out;
   const char* separator;
   bool separated = false;
 
   void put(Code c) {
-    if (line.chars >= MAX_BALANCED_CHARS) wordgames::fail(out, "Error: buffer overflow.\n");
+    if (line.chars >= MAX_BALANCED_CHARS) wordgames::fail("Error: buffer overflow.\n");
     line.length += static_cast<size_t>(text_of_code(c, line.text + line.length));
     ++line.chars;
   }
@@ -28,9 +28,8 @@ struct LineWriter {
 }  // namespace
 
 template <class Letter>
-void append_balances(const Pattern& pat, WorkCounts& counts, BalancedLine& line, Letter* letters, int n,
-                     wordgames::Writer& out) {
-  LineWriter w{line, out, line.chars > 7 ? "\t" : "\t\t"};
+void append_balances(const Pattern& pat, WorkCounts& counts, BalancedLine& line, Letter* letters, int n) {
+  LineWriter w{line, line.chars > 7 ? "\t" : "\t\t"};
 
   // The missing part: codes below 256 over the span (only it ever holds
   // counts) with the blanks, as '?', where that code sorts among them; then
@@ -70,5 +69,5 @@ void append_balances(const Pattern& pat, WorkCounts& counts, BalancedLine& line,
   line.text[line.length] = 0;
 }
 
-template void append_balances(const Pattern&, WorkCounts&, BalancedLine&, unsigned char*, int, wordgames::Writer&);
-template void append_balances(const Pattern&, WorkCounts&, BalancedLine&, Code*, int, wordgames::Writer&);
+template void append_balances(const Pattern&, WorkCounts&, BalancedLine&, unsigned char*, int);
+template void append_balances(const Pattern&, WorkCounts&, BalancedLine&, Code*, int);

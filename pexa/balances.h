@@ -5,7 +5,6 @@
 #include "letter_set.h"
 #include "pattern.h"
 #include "text_limits.h"
-#include "writer.h"
 
 using wordgames::MAX_BALANCED_CHARS;
 // Room for a line with its balances: its characters in the longest
@@ -24,5 +23,4 @@ struct BalancedLine {
 // a plus sign. Empties the positive counts and sorts `letters`. A line that
 // would grow beyond MAX_BALANCED_CHARS characters ends the run.
 template <class Letter>
-void append_balances(const Pattern& pat, WorkCounts& counts, BalancedLine& line, Letter* letters, int n,
-                     wordgames::Writer& out);
+void append_balances(const Pattern& pat, WorkCounts& counts, BalancedLine& line, Letter* letters, int n);

@@ -51,9 +51,6 @@ void difference_search(Search& s) {
   while (s.reader.next(settings.min_len, settings.max_len, word)) {
     bool found = word.wide_letters != nullptr ? differs_as_asked(s, word.wide_letters, word.count)
                                               : differs_as_asked(s, word.letters, word.count);
-    if (found) {
-      s.out.bytes(word.text, word.text_length);
-      s.out.put('\n');
-    }
+    if (found) s.results.print_word(word.text, word.text_length);
   }
 }

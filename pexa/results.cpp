@@ -42,8 +42,7 @@ void Results::emit_word(const char* text, size_t length, int n) {
   SortMode mode = settings_.sort_mode;
   if (mode == SortMode::list_order || (mode == SortMode::shortest_first && n == settings_.min_len) ||
       (mode == SortMode::longest_first && n == settings_.max_len)) {
-    out_.bytes(text, length);
-    out_.put('\n');
+    print_word(text, length);
     return;
   }
   size_t size = length + 1;

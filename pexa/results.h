@@ -22,8 +22,8 @@ struct LineBlock {
   char* lines() { return reinterpret_cast<char*>(this + 1); }
 };
 
-// Where the words found go: straight to the output, or held in lists by
-// letter count until flush_sorted. Held lines come from the run's
+// Where the words found go, pexa's one printer of them: straight to the
+// output, or held in lists by letter count until flush_sorted. Held lines come from the run's
 // allocator, many to a block; what is still held when the run ends is
 // released unprinted.
 class Results {
@@ -34,7 +34,13 @@ class Results {
   Results& operator=(const Results&) = delete;
   ~Results();
 
-  // Prints the line (`length` characters) at once or holds it for its
+  // Prints the line (`length` bytes) and a line feed at once.
+  void print_word(const char* text, size_t length) {
+    out_.bytes(text, length);
+    out_.put('\n');
+  }
+
+  // Prints the line (`length` bytes) at once or holds it for its
   // letter count n. When memory for a block runs out, the held lines are
   // printed and holding starts afresh; a second failure ends the run.
   void emit_word(const char* text, size_t length, int n);

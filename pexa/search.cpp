@@ -55,9 +55,9 @@ void emit_balanced(Search& s, const Word& word, TestLetters& t) {
   line.length = word.text_length;
   line.chars = word.text_chars;
   if (word.wide_letters != nullptr)
-    append_balances(s.pat, s.counts, line, t.wide, word.count, s.out);
+    append_balances(s.pat, s.counts, line, t.wide, word.count);
   else
-    append_balances(s.pat, s.counts, line, t.narrow, word.count, s.out);
+    append_balances(s.pat, s.counts, line, t.narrow, word.count);
   s.results.emit_word(line.text, line.length, word.count);
 }
 

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "set_printer.h"
+
 // A set is a sequence of candidates in chain order: each word is the one
 // before it or a later one, so the sets come out ordered by the place of
 // their first word, then of their second, and so on. The words of a depth
@@ -95,15 +97,11 @@ class Search {
   explicit Search(SetSearch& search)
       : space_(search.space),
         shape_(search),
-        out_(search.out),
+        printer_(search.printer),
         set_(search.letters),
         counts_(search.space.counts),
-        length_(search.space.length),
-        separator_(search.settings.separator),
-        sort_(search.settings.sort_words),
-        lengths_(search.settings.lengths_given != 0 ? search.settings.word_lengths : nullptr) {
+        length_(search.space.length) {
     for (int k = 0; k < K; ++k) guard_[k] = set_.guard.word[k];
-    plain_ = !sort_ && lengths_ == nullptr;
   }
 
   void run() {
@@ -146,7 +144,7 @@ class Search {
         Counts<K> left;
         int left_wild = wilds - take(free, wilds, q, left);
         int after = rest - length_[q];
-        choose(depth, q);
+        printer_.choose(depth, q);
         int most = shape_.inner_below(depth + 1, after);
         Place* next_end = most >= length_[q] ? cut(p, end, most, left, left_wild, end) : end;
         if (next_end == end) {
@@ -301,9 +299,9 @@ class Search {
     return false;
   }
 
-  // Prints the sets that a word of all the `rest` letters left ends, from
-  // the place `before` on: a word whose counts are the free counts and as
-  // many more as it needs wild letters.
+  // Hands the printer the sets that a word of all the `rest` letters left
+  // ends, from the place `before` on: a word whose counts are the free
+  // counts and as many more as it needs wild letters.
   void finish_with(int depth, const Counts<K>& free, int wilds, int rest, Place before) {
     if (Wild && wilds != 0) {
       finish_with_wilds(depth, free, wilds, rest, before);
@@ -312,7 +310,7 @@ class Search {
     const Place* first;
     const Place* last;
     if (!last_words(free, rest, before, first, last)) return;
-    for (; first < last; ++first) finish(depth, *first);
+    for (; first < last; ++first) printer_.finish(depth, *first);
   }
 
   [[gnu::noinline]] void finish_with_wilds(int depth, const Counts<K>& free, int wilds, int rest, Place before) {
@@ -321,7 +319,7 @@ class Search {
     found_ = 0;
     gather(free, 0, wilds);
     std::sort(space_.found, space_.found + found_);
-    for (int i = 0; i < found_; ++i) finish(depth, space_.found[i]);
+    for (int i = 0; i < found_; ++i) printer_.finish(depth, space_.found[i]);
   }
 
   // Collects the words of `counts`, and of those counts with up to
@@ -375,87 +373,16 @@ class Search {
     }
   }
 
-  // --- The line of a set.
-
-  // The word at `depth` is `q`.
-  void choose(int depth, Place q) {
-    chosen_[depth] = q;
-    written_ = std::min(written_, static_cast<unsigned>(depth));
-  }
-
-  // Prints the set whose last word, at `depth`, is `q`. Under neither -s
-  // nor word lengths the line keeps the words of the depths before as long
-  // as they stay chosen, and only what changed is written into it.
-  void finish(int depth, Place q) {
-    chosen_[depth] = q;
-    if (!plain_) {
-      print_ordered(depth);
-      return;
-    }
-    for (unsigned d = written_; d < static_cast<unsigned>(depth); ++d) {
-      const Candidate* c = space_.words[chosen_[d]];
-      char* at = line_ + start_[d];
-      std::memcpy(at, c->text, static_cast<size_t>(c->text_length));
-      at[c->text_length] = separator_;
-      start_[d + 1] = start_[d] + c->text_length + 1;
-    }
-    written_ = static_cast<unsigned>(depth);
-    const Candidate* c = space_.words[q];
-    char* at = line_ + start_[depth];
-    std::memcpy(at, c->text, static_cast<size_t>(c->text_length));
-    at[c->text_length] = '\n';
-    out_.bytes(line_, static_cast<size_t>(start_[depth] + c->text_length + 1));
-  }
-
-  // Prints the words of depths 0 to `last`: under -s ordered by their
-  // letters, with word lengths in the order the lengths were given.
-  void print_ordered(int last) {
-    Place words[MAX_LETTERS];
-    std::copy(chosen_, chosen_ + last + 1, words);
-    if (sort_) {
-      const int* rank = space_.rank;
-      for (int e = last; e >= 1; --e)
-        for (int j = e - 1; j >= 0; --j)
-          if (rank[words[j]] > rank[words[e]]) std::swap(words[j], words[e]);
-    }
-    if (lengths_ != nullptr) {
-      for (int e = last; e >= 1; --e) {
-        if (length_[words[e]] == lengths_[e]) continue;
-        int j = e - 1;
-        while (length_[words[j]] != lengths_[e]) --j;  // such a place always exists
-        Place moved = words[j];
-        for (; j < e; ++j) words[j] = words[j + 1];
-        words[e] = moved;
-      }
-    }
-    char* at = line_;
-    for (int i = 0; i <= last; ++i) {
-      const Candidate* c = space_.words[words[i]];
-      std::memcpy(at, c->text, static_cast<size_t>(c->text_length));
-      at += c->text_length;
-      *at++ = i < last ? separator_ : '\n';
-    }
-    out_.bytes(line_, static_cast<size_t>(at - line_));
-  }
-
   const SearchSpace& space_;
   Shape shape_;
-  wordgames::Writer& out_;
+  SetPrinter& printer_;
   const LetterSet& set_;
   const uint64_t* counts_;
   const int* length_;
   uint64_t guard_[K];
-  char separator_;
-  bool sort_;
-  const int* lengths_;  // the word lengths in the order given; nullptr: none
-  bool plain_;
-  Place chosen_[MAX_LETTERS];
   int last_rest_ = 0;  // what gather looks for
   Place last_before_ = 0;
   int found_ = 0;
-  unsigned written_ = 0;                               // depths whose word stands in the line
-  int start_[MAX_LETTERS + 1]{};                       // where each depth's word begins in the line
-  char line_[MAX_LETTERS * (MAX_LINE_CHARS + 1) + 1];  // a word's text is at most a line's
 };
 
 // The most words a printed set can have.
@@ -559,7 +486,7 @@ void prepare_search(SetSearch& search, const wordgames::Env& env) {
   size_t lists_at = found_at + (set.wild != 0 ? places : 0) * sizeof(int);
   size_t beyond_at = lists_at + places * static_cast<size_t>(depths + 1) * sizeof(int);
   void* block = env.allocate(aligned(beyond_at + places));
-  if (block == nullptr) wordgames::fail(search.out, "Error: out of memory.\n");
+  if (block == nullptr) wordgames::fail("Error: out of memory.\n");
   sp.block = block;
   char* base = static_cast<char*>(block);
   auto ints = [base](size_t at) { return reinterpret_cast<int*>(base + at); };

@@ -1,11 +1,12 @@
-// The search for the sets of candidates that use the whole letters set, and
-// the printing of each set as it is found.
+// The search for the sets of candidates that use the whole letters set,
+// each handed to the printer as it is found.
 #pragma once
 
 #include "letters.h"
 #include "run.h"
 #include "settings.h"
-#include "writer.h"
+
+class SetPrinter;
 
 // The search's room, one block of the run's allocator: the chain as
 // tables by place (its words, their lengths and counts, their order by
@@ -48,7 +49,7 @@ struct SetSearch {
   LetterSet& letters;
   const CandidateTables& tables;
   SearchSpace& space;
-  wordgames::Writer& out;
+  SetPrinter& printer;  // prints the sets; it reads the words from `space`
 };
 
 // Takes, before the search, its room: the tables by place, the groups, and
@@ -56,8 +57,7 @@ struct SetSearch {
 // memory ends the run.
 void prepare_search(SetSearch& search, const wordgames::Env& env);
 
-// Prints every set of candidates, in chain order, that uses the whole
-// letters set and matches the word count or the word lengths, each set as
-// it is found: alphabetically under -s, in the order of the word lengths
-// when they are given. Allocates nothing.
+// Finds every set of candidates, in chain order, that uses the whole
+// letters set and matches the word count or the word lengths, and hands
+// each to the printer as it is found. Allocates nothing.
 void search_sets(SetSearch& search);

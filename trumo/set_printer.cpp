@@ -1,0 +1,33 @@
+#include "set_printer.h"
+
+// Prints the words of depths 0 to `last`: under -s ordered by their
+// letters, with word lengths in the order the lengths were given.
+void SetPrinter::print_ordered(int last) {
+  int words[MAX_LETTERS];
+  std::copy(chosen_, chosen_ + last + 1, words);
+  if (sort_) {
+    const int* rank = space_.rank;
+    for (int e = last; e >= 1; --e)
+      for (int j = e - 1; j >= 0; --j)
+        if (rank[words[j]] > rank[words[e]]) std::swap(words[j], words[e]);
+  }
+  if (lengths_ != nullptr) {
+    const int* length = space_.length;
+    for (int e = last; e >= 1; --e) {
+      if (length[words[e]] == lengths_[e]) continue;
+      int j = e - 1;
+      while (length[words[j]] != lengths_[e]) --j;  // such a place always exists
+      int moved = words[j];
+      for (; j < e; ++j) words[j] = words[j + 1];
+      words[e] = moved;
+    }
+  }
+  char* at = line_;
+  for (int i = 0; i <= last; ++i) {
+    const Candidate* c = space_.words[words[i]];
+    std::memcpy(at, c->text, static_cast<size_t>(c->text_length));
+    at += c->text_length;
+    *at++ = i < last ? separator_ : '\n';
+  }
+  out_.bytes(line_, static_cast<size_t>(at - line_));
+}

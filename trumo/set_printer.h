@@ -1,0 +1,72 @@
+// The printing of the sets found: trumo's one printer of them.
+#pragma once
+#include <algorithm>
+#include <cstring>
+
+#include "letters.h"
+#include "search.h"
+#include "settings.h"
+#include "writer.h"
+
+// Prints each set the search finds as a line, its words joined by the
+// separator: in the order the search chose them, or under -s ordered by
+// their letters, with word lengths in the order the lengths were given.
+// The search tells it each word it chooses and the last word of each set;
+// the words are places in the space's chain.
+class SetPrinter {
+ public:
+  SetPrinter(const TrumoSettings& settings, const SearchSpace& space, wordgames::Writer& out)
+      : space_(space),
+        out_(out),
+        separator_(settings.separator),
+        sort_(settings.sort_words),
+        lengths_(settings.lengths_given != 0 ? settings.word_lengths : nullptr),
+        plain_(!sort_ && lengths_ == nullptr) {}
+  SetPrinter(const SetPrinter&) = delete;
+  SetPrinter& operator=(const SetPrinter&) = delete;
+
+  // The word at `depth` is the one at `place`.
+  void choose(int depth, int place) {
+    chosen_[depth] = place;
+    written_ = std::min(written_, static_cast<unsigned>(depth));
+  }
+
+  // Prints the set of the words chosen at the depths before `depth` and the
+  // one at `place` last. Under neither -s nor word lengths the line keeps
+  // the words of the depths before as long as they stay chosen, and only
+  // what changed is written into it.
+  void finish(int depth, int place) {
+    chosen_[depth] = place;
+    if (!plain_) {
+      print_ordered(depth);
+      return;
+    }
+    for (unsigned d = written_; d < static_cast<unsigned>(depth); ++d) {
+      const Candidate* c = space_.words[chosen_[d]];
+      char* at = line_ + start_[d];
+      std::memcpy(at, c->text, static_cast<size_t>(c->text_length));
+      at[c->text_length] = separator_;
+      start_[d + 1] = start_[d] + c->text_length + 1;
+    }
+    written_ = static_cast<unsigned>(depth);
+    const Candidate* c = space_.words[place];
+    char* at = line_ + start_[depth];
+    std::memcpy(at, c->text, static_cast<size_t>(c->text_length));
+    at[c->text_length] = '\n';
+    out_.bytes(line_, static_cast<size_t>(start_[depth] + c->text_length + 1));
+  }
+
+ private:
+  void print_ordered(int last);
+
+  const SearchSpace& space_;
+  wordgames::Writer& out_;
+  char separator_;
+  bool sort_;
+  const int* lengths_;  // the word lengths in the order given; nullptr: none
+  bool plain_;
+  int chosen_[MAX_LETTERS];
+  unsigned written_ = 0;                               // depths whose word stands in the line
+  int start_[MAX_LETTERS + 1]{};                       // where each depth's word begins in the line
+  char line_[MAX_LETTERS * (MAX_LINE_CHARS + 1) + 1];  // a word's text is at most a line's
+};

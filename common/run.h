@@ -7,16 +7,20 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace wordgames {
 
-// The world a run works in: its standard streams as file descriptors, and
-// where the memory comes from for what it holds (held lines, candidate
-// words, input lines). main() hands a run the process's own; a test or a
-// fuzzer its own streams, and an allocator that fails on demand.
+// The world a run works in: its standard streams as file descriptors, how
+// its output is written to them, and where the memory comes from for what
+// it holds (held lines, candidate words, input lines). main() hands a run
+// the process's own; a test or a fuzzer its own streams, and a write and an
+// allocator that fail on demand.
 struct Env {
   int in = 0;
   int out = 1;
   int err = 2;
+  std::ptrdiff_t (*write)(int fd, const void* data, std::size_t length) = write_some;
   void* (*allocate)(std::size_t size) = std::malloc;
   void (*release)(void* block) = std::free;
 };

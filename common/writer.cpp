@@ -22,7 +22,7 @@ void Writer::write_failed(int error) {
 
 void Writer::write_all(const char* data, std::size_t length) {
   while (length > 0) {
-    std::ptrdiff_t n = write_some(fd_, data, length);
+    std::ptrdiff_t n = write_(fd_, data, length);
     if (n < 0) {
       if (errno == EINTR) continue;
       write_failed(errno);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/platform.h"
+
 namespace wordgames {
 
 // Where a message goes in the Windows build: among the results on standard
@@ -21,7 +23,11 @@ enum class WindowsStream { output, error };
 // SIGPIPE ignored or absent). Nothing is written after a failure.
 class Writer {
  public:
-  Writer(int fd, int err_fd, const char* program) : fd_(fd), err_fd_(err_fd), program_(program) {}
+  using WriteFn = std::ptrdiff_t (*)(int fd, const void* data, std::size_t length);
+  // Writes to `fd` by `write` (the system's call, or a run's stand-in), and
+  // reports a failure on `err_fd`.
+  Writer(int fd, int err_fd, const char* program, WriteFn write = write_some)
+      : fd_(fd), err_fd_(err_fd), program_(program), write_(write) {}
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
 
@@ -64,6 +70,7 @@ class Writer {
   int fd_;
   int err_fd_;
   const char* program_;
+  WriteFn write_;
   bool failed_ = false;
   std::size_t used_ = 0;
   char buffer_[1 << 16];

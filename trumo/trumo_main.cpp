@@ -36,6 +36,6 @@ int run_trumo(int argc, char** argv, wordgames::Env& env, Writer& out) {
 }  // namespace
 
 int trumo_main(int argc, char** argv, wordgames::Env& env) {
-  Writer out(env.out, env.err, "trumo");
+  Writer out(env.out, env.err, "trumo", env.write);
   return wordgames::run_to_end(out, [&] { return run_trumo(argc, argv, env, out); });
 }

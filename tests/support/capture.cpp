@@ -76,7 +76,7 @@ Captured capture_run(const std::function<void(wordgames::Writer& out, const word
   streams.attach(env);
   Captured result;
   {
-    wordgames::Writer out(env.out, env.err, program);
+    wordgames::Writer out(env.out, env.err, program, env.write);
     result.status = wordgames::run_to_end(out, [&] {
       body(out, env);
       return -1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -10,31 +11,48 @@ constexpr size_t LARGEST_BLOCK = 64 << 10;
 
 }  // namespace
 
-Results::~Results() {
-  for (LineBlock* head : length_head_) {
-    while (head != nullptr) {
-      LineBlock* next = head->next;
-      env_.release(head);
-      head = next;
-    }
+BlockChain& BlockChain::operator=(BlockChain&& other) noexcept {
+  if (this != &other) {
+    clear();
+    head_ = other.head_;
+    tail_ = other.tail_;
+    release_ = other.release_;
+    other.head_ = other.tail_ = nullptr;
   }
+  return *this;
+}
+
+void BlockChain::append(LineBlock* block) {
+  if (tail_ == nullptr)
+    head_ = block;
+  else
+    tail_->next = block;
+  tail_ = block;
+}
+
+void BlockChain::drop_front() {
+  LineBlock* block = head_;
+  head_ = block->next;
+  if (head_ == nullptr) tail_ = nullptr;
+  release_(block);
+}
+
+Results::Results(const PexaSettings& settings, const wordgames::Env& env, wordgames::Writer& out)
+    : settings_(settings), env_(env), out_(out) {
+  for (BlockChain& chain : held_) chain = BlockChain(env.release);
 }
 
 // A block for length n with room for `size` bytes at least, appended to
-// its list; nullptr when no memory can be had.
+// its chain; nullptr when no memory can be had.
 LineBlock* Results::new_block(int n, size_t size) {
-  LineBlock* tail = length_tail_[n];
+  LineBlock* tail = held_[n].back();
   size_t room = size;
   if (tail != nullptr) room = std::max(size, std::clamp(2 * tail->room, SECOND_BLOCK, LARGEST_BLOCK));
   void* memory = env_.allocate(sizeof(LineBlock) + room);
   if (memory == nullptr) return nullptr;
   LineBlock* block = static_cast<LineBlock*>(memory);
   *block = LineBlock{nullptr, 0, room};
-  if (tail == nullptr)
-    length_head_[n] = block;
-  else
-    tail->next = block;
-  length_tail_[n] = block;
+  held_[n].append(block);
   return block;
 }
 
@@ -46,7 +64,7 @@ void Results::emit_word(const char* text, size_t length, int n) {
     return;
   }
   size_t size = length + 1;
-  LineBlock* block = length_tail_[n];
+  LineBlock* block = held_[n].back();
   if (block == nullptr || block->room - block->used < size) {
     block = new_block(n, size);
     if (block == nullptr) {
@@ -63,13 +81,11 @@ void Results::emit_word(const char* text, size_t length, int n) {
 
 void Results::flush_length(int n) {
   if (n < 0 || n >= LENGTH_LISTS) return;
-  for (LineBlock* block = length_head_[n]; block != nullptr;) {
-    LineBlock* next = block->next;
+  // The blocks are the local chain's: a write that ends the run leaves
+  // none of them held twice.
+  BlockChain chain = std::move(held_[n]);
+  for (LineBlock* block; (block = chain.front()) != nullptr; chain.drop_front())
     out_.bytes(block->lines(), block->used);
-    env_.release(block);
-    block = next;
-  }
-  length_head_[n] = length_tail_[n] = nullptr;
 }
 
 void Results::flush_sorted() {

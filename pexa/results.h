@@ -22,17 +22,43 @@ struct LineBlock {
   char* lines() { return reinterpret_cast<char*>(this + 1); }
 };
 
+// The held blocks of one length, first to last. The chain owns them: each
+// goes back to the run's allocator once, when it has been printed or when
+// the chain goes, however the run ends.
+class BlockChain {
+ public:
+  explicit BlockChain(void (*release)(void*) = nullptr) : release_(release) {}
+  // Takes the other's blocks; the other is left empty.
+  BlockChain(BlockChain&& other) noexcept : head_(other.head_), tail_(other.tail_), release_(other.release_) {
+    other.head_ = other.tail_ = nullptr;
+  }
+  BlockChain& operator=(BlockChain&& other) noexcept;
+  ~BlockChain() { clear(); }
+
+  LineBlock* front() const { return head_; }
+  LineBlock* back() const { return tail_; }
+  void append(LineBlock* block);
+  // Gives the first block back.
+  void drop_front();
+  void clear() {
+    while (head_ != nullptr) drop_front();
+  }
+
+ private:
+  LineBlock* head_ = nullptr;
+  LineBlock* tail_ = nullptr;
+  void (*release_)(void*);
+};
+
 // Where the words found go, pexa's one printer of them: straight to the
 // output, or held in lists by letter count until flush_sorted. Held lines come from the run's
 // allocator, many to a block; what is still held when the run ends is
 // released unprinted.
 class Results {
  public:
-  Results(const PexaSettings& settings, const wordgames::Env& env, wordgames::Writer& out)
-      : settings_(settings), env_(env), out_(out) {}
+  Results(const PexaSettings& settings, const wordgames::Env& env, wordgames::Writer& out);
   Results(const Results&) = delete;
   Results& operator=(const Results&) = delete;
-  ~Results();
 
   // Prints the line (`length` bytes) and a line feed at once.
   void print_word(const char* text, size_t length) {
@@ -55,6 +81,5 @@ class Results {
   const PexaSettings& settings_;
   const wordgames::Env& env_;
   wordgames::Writer& out_;
-  LineBlock* length_head_[LENGTH_LISTS]{};
-  LineBlock* length_tail_[LENGTH_LISTS]{};
+  BlockChain held_[LENGTH_LISTS];
 };

@@ -1,10 +1,14 @@
-// Length ordering, balances and the out-of-memory path.
+// Length ordering, balances, the out-of-memory path and output that fails
+// while held lines are printed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <string>
 
 #include "capture.h"
 #include "fake_allocator.h"
+#include "fake_output.h"
 #include "helpers.h"
 #include "pexa_main.h"
 #include "results.h"
@@ -125,4 +129,45 @@ TEST(OutOfMemory, ASecondFailureEndsTheRun) {
   EXPECT_EQ(run.err, "Error: out of memory.\n");
 }
 
+// Output that fails while held lines are printed, from more than the
+// writer's buffer holds, ends the run as any failed write does (a message
+// and status 1, or quietly when the reader went away), also when memory ran
+// out first; every block held is given back exactly once.
+TEST(OutputFails, HeldBlocksAreGivenBackOnce) {
+  std::string list;
+  for (int i = 0; i < 40000; ++i) list += i % 7 == 0 ? "abc\n" : "ab\n";
+  const int LAST_FAILS = -1;  // every allocation is given memory but the run's last
+  struct Case {
+    std::vector<std::string> args;
+    int allowed_blocks;  // then one allocation fails
+    size_t allowed_bytes;
+    int error;
+    const char* message;
+  } cases[] = {
+      {{"-s", "1-2"}, FakeAllocator::ALWAYS, 0, ENOSPC, "pexa: write error: No space left on device\n"},
+      {{"-s", "1-2"}, FakeAllocator::ALWAYS, 40000, ENOSPC, "pexa: write error: No space left on device\n"},
+      {{"-S", "*"}, FakeAllocator::ALWAYS, 70000, EBADF, "pexa: write error: Bad file descriptor\n"},
+      {{"-s", "1-3"}, FakeAllocator::ALWAYS, 100, EPIPE, ""},
+      {{"-s", "1-3"}, LAST_FAILS, 1000, ENOSPC, "pexa: write error: No space left on device\n"},
+  };
+  for (const Case& c : cases) {
+    std::string shown = c.args[0] + " " + c.args[1] + " after " + std::to_string(c.allowed_bytes);
+    int allowed = c.allowed_blocks;
+    if (allowed == LAST_FAILS) {
+      run_pexa(c.args, list, failing_memory(FakeAllocator::ALWAYS));
+      allowed = fake_allocator.given() - 1;
+    }
+    Captured run = run_pexa(c.args, list, failing_output(c.allowed_bytes, c.error, failing_memory(allowed, 1)));
+    EXPECT_EQ(run.status, 1) << shown;
+    EXPECT_EQ(run.err, c.message) << shown;
+    EXPECT_EQ(run.out.size(), c.allowed_bytes) << shown;
+    EXPECT_GT(fake_output.failed, 0) << shown;
+    std::vector<void*> given = fake_allocator.blocks, released = fake_allocator.released;
+    given.erase(std::remove(given.begin(), given.end(), nullptr), given.end());
+    std::sort(given.begin(), given.end());
+    std::sort(released.begin(), released.end());
+    EXPECT_GT(given.size(), 5u) << shown;
+    EXPECT_EQ(released, given) << shown;
+  }
+}
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -379,6 +380,29 @@ TEST(Output, FailuresAreErrorsAndAClosedPipeIsQuiet) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "word\n");
   EXPECT_EQ(r.err, "");
+
+  // The same failures while lines held for -s and -S are printed, more of
+  // them than the writer's buffer holds; the status is pexa's.
+  std::string held;
+  for (int i = 0; i < 200000; ++i) held += "ab\n";
+  std::string held_list = dir.file("held.lst", held);
+  struct {
+    const char* options;
+    const char* redirect;  // of pexa's output
+    const char* pipe;      // of the subshell's
+    bool quiet;
+  } cases[] = {{"-s 1-2", "> /dev/full", "", false}, {"-S '*'", ">&-", "", false}, {"-s 1-2", "", "| head -1", true}};
+  for (const auto& c : cases) {
+    if (under_emulator() && std::string(c.redirect) != "> /dev/full") continue;
+    std::string pexa_run = shell_command(pexa_path()) + " -f '" + held_list + "' " + c.options + " " + c.redirect;
+    ProgramRun run{{"-c", "(" + pexa_run + "; echo status $? >&2) " + c.pipe}};
+    run.ignore_sigpipe = true;
+    r = run_program("/bin/sh", run);
+    std::string shown = std::string(c.options) + " " + c.redirect + c.pipe + "\n" + r.err;
+    EXPECT_TRUE(r.err.ends_with("\nstatus 1\n") || (c.quiet && r.err == "status 1\n")) << shown;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), c.quiet ? 1 : 2) << shown;
+    EXPECT_EQ(r.err.starts_with("pexa: write error: "), !c.quiet) << shown;
+  }
 }
 
 // Commands the help texts call equivalent give the same words.

@@ -29,10 +29,12 @@ inline constexpr int kLeafShift = 4;
 
 // word: bit 0 letter (L*), bit 1 mark (M*), bits 2-3 display width, the
 // bits above (arithmetic shift) the fold target minus the code point.
-// base: the base letter minus the code point.
+// base: the base letter minus the code point; folded_base: the folded
+// base letter minus the code point.
 struct Record {
   std::int32_t word;
   std::int32_t base;
+  std::int32_t folded_base;
 };
 
 extern const std::uint8_t top[];
@@ -79,9 +81,18 @@ inline std::uint32_t fold(std::uint32_t code) { return detail::add(code, detail:
 // (angstrom sign) gives A. Letters without a canonical decomposition (ß æ
 // ø ł, ligatures such as U+FB01 with a compatibility one only) and those
 // that decompose to more than one letter (Hangul syllables) stay
-// themselves, as do marks and non-letters. Case is kept: fold before or
-// after, either order gives the same. Taking it twice changes nothing.
+// themselves, as do marks and non-letters. Case is kept, and a folded
+// letter's base letter need not be folded: U+0130 (I with dot above) folds
+// to itself and has I as its base letter. Taking it twice changes nothing.
 inline std::uint32_t base_letter(std::uint32_t code) { return detail::add(code, detail::record(code).base); }
+
+// The base letter of the folded letter, itself folded: letters compared
+// with case folded and accents ignored. The same as the folded base letter
+// of the letter as it stands (the generator checks it for every letter):
+// É and é give e, U+0130 gives i.
+inline std::uint32_t folded_base_letter(std::uint32_t code) {
+  return detail::add(code, detail::record(code).folded_base);
+}
 
 // Columns taken on a terminal: 0 for a mark of category Mn or Me (also
 // where East Asian Width calls it wide), 2 for East Asian Width W or F, 1

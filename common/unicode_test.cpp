@@ -92,6 +92,16 @@ TEST(Unicode, FoldIsSimpleCaseFolding) {
   for (const Mapping& c : cases) EXPECT_EQ(unicode::fold(c.from), c.to) << std::hex << c.from;
 }
 
+// The folded letter's base letter, folded too: the base letter of U+0130
+// (I with dot above), which folds to itself, is I, a capital.
+TEST(Unicode, FoldedBaseLetterIsFolded) {
+  const Mapping cases[] = {
+      {0x0130, 'i'},  {'I', 'i'},       {0xC9, 'e'},  {0xE9, 'e'},      {0xC5, 'a'}, {0x212B, 'a'},
+      {0x1E9E, 0xDF}, {0x03AA, 0x03B9}, {0xDF, 0xDF}, {0x0301, 0x0301}, {'1', '1'},
+  };
+  for (const Mapping& c : cases) EXPECT_EQ(unicode::folded_base_letter(c.from), c.to) << std::hex << c.from;
+}
+
 struct Kind {
   std::uint32_t code;
   bool letter;
@@ -165,6 +175,7 @@ TEST(Unicode, PropertiesHoldForEveryCodePoint) {
     ASSERT_EQ(unicode::base_letter(b), b) << c;
     ASSERT_EQ(unicode::is_letter(b), unicode::is_letter(c)) << c;
     ASSERT_EQ(unicode::fold(unicode::base_letter(f)), unicode::fold(b)) << c;  // fold and base in either order
+    ASSERT_EQ(unicode::folded_base_letter(c), unicode::fold(b)) << c;
     ASSERT_TRUE(!unicode::is_mark(c) || unicode::is_letter(c)) << c;
     ASSERT_LE(unicode::display_width(c), 2) << c;
   }

@@ -184,6 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Accents ignored: letters compare by their base letters.
         Case{{"-a", "f?te"}, words, L{"fête", "fêté", "fete"}}, Case{{"-a", "ni?o"}, words, L{"niño", "nido"}},
         Case{{"-a", "*uß*"}, words, L{"Fuß", "Füße"}}, Case{{"-a", "tete"}, words, L{"tête", "tete"}},
+        // The base letter of İ is I, which folds to i, unless -c.
+        Case{{"-a", "istanbul"}, "İstanbul\nistanbul\nISTANBUL\n", L{"İstanbul", "istanbul", "ISTANBUL"}},
+        Case{{"-a", "-c", "Istanbul"}, "İstanbul\nistanbul\nISTANBUL\n", L{"İstanbul"}},
         // Sets of code points.
         Case{{"[à-ü]*"}, words, L{"été", "élève", "ärgern", "über", "Öl", "árbol"}},
         Case{{"?[!a-z]*"}, words, L{"fête", "fêté", "tête", "déjà", "Bär", "Bären", "Mädchen", "Füße", "año"}},

@@ -83,6 +83,9 @@ TEST(Balances, WhatTheTestsLeft) {
 TEST(Balances, DecodedLettersAndTheirCharacters) {
   EXPECT_EQ(run_pexa({"-b", ";/fête*"}, "fêté\n").out, "fêté\t\t-e+é\n");
   EXPECT_EQ(run_pexa({"-b", ";/étéa"}, "été\n").out, "été\t\t-a\n");
+  // Under -a a letter is its base letter folded: İ is i, unless -c.
+  EXPECT_EQ(run_pexa({"-a", "-b", ";/x?"}, "İ\n").out, "İ\t\t-x+i\n");
+  EXPECT_EQ(run_pexa({"-a", "-c", "-b", ";/x?"}, "İ\n").out, "İ\t\t-x+I\n");
   // Seven characters (eleven bytes) still take two tabs, eight one.
   EXPECT_EQ(run_pexa({"-b", ";é*"}, "ééééééé\néééééééé\n").out, "ééééééé\t\t+éééééé\néééééééé\t+ééééééé\n");
   // The line's limit counts characters: 99 of them fit.

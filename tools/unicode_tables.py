@@ -101,7 +101,8 @@ def read_wide(path):
 
 
 def compute_records(category, decomposition, folding, wide):
-    """One record per code point: (class bits, width, fold delta, base delta)."""
+    """One record per code point: (class bits, width, fold delta, base delta,
+    folded base delta)."""
 
     def cls(c):
         cat = category.get(c, "Cn")
@@ -131,12 +132,22 @@ def compute_records(category, decomposition, folding, wide):
             return 0
         return 2 if c in wide else 1
 
+    def fold(c):
+        return folding.get(c, c)
+
+    def folded_base(c):
+        # The base letter of the folded letter, itself folded: U+0130 (I with
+        # dot above) folds to itself, and its base letter I folds to i.
+        return fold(base(fold(c)))
+
     records = []
     for c in range(CODE_COUNT):
         if c not in category:  # unassigned (Cn)
-            records.append((0, 1, 0, 0))
+            records.append((0, 1, 0, 0, 0))
             continue
-        records.append((cls(c), width(c), folding.get(c, c) - c, base(c) - c))
+        if cls(c) != 0:
+            check_commute(c, fold, base, folded_base)
+        records.append((cls(c), width(c), fold(c) - c, base(c) - c, folded_base(c) - c))
     return records
 
 
@@ -183,6 +194,15 @@ def whole_lead_ranges(two, three, count):
     return runs + [[0xFF, 0xFF]] * (count - len(runs))
 
 
+def check_commute(c, fold, base, folded_base):
+    """Folding and the base letter commute for the letter c, once the base
+    letter is folded too: the folded base letter is the same whichever comes
+    first, it folds to itself and it is its own base letter."""
+    fb = folded_base(c)
+    if fold(base(c)) != fb or fold(fb) != fb or folded_base(fb) != fb or base(base(c)) != base(c):
+        sys.exit(f"U+{c:04X}: folding and the base letter do not commute; the tables cannot serve it")
+
+
 def share(values, size):
     """Cuts values into pieces of size; returns the distinct pieces and one index per piece."""
     pieces, index, seen = [], [], {}
@@ -211,11 +231,11 @@ def build(records):
 
 
 def packed(record):
-    """A record as the two 32-bit words of unicode.h's Record."""
-    cls, width, fold_delta, base_delta = record
+    """A record as the three 32-bit words of unicode.h's Record."""
+    cls, width, fold_delta, base_delta, folded_base_delta = record
     if not -(1 << 27) <= fold_delta < (1 << 27):
         sys.exit("a fold delta does not fit its 28 bits")
-    return f"{{{fold_delta * 16 + width * 4 + cls}, {base_delta}}}"
+    return f"{{{fold_delta * 16 + width * 4 + cls}, {base_delta}, {folded_base_delta}}}"
 
 
 def numbers(values, per_line):
@@ -266,7 +286,7 @@ def render(data_dir, version, copyright_line, records, category):
     record_list, leaves, blocks, block_index = build(records)
     leaf_values = [v for leaf in leaves for v in leaf]
     block_values = [v for block in blocks for v in block]
-    size = len(block_index) + 2 * len(block_values) + 2 * len(leaf_values) + 8 * len(record_list)
+    size = len(block_index) + 2 * len(block_values) + 2 * len(leaf_values) + 12 * len(record_list)
     out = f"""\
 // Character tables behind unicode.h and utf8_letters.h. Generated: do not edit.
 //

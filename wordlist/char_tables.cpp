@@ -40,7 +40,11 @@ unsigned char CharTables::wide_class(Code c) const {
 
 Code CharTables::wide_fold(Code c) const {
   std::uint32_t cp = code_point_of(c);
-  if (fold_case) cp = wordgames::unicode::fold(cp);
-  if (base_letters) cp = wordgames::unicode::base_letter(cp);
+  if (fold_case && base_letters)
+    cp = wordgames::unicode::folded_base_letter(cp);
+  else if (fold_case)
+    cp = wordgames::unicode::fold(cp);
+  else if (base_letters)
+    cp = wordgames::unicode::base_letter(cp);
   return code_of_char(cp);
 }

@@ -157,6 +157,8 @@ TEST(Sets, UnicodeWordsOfRealLists) {
                         {{"-a", "ete", "1"}, "été\n"},
                         {{"-a", "ninoes"}, "no ni es\nes niño\n"},
                     });
+  // The base letter of İ is I, which folds to i.
+  expect_sets("İ\nI\ni\n", {{{"-a", "i", "1"}, "İ\nI\ni\n"}, {{"i", "1"}, "I\ni\n"}});
   // The Windows programs take their arguments in the system's code page.
   if (under_emulator()) return;
   expect_sets(list, {

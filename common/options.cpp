@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "utf8.h"
+#include "writer.h"
 
 namespace wordgames {
 
@@ -16,7 +18,7 @@ FirstArgument first_argument(int argc, char** argv) {
 bool ArgScanner::next() {
   // Further letters of the group being read, '/' passed over.
   if (letter_ != nullptr) {
-    for (++letter_; *letter_ == '/'; ++letter_) {
+    for (letter_ += letter_text().size(); *letter_ == '/'; ++letter_) {
     }
     if (*letter_ != 0) return true;
     letter_ = nullptr;
@@ -44,9 +46,13 @@ char* ArgScanner::take_value() {
   return argv_[++index_];
 }
 
+std::string_view ArgScanner::letter_text() const {
+  const auto* p = reinterpret_cast<const unsigned char*>(letter_);
+  return {letter_, static_cast<std::size_t>(decode_utf8(p, p + std::strlen(letter_)).length)};
+}
+
 void fail_unknown_option(const ArgScanner& args, Writer& out) {
-  const char letter = args.letter();
-  fail(out, {"Error: unknown option '", std::string_view(&letter, 1), "'.\n"});
+  fail(out, {"Error: unknown option '", args.letter_text(), "'.\n"});
 }
 
 }  // namespace wordgames

@@ -5,6 +5,7 @@
 // after it is a plain one, "-" or "/" before it or not; "--help" and
 // "--version" count only as the whole first argument.
 #pragma once
+#include <string_view>
 
 #include "writer.h"
 
@@ -25,6 +26,9 @@ class ArgScanner {
   // An option letter (else a plain argument) was reached.
   bool is_option() const { return letter_ != nullptr; }
   char letter() const { return *letter_; }
+  // The option letter as it is written: one character, the bytes of its
+  // UTF-8 sequence (a byte of its own where there is none).
+  std::string_view letter_text() const;
   // The plain argument reached, and its place among the arguments.
   char* argument() const { return argv_[index_]; }
   int index() const { return index_; }
@@ -43,7 +47,8 @@ class ArgScanner {
   bool options_ended_ = false;  // "--" was passed
 };
 
-// Ends the run with "Error: unknown option 'x'.", x the letter reached.
+// Ends the run with the message of an unknown option, which names the
+// letter the scanner has reached whole.
 [[noreturn]] void fail_unknown_option(const ArgScanner& args, Writer& out);
 
 // What a command line without arguments asks for.

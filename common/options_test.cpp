@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "capture.h"
+
 namespace {
 
 using wordgames::ArgScanner;
@@ -26,7 +28,7 @@ std::string scan(std::vector<std::string> args, const std::string& valued = "") 
       continue;
     }
     char letter = scanner.letter();
-    seen += std::string(" -") + letter;
+    seen += " -" + std::string(scanner.letter_text());
     if (valued.find(letter) != std::string::npos) {
       const char* value = scanner.take_value();
       seen += std::string("=") + (value != nullptr ? value : "none");
@@ -54,6 +56,11 @@ TEST(ArgScanner, GroupsValuesAndPlainArguments) {
       {{"--", "-?"}, " a2:-?"},
       {{"-w", "--", "-c"}, " -w=-- -c"},  // a value, not the end of the options
       {{"--x"}, " -- -x"},
+      {{"-éc", "-€/𝔸"}, " -é -c -€ -𝔸"},  // a letter beyond ASCII is one character
+      {{"-\xe9"
+        "c",
+        "-c\xc3"},
+       " -\xe9 -c -c -\xc3"},  // a byte of no sequence is one of its own
 #ifdef _WIN32
       {{"/c/f", "/"}, " -c -f"},
 #else
@@ -72,6 +79,21 @@ TEST(ArgScanner, RestOfTheGroupAfterALetter) {
   ASSERT_TRUE(scanner.next());
   EXPECT_EQ(scanner.letter(), '?');
   EXPECT_STREQ(scanner.rest(), "x");
+}
+
+TEST(ArgScanner, AnUnknownOptionIsNamedWhole) {
+  for (std::string letter : {"x", "é", "€", "𝔸", "\xe9"}) {
+    std::vector<std::string> args = {"prog", "-" + letter + "c"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    Captured run = capture_run([&](wordgames::Writer& out) {
+      ArgScanner scanner(2, argv.data());
+      scanner.next();
+      wordgames::fail_unknown_option(scanner, out);
+    });
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Error: unknown option '" + letter + "'.\n");
+  }
 }
 
 TEST(FirstArgument, OnlyTheWholeFirstArgument) {

@@ -83,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ArgumentCase{"missing_value", {"-h"}, {}, 1, "Error: missing value.\n"},
                     ArgumentCase{"missing_value_after_others", {"-c", "-fw"}, {}, 1, "Error: missing value.\n"},
                     ArgumentCase{"unknown_option", {"-cx"}, {}, 1, "Error: unknown option 'x'.\n"},
+                    ArgumentCase{"unknown_option_beyond_ascii", {"-cé"}, {}, 1, "Error: unknown option 'é'.\n"},
                     ArgumentCase{"help_not_first", {"list", "--help"}, {}, 1, "Error: unknown option '-'.\n"},
                     ArgumentCase{"help_with_more", {"--helpx"}, {}, 1, "Error: unknown option '-'.\n"},
                     ArgumentCase{"help_first", {"--help", "-x"}, {}, 0, HELP},

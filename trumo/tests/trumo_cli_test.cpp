@@ -353,6 +353,9 @@ TEST(Errors, MessagesAndStatuses) {
           {{"-f", "/nonexistent/list.lst"}, "Error: missing letters.\n"},
       },
       1);
+  // An option letter beyond ASCII is named whole. The Windows programs
+  // take their arguments in the system's code page.
+  if (!under_emulator()) expect_runs({{{"-sé"}, "Error: unknown option 'é'.\n"}}, 1);
 }
 
 TEST(Errors, ALineTooLongForTheReader) {

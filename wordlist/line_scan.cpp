@@ -34,6 +34,16 @@ const ScanImplementation* find_scan(std::string_view name) {
   return nullptr;
 }
 
+namespace {
+
+const ScanImplementation* picked_scan = nullptr;
+
+}  // namespace
+
+const ScanImplementation& default_scan() { return picked_scan != nullptr ? *picked_scan : best_scan(); }
+
+void pick_default_scan(const ScanImplementation* scan) { picked_scan = scan; }
+
 void LineScanner::start(const ScanSettings& scan, const unsigned char* begin, const unsigned char* limit) {
   // Every stretch is read whole, and the byte after it too: the lines end
   // at `limit`, the padding after it.

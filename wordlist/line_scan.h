@@ -17,6 +17,11 @@ bool scan_supported(const ScanImplementation& scan);
 const ScanImplementation& best_scan();
 // The scan of that name, or null.
 const ScanImplementation* find_scan(std::string_view name);
+// The scan a reader uses where its hints name none: best_scan(), or the
+// one picked for the runs that follow by a fuzzer that runs whole programs
+// with each scan the processor has (null: best_scan() again).
+const ScanImplementation& default_scan();
+void pick_default_scan(const ScanImplementation* scan);
 
 // Finds, in a run of whole lines (each ended by a line feed, SCAN_PAD
 // readable bytes after the last), the lines worth reading: every line that

@@ -67,7 +67,7 @@ WordReader::WordReader(int fd, const CharTables& tables, WordHints hints, wordga
     : fd_(fd),
       tables_(tables),
       messages_(messages),
-      scanner_(hints.scan != nullptr ? *hints.scan : best_scan()),
+      scanner_(hints.scan != nullptr ? *hints.scan : default_scan()),
       storage_(static_cast<unsigned char*>(::operator new[](STORAGE, STORAGE_ALIGN))) {
   block_ = storage_.get() + CARRY_ROOM;
   limit_ = end_ = block_;

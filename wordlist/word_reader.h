@@ -34,7 +34,7 @@ struct Word {
 struct WordHints {
   unsigned char first_letter = 0;
   unsigned char last_letter = 0;
-  const ScanImplementation* scan = nullptr;  // the scan of stretches; null for the best, another for tests
+  const ScanImplementation* scan = nullptr;  // the scan of stretches; null for default_scan(), another for tests
 };
 
 // Reads a list a block at a time. The block holds whole lines: the part of

@@ -1,6 +1,8 @@
-// Whole pexa runs from fuzzer input: the first byte picks options, the
-// second a difference count and a range, the rest is the pattern; the list
-// is a small built-in one with the awkward lines a real list may hold.
+// Whole pexa runs from fuzzer input: after the faults (faults.h), a byte
+// that picks options, one for a difference count and a range, then the
+// pattern up to the first NUL, and after it the list. An input without a
+// NUL there reads the built-in list, which has the awkward lines a real
+// list may hold.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,20 +26,25 @@ const char list_text[] =
     "abc\n\xc0\xaf\n\xed\xa0\x80\nab\xc3\n"
     "caf\xe9\n\xf0\x9f\x98";
 
-std::string list_path;
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool ready = (list_path = prepare_word_runs(list_text, sizeof list_text - 1), true);
-  (void)ready;
-  if (size < 2) return 0;
+  if (size < FAULT_BYTES + 2) return 0;
+  wordgames::Env env;
+  Choice choice = choose_faults(data, env);
+  data += FAULT_BYTES;
+  size -= FAULT_BYTES;
   unsigned flags = data[0];
   unsigned numbers = data[1];
-  std::string pattern(reinterpret_cast<const char*>(data + 2), size - 2);
-  pattern = pattern.substr(0, pattern.find('\0'));  // an argument ends at its first NUL
+  const char* rest = reinterpret_cast<const char*>(data + 2);
+  std::string pattern(rest, size - 2);
+  size_t nul = pattern.find('\0');  // an argument ends at its first NUL
+  const char* list = nul == std::string::npos ? nullptr : rest + nul + 1;
+  size_t list_size = nul == std::string::npos ? 0 : size - 2 - nul - 1;
+  pattern = pattern.substr(0, nul);
 
-  std::vector<std::string> args = {"pexa", "-f", list_path};
+  static const std::string built_in(list_text, sizeof list_text - 1);
+  std::vector<std::string> args = {"pexa", "-f", list_path(choice, built_in, list, list_size)};
   const char* options[] = {"-c", "-d", "-p", "-s", "-S", "-b", "!"};
   for (int bit = 0; bit < 7; ++bit)
     if (flags & (1u << bit)) args.push_back(options[bit]);
@@ -49,6 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (flags & 128) args.push_back(ranges[(numbers >> 4) & 7]);
   if (!(numbers & 128)) args.push_back(pattern);
 
-  run_whole(pexa_main, args);
+  run_whole(pexa_main, args, env);
   return 0;
 }

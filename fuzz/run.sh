@@ -4,7 +4,7 @@
 #   fuzz/run.sh [SECONDS] [TARGET...]
 # The working corpus grows under $FUZZ_WORK (default /tmp/wordgames-fuzz);
 # the seeds in fuzz/corpus/ start it. Findings are written there as crash-*,
-# leak-* or timeout-* files and end the run of that target.
+# leak-* or timeout-* files and end the run of that target. See README.md.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -14,10 +14,15 @@ build=$root/build-fuzz
 
 . "$root/scripts/setup.sh"
 need_packages clang libclang-rt-dev cmake make
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DWORDGAMES_FUZZ=ON -DWORDGAMES_TESTS=OFF \
-  -DWORDGAMES_WITH_TRUMO=ON -DWORDGAMES_WITH_ZUBO=ON \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$jobs" >/dev/null
+# Runs started side by side (each with its own FUZZ_WORK) build one at a time.
+mkdir -p "$build"
+(
+  flock 9
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DWORDGAMES_FUZZ=ON -DWORDGAMES_TESTS=OFF \
+    -DWORDGAMES_WITH_TRUMO=ON -DWORDGAMES_WITH_ZUBO=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build" -j"$jobs" >/dev/null
+) 9>"$build/.build-lock"
 
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(pexa_fuzz trumo_fuzz zubo_fuzz)

@@ -1,11 +1,14 @@
-// Whole trumo runs from fuzzer input: the bytes, split at each NUL, are up
-// to eight arguments, each cut to its first 16 bytes, so that no letters
-// set has more than 16 letters and no one input searches for long. The
-// list is a small built-in one with the awkward lines a real list may hold,
-// named by a -f after the fuzzer's arguments: it replaces any list they
-// name, so no run reads standard input or a file of the fuzzer's choosing
-// (an -f of theirs that is last takes the "-f" as its name, a file that is
-// not there).
+// Whole trumo runs from fuzzer input: after the faults (faults.h), the
+// bytes, split at each NUL, are up to eight arguments, each cut to its
+// first 16 bytes, so that no letters set has more than 16 letters and no
+// one input searches for long; an argument that begins with byte 1 stands
+// for 101 copies of the two bytes after it, too many letters or word
+// lengths to search for. Two NULs in a row end the arguments, and the list
+// follows them; without them the list is a small built-in one with the
+// awkward lines a real list may hold. The list is named by a -f after the
+// fuzzer's arguments: it replaces any list they name, so no run reads
+// standard input or a file of the fuzzer's choosing (an -f of theirs that
+// is last takes the "-f" as its name, a file that is not there).
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -18,6 +21,7 @@ namespace {
 
 constexpr size_t MAX_ARGUMENTS = 8;
 constexpr size_t MAX_ARGUMENT_BYTES = 16;
+constexpr int LONG_COPIES = 101;
 
 // Words of the worked examples, words spelled two ways, digits, codes above
 // 127, UTF-8 words (accents, case beyond ASCII, a letter across a
@@ -34,24 +38,40 @@ const char list_text[] =
     "\xc3\xa9t\xc3\xa9\n\xc3\x89tat\nStra\xc3\x9f"
     "e\nni\xc3\xb1o\nl\xe2\x80\x99\xc3\xa9t\xc3\xa9\nt\xc3\n\xe2\x82\n";
 
-std::string list_path;
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool ready = (list_path = prepare_word_runs(list_text, sizeof list_text - 1), true);
-  (void)ready;
+  if (size < FAULT_BYTES) return 0;
+  wordgames::Env env;
+  Choice choice = choose_faults(data, env);
+  const char* bytes = reinterpret_cast<const char*>(data + FAULT_BYTES);
+  size -= FAULT_BYTES;
   std::vector<std::string> args = {"trumo"};
-  const char* bytes = reinterpret_cast<const char*>(data);
+  const char* list = nullptr;
+  size_t list_size = 0;
   for (size_t start = 0; start < size && args.size() <= MAX_ARGUMENTS;) {
     size_t end = start;
     while (end < size && bytes[end] != 0) ++end;
-    args.emplace_back(bytes + start, std::min(end - start, MAX_ARGUMENT_BYTES));
+    if (bytes[start] == 1) {
+      std::string two(bytes + start + 1, std::min<size_t>(end - start - 1, 2));
+      std::string many;
+      for (int i = 0; i < LONG_COPIES; ++i) many += two;
+      args.push_back(many);
+    } else {
+      args.emplace_back(bytes + start, std::min(end - start, MAX_ARGUMENT_BYTES));
+    }
+    if (end + 1 < size && bytes[end + 1] == 0) {
+      list = bytes + end + 2;
+      list_size = size - end - 2;
+      break;
+    }
     start = end + 1;
   }
+  static const std::string built_in(list_text, sizeof list_text - 1);
   args.push_back("-f");
-  args.push_back(list_path);
+  choice.copies = 1;  // copies of a list would only multiply the sets to search
+  args.push_back(list_path(choice, built_in, list, list_size));
 
-  run_whole(trumo_main, args);
+  run_whole(trumo_main, args, env);
   return 0;
 }

@@ -1,15 +1,17 @@
 // Whole zubo runs from fuzzer input, with a stand-in console: a screen of
 // 80 by 25, a terminal test and keys chosen by the input, no terminal at
-// all. The first byte picks the console and the memory:
+// all. After the faults (faults.h: how output fails, what is read, when
+// memory runs out), the first byte picks the console and the chunks:
 //   bit 0     standard output counts as the terminal, so pages pause
-//   bits 1-4  n: when not 0, every n-th chunk of items cannot be had
 //   bit 5     chunks of 256 bytes instead of 64 KiB, so that they run out often
 // The second byte k answers the pauses: k - 1 keys, then "q"; 0: no key
 // can be read at all. The third byte, modulo 9, is the number of
-// arguments, each ended by a NUL; the rest is standard input. An argument
-// that names a file names it in the working folder, as any run does.
-// Output and messages go to the null device; a run must end with status 0
-// or 1.
+// arguments, each ended by a NUL; the rest is standard input (the faults
+// may have it read several times over, or replace it by a file that cannot
+// be read or by a descriptor that is closed). An argument that names a
+// file names it in the working folder, as any run does. Output and
+// messages go to the null device; a run must end with status 0 or 1 and
+// give back every chunk it was given.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "faults.h"
 #include "temp_dir.h"
 #include "zubo_main.h"
 
@@ -35,8 +38,6 @@ struct StandIn {
   bool terminal = false;
   int keys_before_q = 0;  // 0: no key can be read
   int keys_asked = 0;
-  int fail_every = 0;  // 0: every chunk can be had
-  int chunks_asked = 0;
 } stand_in;
 
 ScreenSize screen_size() { return {80, 25}; }
@@ -50,20 +51,15 @@ int key(std::string_view) {
   return ++stand_in.keys_asked < stand_in.keys_before_q ? ' ' : 'q';
 }
 
-void* allocate(std::size_t size) {
-  ++stand_in.chunks_asked;
-  if (stand_in.fail_every != 0 && stand_in.chunks_asked % stand_in.fail_every == 0) {
-    return nullptr;
-  }
-  return std::malloc(size);
-}
-
 const Console STAND_IN_CONSOLE = {screen_size, is_terminal, key, Blanking::line_start};
+
+int unreadable_fd = -1;  // a file whose reads fail
 
 void set_up() {
   input_fd = fileno(temp_stream());
   null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (null_fd < 0) {
+  unreadable_fd = open(UNREADABLE_FILE, O_RDONLY | O_CLOEXEC);
+  if (null_fd < 0 || unreadable_fd < 0) {
     std::abort();
   }
 }
@@ -73,12 +69,15 @@ void set_up() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = (set_up(), true);
   (void)ready;
-  if (size < 3) {
+  if (size < FAULT_BYTES + 3) {
     return 0;
   }
+  wordgames::Env env;
+  const Choice choice = choose_faults(data, env);
+  data += FAULT_BYTES;
+  size -= FAULT_BYTES;
   stand_in = {};
   stand_in.terminal = (data[0] & 1) != 0;
-  stand_in.fail_every = (data[0] >> 1) & 15;
   stand_in.keys_before_q = data[1];
 
   const char* bytes = reinterpret_cast<const char*>(data);
@@ -93,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     at = end + 1;
   }
   at = std::min(at, size);
-  if (ftruncate(input_fd, 0) != 0 || pwrite(input_fd, bytes + at, size - at, 0) < 0 ||
+  const std::string input = copies_of(bytes + at, size - at, choice.copies);
+  if (ftruncate(input_fd, 0) != 0 || pwrite(input_fd, input.data(), input.size(), 0) < 0 ||
       lseek(input_fd, 0, SEEK_SET) != 0) {
     std::abort();
   }
@@ -104,14 +104,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   argv.push_back(nullptr);
 
-  wordgames::Env env;
-  env.in = input_fd;
+  env.in = choice.source == Source::unreadable ? unreadable_fd : choice.source == Source::missing ? -1 : input_fd;
   env.out = null_fd;
   env.err = null_fd;
-  env.allocate = allocate;
   const std::size_t chunk_size = (data[0] & 32) != 0 ? 256 : ITEM_CHUNK_SIZE;
   const int status = zubo_main(static_cast<int>(args.size()), argv.data(), env, STAND_IN_CONSOLE, chunk_size);
-  if (status != 0 && status != 1) {
+  if ((status != 0 && status != 1) || fake_allocator.held() != 0) {
     std::abort();
   }
   return 0;

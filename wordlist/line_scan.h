@@ -53,6 +53,29 @@ class LineScanner {
   // Where the lines not looked at yet begin: after the last line returned.
   const unsigned char* position() const { return state_.resume; }
 
+  // Copy mode from here on, into the `room` bytes at `to` (see ScanState);
+  // null ends it.
+  void copy_to(unsigned char* to, std::size_t room) {
+    state_.copy_to = to;
+    state_.copy_room = room;
+  }
+  // In copy mode: what the next stretches hold, the lines found in order,
+  // each of them after the first `copied` bytes copied out, and the count of
+  // those bytes. The lines are taken at once.
+  struct Batch {
+    std::span<const Line> lines;
+    std::size_t copied;
+  };
+  // The next batch, of some lines or copied bytes; false when none is left.
+  bool batch(Batch& batch) {
+    if (!scan_(state_)) return false;
+    batch.lines = {state_.found_lines, static_cast<std::size_t>(state_.found)};
+    batch.copied = state_.copied;
+    state_.taken = state_.found;
+    state_.resume = state_.line_start;
+    return true;
+  }
+
  private:
   bool fill() {
     while (state_.taken == state_.found) {

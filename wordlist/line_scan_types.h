@@ -43,6 +43,9 @@ struct ScanSettings {
   // scan: 0 letters and marks, 1 letters alone (marks are no letters when
   // accents are ignored); the sets of utf8_letters.h.
   int wide_letters = 0;
+  // A carriage return before a line feed is no character of the line: the
+  // tables skip and trim it.
+  bool cr_trimmed = true;
 };
 
 // What a line the scan found is made of.
@@ -57,8 +60,9 @@ struct Line {
   const unsigned char* start;
   const unsigned char* end;
   LineKind kind;
-  bool upper;  // some of its plain letters are A to Z
-  int chars;   // plain and letters lines: its characters, a carriage return at its end aside
+  bool upper;            // some of its plain letters may be A to Z
+  int chars;             // plain and letters lines: its characters, a carriage return at its end aside
+  std::uint32_t copied;  // in copy mode: the bytes copied out before it
 };
 
 // Where a scan stands: the stretch it reads next, what the line open there
@@ -73,7 +77,7 @@ struct ScanState {
   const unsigned char* line_start = nullptr;
   bool open_other = false;    // it holds bytes of no letter the scan counts
   bool open_wide = false;     // it holds letters beyond ASCII
-  bool open_upper = false;    // it holds A to Z
+  bool open_upper = false;    // it may hold A to Z
   bool open_wanted = true;    // it may begin with the first letter wanted
   int open_follows = 0;       // continuation bytes in it: bytes that are no characters
   uint64_t follows_due = 0;   // continuation bytes that sequences begun before base call for, at bits 0 and 1
@@ -87,6 +91,17 @@ struct ScanState {
   Line found_lines[FOUND_ROOM];  // the lines of the last stretches worth reading
   int found = 0;
   int taken = 0;
+
+  // Copy mode, when copy_to is set: the lines of letters alone whose count
+  // of characters lies in the window are not found but written out, each
+  // followed by a line feed, in the order of the list among the lines
+  // found (Line::copied). A carriage return before a line feed that is no
+  // character is left out. Writes may reach COPY_SLACK bytes past the last.
+  static constexpr std::size_t COPY_SLACK = 32;
+  static constexpr std::size_t COPY_ROOM = 512;  // room a stretch's lines may take, slack included
+  unsigned char* copy_to = nullptr;
+  std::size_t copy_room = 0;  // bytes at copy_to, at least COPY_ROOM
+  std::size_t copied = 0;     // bytes written there by the last scan
 };
 static_assert(ScanState::FOUND_ROOM > 2 * SCAN_STRETCH, "room for the lines of more than one stretch");
 
@@ -94,7 +109,8 @@ static_assert(ScanState::FOUND_ROOM > 2 * SCAN_STRETCH, "room for the lines of m
 // features it needs (exactly those its file is compiled for, by their names
 // in the compiler's feature tests, separated by spaces), and the scan.
 // `scan` scans stretches from state.base until some hold lines worth
-// reading, as many as leave room for another stretch's; false at the limit.
+// reading (or, in copy mode, lines copied), as many as leave room for
+// another stretch's; false at the limit.
 struct ScanImplementation {
   const char* name;
   const char* features;

@@ -80,6 +80,7 @@ WordReader::WordReader(int fd, const CharTables& tables, WordHints hints, wordga
   // rules' to read.
   scan_.wide_letters = tables.base_letters ? 1 : 0;
   cr_trimmed_ = tables.char_class[static_cast<unsigned char>('\r')] == (CLS_SKIP | CLS_TRIM);
+  scan_.cr_trimmed = cr_trimmed_;
   scanner_.start(scan_, block_, block_);
 }
 
@@ -151,24 +152,26 @@ bool WordReader::next(int min_len, int max_len, Word& word) {
 
 void WordReader::copy_words(int min_len, int max_len, wordgames::Writer& out) {
   set_window(min_len, max_len);
+  // The scan copies the words that are letters alone; the reader decides
+  // the other lines, in their places among them.
+  scanner_.copy_to(copied_, sizeof copied_);
   for (;;) {
-    for (std::span<const Line> lines = scanner_.lines(); !lines.empty(); lines = scanner_.lines()) {
-      for (const Line& line : lines) {
-        // A plain line is its word, a carriage return at its end aside; the
-        // reader decides the others.
-        if (line.kind == LineKind::plain && (line.end[-1] != '\r' || ends_in_line_end_cr(line))) {
-          out.line(reinterpret_cast<const char*>(line.start), static_cast<std::size_t>(line.chars));
-          continue;
-        }
+    LineScanner::Batch batch;
+    while (scanner_.batch(batch)) {
+      std::size_t written = 0;
+      for (const Line& line : batch.lines) {
+        out.bytes(reinterpret_cast<const char*>(copied_) + written, line.copied - written);
+        written = line.copied;
         Word word;
         if (!take(line, min_len, max_len, word)) continue;
         out.bytes(word.text, word.text_length);
         out.put('\n');
       }
-      scanner_.take(lines.size());
+      out.bytes(reinterpret_cast<const char*>(copied_) + written, batch.copied - written);
     }
-    if (!refill()) return;
+    if (!refill()) break;
   }
+  scanner_.copy_to(nullptr, 0);
 }
 
 // Decides the line without reading it character by character where it can:

@@ -96,4 +96,5 @@ class WordReader {
   unsigned char letters_[LETTERS_ROOM];     // a word's letters where they are not the line's bytes
   Code wide_letters_[WORD_BUFFER];          // a word's letters where some code does not fit a byte
   Code two_byte_fold_[TWO_BYTE_COUNT];
+  unsigned char copied_[1 << 14];  // words the scan copies out in copy_words
 };

@@ -41,13 +41,19 @@ std::string letters_of(const Word& w) {
   return text;
 }
 
-// Reads the whole input with `tables`; errors go to `messages`.
-std::vector<Got> read_with(const std::string& input, wordgames::Writer& messages, int min_len = 1, int max_len = 100,
-                           WordHints hints = {}) {
+// A temporary file holding the input, read from its start.
+std::FILE* stream_of(const std::string& input) {
   std::FILE* f = temp_stream();
   std::fwrite(input.data(), 1, input.size(), f);
   std::fflush(f);
   lseek(fileno(f), 0, SEEK_SET);
+  return f;
+}
+
+// Reads the whole input with `tables`; errors go to `messages`.
+std::vector<Got> read_with(const std::string& input, wordgames::Writer& messages, int min_len = 1, int max_len = 100,
+                           WordHints hints = {}) {
+  std::FILE* f = stream_of(input);
   WordReader reader(fileno(f), tables, hints, messages);
   std::vector<Got> words;
   Word w;
@@ -462,6 +468,36 @@ TEST(ReadWordFastPaths, EveryScanReadsTheSameWords) {
       for (size_t i = 1; i < scans.size(); ++i) EXPECT_EQ(by_scan[i], by_scan[0]) << scans[i]->name << ' ' << shown;
     }
   }
+}
+
+// copy_words writes the words next() gives, a line feed after each, with
+// every scan: where the scan copies lines of letters out of the block
+// itself, and where it finds lines of one length from the line feeds alone.
+TEST(ReadWordFastPaths, CopiedWordsAreTheWordsRead) {
+  tables = initial_tables(Digits::not_letters);
+  // Last lines without a line feed, one of them ending in a carriage return.
+  const std::string lists[] = {mixed_list(1, READ_BLOCK + 20000) + "abcde\r", mixed_list(2, 3 * READ_BLOCK) + "abcde",
+                               random_list(3, READ_BLOCK + 7000)};
+  for (const std::string& input : lists)
+    for (auto [lo, hi] :
+         {std::pair{1, 100}, std::pair{5, 5}, std::pair{6, 6}, std::pair{1, 1}, std::pair{61, 61}, std::pair{3, 8}})
+      for (const ScanImplementation* scan : scans_here()) {
+        std::string words;
+        Captured read = capture_run([&](wordgames::Writer& messages) {
+          for (const Got& w : read_with(input, messages, lo, hi, WordHints{0, 0, scan})) words += w.text + '\n';
+        });
+        Captured copied = capture_run([&](wordgames::Writer& out) {
+          std::FILE* f = stream_of(input);
+          WordReader reader(fileno(f), tables, WordHints{0, 0, scan}, out);
+          reader.copy_words(lo, hi, out);
+          std::fclose(f);
+        });
+        std::string shown = std::string(scan->name) + " " + std::to_string(lo) + "-" + std::to_string(hi);
+        ASSERT_EQ(read.status, -1) << read.err;
+        ASSERT_EQ(copied.status, -1) << copied.err;
+        EXPECT_GT(words.size(), 20u) << shown;
+        EXPECT_EQ(copied.out, words) << shown;
+      }
 }
 
 // A stretch passed over for the first letter may end with a line feed at

@@ -85,6 +85,7 @@ struct Context {
   unsigned char fold;        // 0x20 when A to Z are plain, so that one range test finds both cases
   unsigned char first_form;  // the first letter's form with 0x20 set
   unsigned char last_form;   // the last letter's form with 0x20 set
+  bool cr_trimmed;
   const uint64_t* two_byte;  // the letters beyond ASCII, as utf8_letters.h has them
   const uint64_t* three_byte;
   wordgames::utf8_letters::LeadRange whole[wordgames::utf8_letters::WHOLE_LEAD_RANGES];
@@ -98,6 +99,7 @@ inline Context context_of(const ScanSettings& scan) {
             static_cast<unsigned char>(scan.letters.upper ? 0x20 : 0),
             static_cast<unsigned char>(scan.first.forms[0] | 0x20),
             static_cast<unsigned char>(scan.last.forms[0] | 0x20),
+            scan.cr_trimmed,
             wordgames::utf8_letters::two_byte[scan.wide_letters],
             wordgames::utf8_letters::three_byte[scan.wide_letters],
             {}};
@@ -186,7 +188,7 @@ struct Open {
   const unsigned char* start;
   bool other;      // it holds bytes of no letter the scan counts
   bool wide;       // it holds letters beyond ASCII
-  bool upper;      // it holds A to Z
+  bool upper;      // it may hold A to Z
   bool wanted;     // it may begin with the first letter wanted
   int follows;     // its continuation bytes
   uint64_t due;    // continuation bytes called for at the stretch's bits 0 and 1
@@ -235,6 +237,73 @@ inline uint64_t last_letter_ends(const Context& c, const Masks& m, uint64_t nl, 
   return (((m.last | ~m.plain) << 1) | 1) | long_ends(nl, last_before);
 }
 
+// Copy mode: writes the `length` bytes at `from` and a line feed at `out`,
+// 32 bytes at a time (a block has them readable, with its padding), and
+// returns the end of what it wrote.
+inline unsigned char* copy_line(unsigned char* out, const unsigned char* from, std::ptrdiff_t length) {
+  __builtin_memcpy(out, from, 32);
+  for (std::ptrdiff_t i = 32; i < length; i += 32) __builtin_memcpy(out + i, from + i, 32);
+  out[length] = '\n';
+  return out + length + 1;
+}
+
+// The length scan of copy mode, over the stretches from b on that are
+// plain letters, until one is not or the room at `out` runs short: the
+// lines of exactly `len` plain letters (1 to 61), with a carriage return
+// before their line feed or without, are found from the line feeds alone
+// and copied out. Returns the first stretch it did not scan. It stops
+// before a stretch where a line of 64 bytes or more ends (it may be too
+// long), and, unless the tables trim it, where a carriage return ends one.
+template <class S>
+const unsigned char* copy_plain_run(const unsigned char* b, const unsigned char* limit, const Context& c, int len,
+                                    Open& o, unsigned char*& out, const unsigned char* out_stop) {
+  uint64_t prev_nl = o.prev_nl;
+  int last_feed_before = o.last_feed_before;
+  uint64_t cr_before = o.cr_before ? 1 : 0;
+  const unsigned char* start = o.start;
+  bool upper = o.upper;
+  unsigned char* w = out;
+  const uint64_t between = (uint64_t{1} << len) - 1;
+  for (; limit - b >= 64 && w <= out_stop; b += 64) {
+    const typename S::Bytes v = S::load(b);
+    const uint64_t nl = S::eq(v, '\n');
+    const uint64_t crlf = S::eq(v, '\r') & ((nl >> 1) | (uint64_t{b[64] == '\n'} << 63));
+    if ((plain_of<S>(v, c) | nl | crlf) != ~uint64_t{0}) break;
+    if (long_ends(nl, last_feed_before) != 0 || (crlf != 0 && !c.cr_trimmed)) break;
+    const uint64_t cr_ends = (crlf << 1) | cr_before;
+    // A line feed with one len + 1 bytes back (len + 2 after a carriage
+    // return) ends a line of len letters unless one more lies between.
+    uint64_t ends = nl & ((nl << (len + 1)) | (prev_nl >> (63 - len)));
+    if (cr_ends != 0) ends = (ends & ~cr_ends) | (nl & cr_ends & ((nl << (len + 2)) | (prev_nl >> (62 - len))));
+    for (uint64_t e = ends; e != 0; e &= e - 1) {
+      const int n = __builtin_ctzll(e);
+      const int cr = static_cast<int>((cr_ends >> n) & 1);
+      const int d = n - len - cr;  // where the line feed before it must be
+      const uint64_t feeds = d >= 0 ? nl >> d : (nl << -d) | (prev_nl >> (64 + d));
+      if ((feeds & (between << cr | between)) != 0) continue;
+      w = copy_line(w, b + n - len - cr, len);
+    }
+    if (nl != 0) {
+      const int from = 64 - __builtin_clzll(nl);
+      start = b + from;
+      upper = c.letters.upper;
+      last_feed_before = from - 1;
+    } else {
+      upper = upper || c.letters.upper;
+      last_feed_before = -1;
+    }
+    cr_before = crlf >> 63;
+    prev_nl = nl;
+  }
+  o.prev_nl = prev_nl;
+  o.last_feed_before = last_feed_before;
+  o.cr_before = cr_before != 0;
+  o.start = start;
+  o.upper = upper;
+  out = w;
+  return b;
+}
+
 template <class S>
 bool scan_stretches(ScanState& st) {
   const Context c = context_of(*st.scan);
@@ -245,7 +314,21 @@ bool scan_stretches(ScanState& st) {
   Line* found = st.found_lines;
   // Many stretches a call, until the room for their lines runs short.
   Line* const room = st.found_lines + (ScanState::FOUND_ROOM - 64);
-  for (; found <= room && b < limit; b += 64) {
+  unsigned char* out = st.copy_to;
+  const bool copying = out != nullptr;
+  const std::size_t out_room = copying ? ScanState::COPY_ROOM : 0;
+  unsigned char* const out_end = out + st.copy_room;
+  // In copy mode, words of one length and no letter asked for are found
+  // from the line feeds alone, wherever a stretch is plain letters.
+  const int copy_len = copying && !c.first.on && !c.last.on && c.window.min_len == c.window.max_len &&
+                               c.window.max_len >= 1 && c.window.max_len <= 61
+                           ? c.window.max_len
+                           : 0;
+  for (; found <= room && b < limit && static_cast<std::size_t>(out_end - out) >= out_room; b += 64) {
+    if (copy_len != 0 && !o.other && !o.wide && o.due == 0) {
+      b = copy_plain_run<S>(b, limit, c, copy_len, o, out, out_end - ScanState::COPY_ROOM);
+      if (b >= limit || static_cast<std::size_t>(out_end - out) < out_room) break;
+    }
     const typename S::Bytes v = S::load(b);
     // Only whole lines count; past the limit lie a line's first bytes or padding.
     const uint64_t whole = limit - b < 64 ? bits_up_to(static_cast<int>(limit - b) - 1) : ~uint64_t{0};
@@ -308,8 +391,9 @@ bool scan_stretches(ScanState& st) {
       const uint64_t range = bits_up_to(n) & ~((uint64_t{1} << from) - 1);  // the line's bits and its line feed
       const unsigned char* start = first_line ? o.start : b + from;
       const unsigned char* end = b + n;
+      const auto copied = static_cast<std::uint32_t>(out - st.copy_to);
       if ((other & range) != 0 || (first_line && o.other)) {
-        *found++ = Line{start, end, LineKind::other, false, 0};
+        *found++ = Line{start, end, LineKind::other, false, 0, copied};
         continue;
       }
       const bool cr = ((cr_ends >> n) & 1) != 0;
@@ -320,16 +404,21 @@ bool scan_stretches(ScanState& st) {
       // line it may make too long.
       const bool fits = chars + (cr ? 1 : 0) <= MAX_LINE_CHARS;
       if (!fits) {
-        *found++ = Line{start, end, LineKind::other, false, 0};
+        *found++ = Line{start, end, LineKind::other, false, 0, copied};
         continue;
       }
       // The count is the word's count: lines out of the window pass.
       if (chars < c.window.min_len || chars > c.window.max_len) continue;
       if (excluded(c.first, c.letters, start[0])) continue;
       if (excluded(c.last, c.letters, end[cr ? -2 : -1])) continue;
+      // A word to copy, unless the tables keep its carriage return.
+      if (copying && (!cr || c.cr_trimmed)) {
+        out = copy_line(out, start, (end - start) - (cr ? 1 : 0));
+        continue;
+      }
       const bool wide = (m.high & range) != 0 || (first_line && o.wide);
       const bool upper = (m.upper & range) != 0 || (first_line && o.upper);
-      *found++ = Line{start, end, wide ? LineKind::letters : LineKind::plain, upper, static_cast<int>(chars)};
+      *found++ = Line{start, end, wide ? LineKind::letters : LineKind::plain, upper, static_cast<int>(chars), copied};
     }
 
     // What the line open at the stretch's end holds, for the next stretch.
@@ -370,6 +459,7 @@ bool scan_stretches(ScanState& st) {
   st.prev_nl = o.prev_nl;
   st.found = static_cast<int>(found - st.found_lines);
   st.taken = 0;
-  return st.found != 0;
+  st.copied = static_cast<std::size_t>(out - st.copy_to);
+  return st.found != 0 || st.copied != 0;
 }
 // NOLINTEND(misc-definitions-in-headers)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "char_tables.h"
+#include "every_scan.h"
 #include "unicode.h"
 #include "utf8.h"
 
@@ -201,14 +202,6 @@ ScanSettings settings_of(const CharTables& t, char first, char last, int min_len
   return s;
 }
 
-class EveryScan : public testing::TestWithParam<const ScanImplementation*> {
- protected:
-  void SetUp() override {
-    if (!scan_supported(*GetParam()))
-      GTEST_SKIP() << "this processor lacks " << GetParam()->features << " for the " << GetParam()->name << " scan";
-  }
-};
-
 // Every scan finds the lines of the reference, with the same records, for
 // every kind of settings.
 TEST_P(EveryScan, FindsTheLinesOfTheReference) {
@@ -258,11 +251,7 @@ TEST_P(EveryScan, LinesAtEveryPlaceOfAStretch) {
       }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scans, EveryScan,
-                         testing::ValuesIn(scan_implementations().begin(), scan_implementations().end()),
-                         [](const testing::TestParamInfo<const ScanImplementation*>& param) {
-                           return std::string(param.param->name);
-                         });
+INSTANTIATE_FOR_EVERY_SCAN(EveryScan);
 
 // The scans are chosen once: the best is the first the processor has, and
 // each is found by its name.

@@ -1,0 +1,24 @@
+// Tests run once for every scan of stretches this build holds: those the
+// processor lacks the features of are skipped, and say so. Header only: for
+// the tests that link the word list library.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "line_scan.h"
+
+// The base of such a test: GetParam() is the scan.
+class EveryScan : public testing::TestWithParam<const ScanImplementation*> {
+ protected:
+  void SetUp() override {
+    if (!scan_supported(*GetParam()))
+      GTEST_SKIP() << "this processor lacks " << GetParam()->features << " for the " << GetParam()->name << " scan";
+  }
+};
+
+// The cases of the suite, one a scan, named by the scan.
+#define INSTANTIATE_FOR_EVERY_SCAN(Suite)                                                            \
+  INSTANTIATE_TEST_SUITE_P(                                                                          \
+      Scans, Suite, testing::ValuesIn(scan_implementations().begin(), scan_implementations().end()), \
+      [](const testing::TestParamInfo<const ScanImplementation*>& param) { return std::string(param.param->name); })

@@ -1,5 +1,6 @@
 // Runs of pexa in the test's own process: patterns far longer than a command
-// line of this system can carry, every byte in a pattern, early ends.
+// line of this system can carry, every byte in a pattern, early ends, and
+// whole lists read by every scan.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,8 +10,11 @@
 #include <vector>
 
 #include "capture.h"
+#include "every_scan.h"
 #include "helpers.h"
 #include "pexa_main.h"
+#include "temp_dir.h"
+#include "word_reader.h"
 
 namespace {
 
@@ -194,5 +198,178 @@ TEST(HostileInProcess, EarlyEndsLeaveNothingOpen) {
   }
   EXPECT_EQ(open_descriptors(), after_one);
 }
+
+// What goes into the lines of the list below, and the characters pexa
+// counts in it: a character of UTF-8, or a byte that is none.
+struct Piece {
+  std::string bytes;
+  int chars;
+};
+
+// Letters of many alphabets: Latin, beyond ASCII, Cyrillic, Greek, Hebrew,
+// Arabic, Devanagari (with a vowel sign), Hangul and CJK.
+const Piece letters[] = {{"a", 1},
+                         {"s", 1},
+                         {"e", 1},
+                         {"\xc3\xa9", 1},
+                         {"\xc5\x93", 1},
+                         {"\xd0\xb1", 1},
+                         {"\xd1\x8f", 1},
+                         {"\xce\xb1", 1},
+                         {"\xcf\x82", 1},
+                         {"\xd7\xa9", 1},
+                         {"\xd8\xb3", 1},
+                         {"\xe0\xa4\x95", 1},
+                         {"\xe0\xa5\x80", 1},
+                         {"\xea\xb0\x80", 1},
+                         {"\xe4\xb8\x80", 1}};
+
+// What is no letter, or no UTF-8: a Latin-1 byte, cut and invalid
+// sequences, a NUL byte, a lone CR, marks and signs.
+const Piece others[] = {{"\xe9", 1},
+                        {"\xc3", 1},
+                        {"\xe0\xa4", 2},
+                        {"\x80", 1},
+                        {"\xed\xa0\x80", 3},
+                        {"\xc0\xaf", 2},
+                        {std::string(1, '\0'), 1},
+                        {"\r", 1},
+                        {"-", 1},
+                        {"9", 1},
+                        {"'", 1},
+                        {"\xcc\x81", 1},
+                        {"\xc3\x97", 1},
+                        {"\xe2\x80\x99", 1},
+                        {"\xf0\x9f\x98\x80", 1}};
+
+// About `size` bytes of lines of every kind: of one alphabet, capitalised,
+// of letters of any, of anything, empty; of up to 98 characters with their
+// CR when they end in CR LF, with words that the patterns below find among
+// them, so that lines cross 64-byte stretches and read blocks everywhere.
+std::string awkward_list(std::size_t size) {
+  const int lengths[] = {1, 2, 5, 31, 32, 33, 63, 64, 65, 97, 98};
+  const char* words[] = {"bear", "beat", "Bear", "wonders", "caf\xc3\xa9", "\xd0\xbc\xd0\xb0\xd0\xbc\xd0\xb0"};
+  std::string out;
+  unsigned x = 19;
+  auto next = [&x] { return x = x * 1103515245u + 12345u, (x >> 16) & 0x7fff; };
+  while (out.size() < size) {
+    const bool crlf = next() % 6 == 0;
+    int n = next() % 4 == 0 ? lengths[next() % std::size(lengths)] : 1 + static_cast<int>(next() % 12);
+    n -= crlf && n == 98 ? 1 : 0;
+    const unsigned style = next() % 6;
+    const Piece& alphabet = letters[next() % std::size(letters)];
+    if (style == 5) {
+      out += words[next() % std::size(words)];
+    } else {
+      for (int chars = 0; chars < n;) {
+        const Piece* piece = &alphabet;
+        if (style == 2 || (style == 3 && next() % 3 != 0)) piece = &letters[next() % std::size(letters)];
+        if (style == 3 && next() % 3 == 0) piece = &others[next() % std::size(others)];
+        if (chars + piece->chars > n) piece = &letters[0];
+        out += style == 1 && chars == 0 ? std::string(1, static_cast<char>('A' + next() % 26)) : piece->bytes;
+        chars += style == 1 && chars == 0 ? 1 : piece->chars;
+      }
+    }
+    out += crlf ? "\r\n" : "\n";
+    if (next() % 50 == 0) out += "\n";  // an empty line
+  }
+  return out;
+}
+
+// The list cut at line ends into pieces: a piece of its first line alone,
+// pieces that end just before and just after each read block's end, and
+// some cut anywhere.
+std::vector<std::string> pieces_of(const std::string& text) {
+  std::vector<std::size_t> cuts = {text.find('\n') + 1};
+  for (std::size_t at = 1; at * READ_BLOCK < text.size(); ++at) {
+    std::size_t before = text.rfind('\n', at * READ_BLOCK - 1);
+    cuts.push_back(before + 1);
+    cuts.push_back(text.find('\n', before + 1) + 1);
+  }
+  for (std::size_t at = 40000; at < text.size(); at += 77777) cuts.push_back(text.find('\n', at) + 1);
+  std::erase_if(cuts, [&](std::size_t cut) { return cut == 0 || cut >= text.size(); });
+  std::sort(cuts.begin(), cuts.end());
+  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+  std::vector<std::string> pieces;
+  std::size_t from = 0;
+  for (std::size_t cut : cuts) pieces.push_back(text.substr(from, cut - from)), from = cut;
+  pieces.push_back(text.substr(from));
+  return pieces;
+}
+
+// Where two outputs part: the line of each at the first byte that differs.
+std::string first_difference(const std::string& a, const std::string& b) {
+  std::size_t at = std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin();
+  std::size_t from = at == 0 ? 0 : a.rfind('\n', at - 1) + 1;
+  auto line_at = [from](const std::string& s) { return ascii_shown(s.substr(from, s.find('\n', from) - from)); };
+  return "at byte " + std::to_string(at) + ", \"" + line_at(a) + "\" for \"" + line_at(b) + "\"";
+}
+
+std::string repeated(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+class ScannedRuns : public EveryScan {
+ protected:
+  // Every reader of the runs that follow scans by the scan of the case.
+  void SetUp() override {
+    EveryScan::SetUp();
+    if (!IsSkipped()) pick_default_scan(GetParam());
+  }
+  void TearDown() override { pick_default_scan(nullptr); }
+  static Captured run_on(const std::string& path, const std::vector<std::string>& args) {
+    std::vector<std::string> line = {"pexa", "-f", path};
+    line.insert(line.end(), args.begin(), args.end());
+    return run_entry(pexa_main, line);
+  }
+};
+
+// A run over the whole list prints what runs over its pieces print one
+// after another, up to and with the first that ends in an error: for lists
+// with a last line ended and not, with a line too long after more than a
+// read block, and with a last line too long by a CR that ends no line.
+TEST_P(ScannedRuns, WholeRunsAreTheirPiecesRunsOneAfterAnother) {
+  const std::string base = awkward_list(270000);
+  const std::size_t middle = base.find('\n', 140000) + 1;
+  const std::string lists[] = {
+      base,
+      base.substr(0, base.size() - 1),
+      base.substr(0, middle) + std::string(99, 'a') + "\n" + base.substr(middle),
+      base + repeated("\xd0\xb1", 98) + "\r",
+  };
+  const int statuses[] = {0, 0, 1, 1};
+  const std::vector<std::string> patterns[] = {
+      {"*"},          {"5"},         {"97-98"},     {"-c", "*"},  {"-a", "*"},  {"-p", "*"},
+      {"a*"},         {"*s"},        {"b??r"},      {"-c", "B*"}, {"!", "*a*"}, {"-b", "*;ab"},
+      {"-1", "bear"}, {"\xd0\xbc*"}, {"*\xc3\xa9"}, {"[!a]*"},    {"-a", "*e"}, {"w*s"},
+  };
+  TempDir dir;
+  for (std::size_t l = 0; l < std::size(lists); ++l) {
+    const std::string whole = dir.file("whole", lists[l]);
+    std::vector<std::string> pieces = pieces_of(lists[l]);
+    for (std::size_t i = 0; i < pieces.size(); ++i) pieces[i] = dir.file("piece" + std::to_string(i), pieces[i]);
+    for (const std::vector<std::string>& args : patterns) {
+      Captured joined{0, "", ""};
+      for (const std::string& piece : pieces) {
+        Captured part = run_on(piece, args);
+        joined.out += part.out;
+        joined.err += part.err;
+        joined.status = part.status;
+        if (part.status != 0) break;
+      }
+      Captured all = run_on(whole, args);
+      const std::string what = "list " + std::to_string(l) + ": " + ascii_shown(args.back());
+      EXPECT_NE(all.out, "") << what;
+      EXPECT_EQ(all.status, statuses[l]) << what;
+      EXPECT_EQ(all.status, joined.status) << what;
+      EXPECT_EQ(all.err, joined.err) << what;
+      EXPECT_TRUE(all.out == joined.out) << what << ": " << first_difference(all.out, joined.out);
+    }
+  }
+}
+
+INSTANTIATE_FOR_EVERY_SCAN(ScannedRuns);
 
 }  // namespace

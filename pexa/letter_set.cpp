@@ -16,6 +16,14 @@ bool test_letter_set(const Pattern& pat, WorkCounts& counts, Letter* letters, in
       --*count;
       letters[i] = 0;
       --needed;
+    } else if (c == BLANK && blanks > 0) {
+      // A word's own '?' is taken from the blanks as though they were its
+      // count: it is used up like an offered letter, before the must-not
+      // set is asked, and -b shows no "+?" for it (on the word ax?,
+      // pexa -b 'a[!?]*;?' prints the word alone).
+      --blanks;
+      letters[i] = 0;
+      --needed;
     } else if (pat.must_not.has(c)) {
       return false;
     } else if (blanks > 0) {

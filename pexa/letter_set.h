@@ -18,13 +18,10 @@ struct WorkCounts {
     if (!pat.wide_counts.empty()) wide = pat.wide_counts;
     blanks = pat.blanks;
   }
-  // The count a word's letter is taken from, null for a letter offered
-  // nowhere; bytes have theirs in the table alone. A word's own '?' is
-  // taken from the blanks as though they were its count, so it is used up
-  // like an offered letter and -b shows no "+?" for it: on the word ax?,
-  // pexa -b 'a[!?]*;?' prints the word alone.
+  // The count of a letter, null for a letter offered nowhere; bytes have
+  // theirs in the table alone ('?' a count of 0: no letter is offered as
+  // '?', which writes a blank).
   unsigned char* count_of(const Pattern& pat, Code c) {
-    if (c == BLANK) return &blanks;
     if (c < FIRST_WIDE_CODE) return &narrow[c];
     int i = pat.wide_index(c);
     return i < 0 ? nullptr : &wide[static_cast<size_t>(i)];

@@ -272,4 +272,23 @@ TEST(Utf8Letters, MapsAgreeWithTheLettersAndMarks) {
   }
 }
 
+// Every sequence of two bytes that is no letter has its second byte in one
+// of its lead's exception ranges; the ranges leave out most letters of the
+// leads of Latin-1, Greek and Hebrew.
+TEST(Utf8Letters, ExceptionRangesHoldEverySequenceThatIsNoLetter) {
+  namespace letters = wordgames::utf8_letters;
+  for (int set = 0; set < 2; ++set) {
+    for (std::uint32_t c = 0; c < 0x800; ++c) {
+      bool in_ranges = false;
+      for (const letters::LeadRange& r : letters::two_byte_exceptions[set][c >> 6])
+        in_ranges = in_ranges || (0x80 + (c & 63) >= r.first && 0x80 + (c & 63) <= r.last);
+      bool letter = (letters::two_byte[set][c >> 6] >> (c & 63) & 1) != 0;
+      ASSERT_TRUE(letter || in_ranges) << set << ' ' << std::hex << c;
+    }
+    for (std::uint32_t c : {0xE9u, 0x3B1u, 0x3CEu, 0x5D0u, 0x5EAu})
+      for (const letters::LeadRange& r : letters::two_byte_exceptions[set][c >> 6])
+        EXPECT_FALSE(0x80 + (c & 63) >= r.first && 0x80 + (c & 63) <= r.last) << set << ' ' << std::hex << c;
+  }
+}
+
 }  // namespace

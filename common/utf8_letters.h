@@ -30,4 +30,13 @@ struct LeadRange {
 constexpr int WHOLE_LEAD_RANGES = 4;
 extern const LeadRange whole_leads[2][WHOLE_LEAD_RANGES];
 
+// two_byte_exceptions[set][lead & 0x1F]: ranges of second bytes that hold
+// every sequence of two bytes of that lead which is no letter, and some
+// letters (as few as the count allows). A sequence whose second byte lies
+// in none is a letter, when it is one: a scan decides most sequences of a
+// lead that is not whole by two range tests and looks up the rest.
+// Unused ranges are FF to FF.
+constexpr int EXCEPTION_RANGES = 2;
+extern const LeadRange two_byte_exceptions[2][32][EXCEPTION_RANGES];
+
 }  // namespace wordgames::utf8_letters

@@ -177,21 +177,42 @@ def letter_bitmaps(category, with_marks):
     return two, three
 
 
+def runs_of(values):
+    """The runs of consecutive numbers among the sorted values, as [first, last]."""
+    runs = []
+    for v in values:
+        if runs and runs[-1][1] == v - 1:
+            runs[-1][1] = v
+        else:
+            runs.append([v, v])
+    return runs
+
+
 def whole_lead_ranges(two, three, count):
     """Runs of lead bytes every sequence of which is a letter: the longest
     `count` runs of two leads or more, in order, padded with FF to FF, a
     byte that begins no sequence."""
     whole = [0xC0 + i for i in range(32) if two[i] == (1 << 64) - 1]
     whole += [0xE0 + i for i in range(16) if all(w == (1 << 64) - 1 for w in three[i * 64 : i * 64 + 64])]
-    runs = []
-    for lead in whole:
-        if runs and runs[-1][1] == lead - 1:
-            runs[-1][1] = lead
-        else:
-            runs.append([lead, lead])
-    runs = [r for r in runs if r[1] > r[0]]
+    runs = [r for r in runs_of(whole) if r[1] > r[0]]
     runs = sorted(sorted(runs, key=lambda r: r[0] - r[1])[:count])
     return runs + [[0xFF, 0xFF]] * (count - len(runs))
+
+
+def exception_ranges(two, count):
+    """For each lead byte C0-DF, `count` ranges of second bytes 80-BF that
+    hold every sequence of that lead which is no letter: the runs of such
+    bytes, the gaps with fewest letters between them closed until `count`
+    are left, padded with FF to FF. A lead with no letter has 80 to BF."""
+    result = []
+    for word in two:
+        runs = runs_of([0x80 + s for s in range(64) if not (word >> s) & 1])
+        while len(runs) > count:
+            gap = min(range(len(runs) - 1), key=lambda i: runs[i + 1][0] - runs[i][1])
+            runs[gap][1] = runs[gap + 1][1]
+            del runs[gap + 1]
+        result.append(runs + [[0xFF, 0xFF]] * (count - len(runs)))
+    return result
 
 
 def check_commute(c, fold, base, folded_base):
@@ -246,6 +267,7 @@ def numbers(values, per_line):
 
 
 WHOLE_LEAD_RANGES = 4  # utf8_letters.h holds the same number
+EXCEPTION_RANGES = 2  # and this one
 
 
 def render_letters(category):
@@ -261,10 +283,20 @@ def render_letters(category):
         "  {" + ", ".join(f"{{0x{a:02X}, 0x{b:02X}}}" for a, b in whole_lead_ranges(t2, t3, WHOLE_LEAD_RANGES)) + "}"
         for t2, t3 in sets
     )
+    exceptions = ",\n".join(
+        "  {\n"
+        + numbers(
+            ["{" + ", ".join(f"{{0x{a:02X}, 0x{b:02X}}}" for a, b in lead) + "}" for lead in exception_ranges(t2, EXCEPTION_RANGES)],
+            4,
+        )
+        + "\n  }"
+        for t2, _ in sets
+    )
     return f"""\
 namespace wordgames::utf8_letters {{
 
 static_assert(WHOLE_LEAD_RANGES == {WHOLE_LEAD_RANGES}, "tables made for another count of lead ranges");
+static_assert(EXCEPTION_RANGES == {EXCEPTION_RANGES}, "tables made for another count of exception ranges");
 
 const std::uint64_t two_byte[2][32] = {{
 {two}
@@ -276,6 +308,10 @@ const std::uint64_t three_byte[2][1024] = {{
 
 const LeadRange whole_leads[2][WHOLE_LEAD_RANGES] = {{
 {ranges}
+}};
+
+const LeadRange two_byte_exceptions[2][32][EXCEPTION_RANGES] = {{
+{exceptions}
 }};
 
 }}  // namespace wordgames::utf8_letters

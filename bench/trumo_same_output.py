@@ -3,11 +3,13 @@
 in their output (byte for byte) or status: a check for a change that must
 not change what trumo prints, nor the order it prints it in.
 
-  trumo_same_output.py NEW OLD [LIST] [--random N] [--seed S]
+  trumo_same_output.py NEW OLD [LIST] [--random N] [--seed S] [--wide N]
+                       [--letters LETTERS --vowels VOWELS]
 
 The fixed cases are three words with and without a word count, counts 1-4,
 some lists of word lengths, with and without -s and -t; then N random
-letters sets (5 to 14 letters of a-z, some with wild letters) with random
+letters sets (5 to 14 letters of a-z, or of LETTERS with VOWELS drawn more
+often, for a list of another alphabet; some with wild letters) with random
 counts, lengths lists and ranges. With --wide N, N more runs on lists made
 up here of words over 60 letters (a-z, digits and codes above 127), with
 letters sets of 30 to 100 letters, many of them distinct, so that their
@@ -63,9 +65,7 @@ def random_partition(total, rnd):
     return parts
 
 
-def random_cases(count, rnd):
-    letters = "abcdefghijklmnopqrstuvwxyz"
-    vowels = "aeiou"
+def random_cases(count, rnd, letters="abcdefghijklmnopqrstuvwxyz", vowels="aeiou"):
     for _ in range(count):
         size = rnd.randint(5, 14)
         chosen = [rnd.choice(vowels if rnd.random() < 0.4 else letters) for _ in range(size)]
@@ -141,12 +141,14 @@ def main():
     ap.add_argument("--random", type=int, default=300)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--wide", type=int, default=0)
+    ap.add_argument("--letters", default="abcdefghijklmnopqrstuvwxyz", help="the letters of the random sets")
+    ap.add_argument("--vowels", default="aeiou", help="those of them drawn more often")
     a = ap.parse_args()
     rnd = random.Random(a.seed)
     compared = skipped = differ = 0
     lines = 0
     folder = tempfile.mkdtemp()
-    cases = [(a.list, args) for args in list(fixed_cases()) + list(random_cases(a.random, rnd))]
+    cases = [(a.list, args) for args in list(fixed_cases()) + list(random_cases(a.random, rnd, a.letters, a.vowels))]
     cases += list(wide_cases(a.wide, rnd, folder))
     for list_path, args in cases:
         old = run(a.old, args, list_path)

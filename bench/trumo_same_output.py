@@ -14,23 +14,24 @@ counts, lengths lists and ranges. With --wide N, N more runs on lists made
 up here of words over 60 letters (a-z, digits and codes above 127), with
 letters sets of 30 to 100 letters, many of them distinct, so that their
 counts take more than one 64-bit word. A run that takes longer than the
-time limit on the older binary is passed over.
+time limit (--limit, 10 s) on the older binary is passed over. NEW and
+OLD may be commands of several words ("qemu-x86_64 -cpu Nehalem
+build/trumo"), with a time limit for the slower.
 """
 import argparse
 import hashlib
 import random
+import shlex
 import subprocess
 import sys
 import tempfile
 import os
 
-LIMIT = 10  # seconds per run
 
-
-def run(binary, args, list_path):
+def run(command, args, list_path, limit):
     try:
-        p = subprocess.run([binary, "-f", list_path] + args, stdout=subprocess.PIPE,
-                           stdin=subprocess.DEVNULL, timeout=LIMIT)
+        p = subprocess.run(command + ["-f", list_path] + args, stdout=subprocess.PIPE,
+                           stdin=subprocess.DEVNULL, timeout=limit)
     except subprocess.TimeoutExpired:
         return None
     return p.returncode, hashlib.sha256(p.stdout).hexdigest(), p.stdout.count(b"\n")
@@ -141,9 +142,12 @@ def main():
     ap.add_argument("--random", type=int, default=300)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--wide", type=int, default=0)
+    ap.add_argument("--limit", type=float, default=10, help="seconds a run of OLD may take")
+    ap.add_argument("--new-limit", type=float, default=0, help="seconds a run of NEW may take (default: --limit)")
     ap.add_argument("--letters", default="abcdefghijklmnopqrstuvwxyz", help="the letters of the random sets")
     ap.add_argument("--vowels", default="aeiou", help="those of them drawn more often")
     a = ap.parse_args()
+    new_command, old_command = shlex.split(a.new), shlex.split(a.old)
     rnd = random.Random(a.seed)
     compared = skipped = differ = 0
     lines = 0
@@ -151,17 +155,17 @@ def main():
     cases = [(a.list, args) for args in list(fixed_cases()) + list(random_cases(a.random, rnd, a.letters, a.vowels))]
     cases += list(wide_cases(a.wide, rnd, folder))
     for list_path, args in cases:
-        old = run(a.old, args, list_path)
+        old = run(old_command, args, list_path, a.limit)
         if old is None:
             skipped += 1
             continue
-        new = run(a.new, args, list_path)
+        new = run(new_command, args, list_path, a.new_limit or a.limit)
         compared += 1
         lines += old[2]
         if new != old:
             differ += 1
             print("differ:", list_path, " ".join(args), "old", old, "new", new)
-    print(f"{compared} runs compared ({lines} lines), {differ} differ, {skipped} passed over (over {LIMIT} s)")
+    print(f"{compared} runs compared ({lines} lines), {differ} differ, {skipped} passed over (over {a.limit:g} s)")
     return 1 if differ else 0
 
 

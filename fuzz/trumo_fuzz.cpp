@@ -6,9 +6,10 @@
 // lengths to search for. Two NULs in a row end the arguments, and the list
 // follows them; without them the list is a small built-in one with the
 // awkward lines a real list may hold. The list is named by a -f after the
-// fuzzer's arguments: it replaces any list they name, so no run reads
-// standard input or a file of the fuzzer's choosing (an -f of theirs that
-// is last takes the "-f" as its name, a file that is not there).
+// fuzzer's options (at the end, or before a "--" that ends them): it
+// replaces any list they name, so no run reads standard input, the default
+// list or a file of the fuzzer's choosing (an -f of theirs right before
+// takes the "-f" as its name, a file that is not there).
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -68,9 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     start = end + 1;
   }
   static const std::string built_in(list_text, sizeof list_text - 1);
-  args.push_back("-f");
   choice.copies = 1;  // copies of a list would only multiply the sets to search
-  args.push_back(list_path(choice, built_in, list, list_size));
+  auto options_end = std::find(args.begin() + 1, args.end(), "--");
+  args.insert(options_end, {"-f", list_path(choice, built_in, list, list_size)});
 
   run_whole(trumo_main, args, env);
   return 0;

@@ -111,9 +111,9 @@ std::string search_output(const char* pattern, const std::string& list, bool hin
     PexaSettings settings;
     CharTables tables = initial_tables(Digits::not_letters);
     Pattern pat = compile_pattern(pattern, settings, tables, out);
-    WordReader reader(fileno(file), tables, hints ? pat.reader_hints(settings) : WordHints{}, out);
+    WordReader reader(fileno(file), tables, hints ? pat.reader_hints(settings) : WordHints{});
     Results results(settings, env, out);
-    Search search{settings, pat, reader, results, out, {}, {}};
+    Search search{settings, pat, reader, results, {}, {}};
     search_words(search);
     results.flush_sorted();
   });

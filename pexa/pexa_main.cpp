@@ -37,9 +37,9 @@ int run_pexa(int argc, char** argv, wordgames::Env& env, Writer& out) {
   CharTables tables = tables_for(s);
   Pattern pat;
   if (s.pattern_arg != 0) pat = compile_pattern(argv[s.pattern_arg], s, tables, out);
-  WordReader reader(list.fd(), tables, pat.reader_hints(s), out);
+  WordReader reader(list.fd(), tables, pat.reader_hints(s));
   Results results(s, env, out);
-  Search search{s, pat, reader, results, out, {}, {}};
+  Search search{s, pat, reader, results, {}, {}};
   if (s.diff_count != 0) {
     difference_search(search);
   } else {

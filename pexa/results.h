@@ -2,6 +2,7 @@
 // their anagram balances under -b.
 #pragma once
 #include <cstddef>
+#include <string_view>
 
 #include "pattern.h"
 #include "run.h"
@@ -59,6 +60,9 @@ class Results {
   Results(const PexaSettings& settings, const wordgames::Env& env, wordgames::Writer& out);
   Results(const Results&) = delete;
   Results& operator=(const Results&) = delete;
+
+  // Prints whole lines, each a word and its line feed, at once.
+  void print_lines(std::string_view lines) { out_.text(lines); }
 
   // Prints the line (`length` bytes) and a line feed at once.
   void print_word(const char* text, size_t length) {

@@ -72,7 +72,12 @@ void search_words(Search& s) {
 
   if (!settings.invert && !tests && settings.sort_mode == SortMode::list_order) {
     // Every word of the range, as it comes.
-    s.reader.copy_words(settings.min_len, settings.max_len, s.out);
+    WordSink printer{&s.results,
+                     [](void* results, std::string_view lines) { static_cast<Results*>(results)->print_lines(lines); },
+                     [](void* results, std::string_view text) {
+                       static_cast<Results*>(results)->print_word(text.data(), text.size());
+                     }};
+    s.reader.copy_words(settings.min_len, settings.max_len, printer);
     return;
   }
   if (!settings.invert) {

@@ -13,8 +13,7 @@ struct Search {
   PexaSettings& settings;
   const Pattern& pat;
   WordReader& reader;
-  Results& results;
-  wordgames::Writer& out;
+  Results& results;  // prints the words found
   DigitBindings bindings{};
   WorkCounts counts;  // the letter-set test's copy of the counts
 };

@@ -22,7 +22,7 @@ int run_trumo(int argc, char** argv, wordgames::Env& env, Writer& out) {
   tables.base_letters = s.ignore_accents;
   LetterSet letters{};
   prepare_letters(argv[s.letters_index], tables, s, letters, out);
-  WordReader reader(list.fd(), tables, WordHints{}, out);
+  WordReader reader(list.fd(), tables, WordHints{});
   CandidateTables candidates;
   collect_candidates(reader, s, letters, candidates, env, out);
   SearchSpace space(env);

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "platform/platform.h"
+#include "run.h"
 #include "text_codes.h"
 #include "utf8.h"
 
@@ -63,10 +64,9 @@ static inline Code code_at(const unsigned char* p, const unsigned char* e, int& 
 
 void WordReader::Release::operator()(unsigned char* p) const { ::operator delete[](p, STORAGE_ALIGN); }
 
-WordReader::WordReader(int fd, const CharTables& tables, WordHints hints, wordgames::Writer& messages)
+WordReader::WordReader(int fd, const CharTables& tables, WordHints hints)
     : fd_(fd),
       tables_(tables),
-      messages_(messages),
       scanner_(hints.scan != nullptr ? *hints.scan : default_scan()),
       storage_(static_cast<unsigned char*>(::operator new[](STORAGE, STORAGE_ALIGN))) {
   block_ = storage_.get() + CARRY_ROOM;
@@ -99,7 +99,7 @@ bool WordReader::refill() {
     tail += length;
   }
   std::size_t carried = static_cast<std::size_t>(end_ - tail);
-  if (carried > static_cast<std::size_t>(CARRIED_LINE)) fail(messages_, "Error: word too long (buffer overflow).\n");
+  if (carried > static_cast<std::size_t>(CARRIED_LINE)) fail("Error: word too long (buffer overflow).\n");
   unsigned char* start = block_ - carried;
   std::memmove(start, tail, carried);
 
@@ -108,7 +108,7 @@ bool WordReader::refill() {
     std::ptrdiff_t n = wordgames::read_some(fd_, block_ + got, READ_BLOCK - got);
     if (n < 0) {
       if (errno == EINTR) continue;
-      fail(messages_, "Error: unable to read the word list.\n");
+      fail("Error: unable to read the word list.\n");
     }
     // One end of input ends the list, also one typed at a terminal.
     if (n == 0) {
@@ -150,7 +150,7 @@ bool WordReader::next(int min_len, int max_len, Word& word) {
   }
 }
 
-void WordReader::copy_words(int min_len, int max_len, wordgames::Writer& out) {
+void WordReader::copy_words(int min_len, int max_len, WordSink sink) {
   set_window(min_len, max_len);
   // The scan copies the words that are letters alone; the reader decides
   // the other lines, in their places among them.
@@ -158,16 +158,15 @@ void WordReader::copy_words(int min_len, int max_len, wordgames::Writer& out) {
   for (;;) {
     LineScanner::Batch batch;
     while (scanner_.batch(batch)) {
-      std::size_t written = 0;
+      const char* copied = reinterpret_cast<const char*>(copied_);
+      std::size_t handed = 0;
       for (const Line& line : batch.lines) {
-        out.bytes(reinterpret_cast<const char*>(copied_) + written, line.copied - written);
-        written = line.copied;
+        if (line.copied != handed) sink.lines(sink.target, {copied + handed, line.copied - handed});
+        handed = line.copied;
         Word word;
-        if (!take(line, min_len, max_len, word)) continue;
-        out.bytes(word.text, word.text_length);
-        out.put('\n');
+        if (take(line, min_len, max_len, word)) sink.word(sink.target, {word.text, word.text_length});
       }
-      out.bytes(reinterpret_cast<const char*>(copied_) + written, batch.copied - written);
+      if (batch.copied != handed) sink.lines(sink.target, {copied + handed, batch.copied - handed});
     }
     if (!refill()) break;
   }
@@ -212,7 +211,7 @@ bool WordReader::take_by_rules(const Line& line, int min_len, int max_len, Word&
     // A carriage return right before the line feed is no character of the
     // line: CR LF lists read as those with bare line feeds.
     if (stored != static_cast<std::size_t>(MAX_LINE_CHARS) + 1 || e[-1] != '\r' || e == unended_)
-      fail(messages_, "Error: word too long (buffer overflow).\n");
+      fail("Error: word too long (buffer overflow).\n");
     --e;  // it would be trimmed: it has CLS_TRIM in every table
   }
   int count = 0;
@@ -297,7 +296,7 @@ bool WordReader::take_decoded(const Line& line, int min_len, int max_len, Word& 
       // A carriage return right before the line feed is no character of
       // the line; it would be trimmed.
       if (c == '\r' && q + 1 == e && e != unended_) break;
-      fail(messages_, "Error: word too long (buffer overflow).\n");
+      fail("Error: word too long (buffer overflow).\n");
     }
     ++chars;
     if (cls & CLS_LETTER) wide_letters_[count++] = tables_.fold(c);

@@ -7,7 +7,7 @@
 #include "char_tables.h"
 #include "letter_code.h"
 #include "line_scan.h"
-#include "writer.h"
+#include "word_sink.h"
 
 using wordgames::WORD_BUFFER;
 constexpr std::size_t READ_BLOCK = 1 << 17;
@@ -44,18 +44,18 @@ struct WordHints {
 class WordReader {
  public:
   // Reads from `fd` (left open) by `tables`, which must outlive the reader;
-  // a line too long or a read that fails is reported on `messages`.
-  WordReader(int fd, const CharTables& tables, WordHints hints, wordgames::Writer& messages);
+  // a line too long or a read that fails ends the run with its message.
+  WordReader(int fd, const CharTables& tables, WordHints hints);
 
   // The next word whose letter count lies within min_len..max_len; false at
   // the end of the list. A line of more than MAX_LINE_CHARS characters ends
   // the run, and so does a read error.
   bool next(int min_len, int max_len, Word& word);
 
-  // Writes the text of every word whose letter count lies within
-  // min_len..max_len to `out`, a line feed after each: the same words as
-  // next() gives, taken straight from the block where the scan counted them.
-  void copy_words(int min_len, int max_len, wordgames::Writer& out);
+  // Hands `sink` the text of every word whose letter count lies within
+  // min_len..max_len: the same words as next() gives, taken straight from
+  // the block where the scan counted them.
+  void copy_words(int min_len, int max_len, WordSink sink);
 
  private:
   bool refill();
@@ -83,7 +83,6 @@ class WordReader {
 
   int fd_;
   const CharTables& tables_;
-  wordgames::Writer& messages_;
   ScanSettings scan_;
   LineScanner scanner_;
   bool cr_trimmed_;  // the tables skip and trim a carriage return, as they do unless told otherwise

@@ -50,11 +50,10 @@ std::FILE* stream_of(const std::string& input) {
   return f;
 }
 
-// Reads the whole input with `tables`; errors go to `messages`.
-std::vector<Got> read_with(const std::string& input, wordgames::Writer& messages, int min_len = 1, int max_len = 100,
-                           WordHints hints = {}) {
+// Reads the whole input with `tables`.
+std::vector<Got> read_with(const std::string& input, int min_len = 1, int max_len = 100, WordHints hints = {}) {
   std::FILE* f = stream_of(input);
-  WordReader reader(fileno(f), tables, hints, messages);
+  WordReader reader(fileno(f), tables, hints);
   std::vector<Got> words;
   Word w;
   try {
@@ -68,10 +67,25 @@ std::vector<Got> read_with(const std::string& input, wordgames::Writer& messages
   return words;
 }
 
+// The texts copy_words hands over from the input, into `copied` as they
+// come, a line feed after each.
+void copy_with(const std::string& input, int min_len, int max_len, WordHints hints, std::string& copied) {
+  std::FILE* f = stream_of(input);
+  WordReader reader(fileno(f), tables, hints);
+  WordSink sink{&copied, [](void* to, std::string_view lines) { static_cast<std::string*>(to)->append(lines); },
+                [](void* to, std::string_view word) { static_cast<std::string*>(to)->append(word) += '\n'; }};
+  try {
+    reader.copy_words(min_len, max_len, sink);
+  } catch (...) {
+    std::fclose(f);
+    throw;
+  }
+  std::fclose(f);
+}
+
 std::vector<Got> read_all(const std::string& input, int min_len = 1, int max_len = 100) {
   std::vector<Got> words;
-  Captured run =
-      capture_run([&](wordgames::Writer& messages) { words = read_with(input, messages, min_len, max_len); });
+  Captured run = capture_run([&](wordgames::Writer&) { words = read_with(input, min_len, max_len); });
   EXPECT_EQ(run.status, -1) << run.err;
   return words;
 }
@@ -240,7 +254,7 @@ TEST(ReadWordRange, LeadingBlanksOfAnyLengthAcrossBlocks) {
 
 // Reads the input expecting the run to end; returns its status and message.
 Captured read_until_end(const std::string& input) {
-  return capture_run([&](wordgames::Writer& messages) { read_with(input, messages); });
+  return capture_run([&](wordgames::Writer&) { read_with(input); });
 }
 
 TEST(ReadWordLimit, NinetyEightCharactersFitNinetyNineEndTheRun) {
@@ -278,7 +292,7 @@ TEST(ReadWordLimit, CarriageReturnBeforeLineFeedIsNotCounted) {
       {latin98 + "\r", 1, false},       {latin98 + "\r\r\n", 1, false},
   };
   for (const auto& c : cases) {
-    Captured run = capture_run([&](wordgames::Writer& messages) { read_with(c.input, messages, c.min_len); });
+    Captured run = capture_run([&](wordgames::Writer&) { read_with(c.input, c.min_len); });
     EXPECT_EQ(run.status, c.fits ? -1 : 1) << c.input.size() << " bytes, min_len " << c.min_len;
     EXPECT_EQ(run.err, c.fits ? "" : "Error: word too long (buffer overflow).\n");
   }
@@ -293,7 +307,7 @@ TEST(ReadWordLimit, LongLineEndsTheRunEvenOutsideTheRange) {
   // Lines longer than every length asked for are still read far enough.
   for (size_t n : {99, 150, 300}) {
     std::string input = "abc\n" + std::string(n, 'y') + "\nabcd\n";
-    run = capture_run([&](wordgames::Writer& messages) { read_with(input, messages, 3, 5); });
+    run = capture_run([&](wordgames::Writer&) { read_with(input, 3, 5); });
     EXPECT_EQ(run.status, 1) << n;
     EXPECT_EQ(run.err, "Error: word too long (buffer overflow).\n");
   }
@@ -319,9 +333,8 @@ TEST(ReadWordLimit, CarriageReturnThatEndsTheListCountsWhateverIsAsked) {
       for (const std::string& before : befores)
         for (const Hint& h : hints) {
           WordHints word_hints{static_cast<unsigned char>(h.first), static_cast<unsigned char>(h.last), scan};
-          Captured run = capture_run([&](wordgames::Writer& messages) {
-            read_with(before + line + "\r", messages, h.min_len, h.max_len, word_hints);
-          });
+          Captured run = capture_run(
+              [&](wordgames::Writer&) { read_with(before + line + "\r", h.min_len, h.max_len, word_hints); });
           EXPECT_EQ(run.status, 1) << scan->name << ' ' << line.size() << ' ' << before.size() << ' ' << h.min_len
                                    << '-' << h.max_len;
           EXPECT_EQ(run.err, "Error: word too long (buffer overflow).\n");
@@ -342,8 +355,7 @@ TEST(ReadWordLimit, LongLineEndsTheRunWhateverItsLetters) {
       for (size_t n : {99, 100, 127, 130, 191, 255, 1791}) {
         std::string input = std::string(before, 'b') + "\n" + std::string(n, 'q') + "x\nsing\n";
         WordHints word_hints{static_cast<unsigned char>(h.first), static_cast<unsigned char>(h.last)};
-        Captured run = capture_run(
-            [&](wordgames::Writer& messages) { read_with(input, messages, h.min_len, h.max_len, word_hints); });
+        Captured run = capture_run([&](wordgames::Writer&) { read_with(input, h.min_len, h.max_len, word_hints); });
         EXPECT_EQ(run.status, 1) << h.first << h.last << ' ' << before << ' ' << n;
         EXPECT_EQ(run.err, "Error: word too long (buffer overflow).\n");
       }
@@ -455,8 +467,7 @@ TEST(ReadWordFastPaths, EveryScanReadsTheSameWords) {
       for (const ScanImplementation* scan : scans) {
         WordHints hints{static_cast<unsigned char>(s.first), static_cast<unsigned char>(s.last), scan};
         std::vector<Got> got;
-        Captured run = capture_run(
-            [&](wordgames::Writer& messages) { got = read_with(input, messages, s.min_len, s.max_len, hints); });
+        Captured run = capture_run([&](wordgames::Writer&) { got = read_with(input, s.min_len, s.max_len, hints); });
         EXPECT_EQ(run.status, -1) << run.err;
         by_scan.emplace_back();
         for (const Got& w : got)
@@ -483,21 +494,34 @@ TEST(ReadWordFastPaths, CopiedWordsAreTheWordsRead) {
          {std::pair{1, 100}, std::pair{5, 5}, std::pair{6, 6}, std::pair{1, 1}, std::pair{61, 61}, std::pair{3, 8}})
       for (const ScanImplementation* scan : scans_here()) {
         std::string words;
-        Captured read = capture_run([&](wordgames::Writer& messages) {
-          for (const Got& w : read_with(input, messages, lo, hi, WordHints{0, 0, scan})) words += w.text + '\n';
+        Captured read = capture_run([&](wordgames::Writer&) {
+          for (const Got& w : read_with(input, lo, hi, WordHints{0, 0, scan})) words += w.text + '\n';
         });
-        Captured copied = capture_run([&](wordgames::Writer& out) {
-          std::FILE* f = stream_of(input);
-          WordReader reader(fileno(f), tables, WordHints{0, 0, scan}, out);
-          reader.copy_words(lo, hi, out);
-          std::fclose(f);
+        std::string copied_words;
+        Captured copied = capture_run([&](wordgames::Writer&) {
+          copy_with(input, lo, hi, WordHints{0, 0, scan}, copied_words);
         });
         std::string shown = std::string(scan->name) + " " + std::to_string(lo) + "-" + std::to_string(hi);
         ASSERT_EQ(read.status, -1) << read.err;
         ASSERT_EQ(copied.status, -1) << copied.err;
         EXPECT_GT(words.size(), 20u) << shown;
-        EXPECT_EQ(copied.out, words) << shown;
+        EXPECT_EQ(copied_words, words) << shown;
       }
+}
+
+// The words before a line too long are handed over before the run ends.
+TEST(ReadWordFastPaths, WordsCopiedBeforeALineTooLongAreHandedOver) {
+  tables = initial_tables(Digits::not_letters);
+  for (const std::string& before : {std::string("ok\nyes\n"), std::string("ok\n\xc3\xa9t\xc3\xa9\n-x,\n")}) {
+    std::string copied;
+    Captured run = capture_run(
+        [&](wordgames::Writer&) { copy_with(before + std::string(120, 'y') + "\nlater\n", 1, 100, {}, copied); });
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Error: word too long (buffer overflow).\n");
+    std::string expect;
+    for (const Got& word : read_all(before)) expect += word.text + "\n";
+    EXPECT_EQ(copied, expect);
+  }
 }
 
 // A stretch passed over for the first letter may end with a line feed at
@@ -513,7 +537,7 @@ TEST(ReadWordFastPaths, ALineThatBeginsAStretchAfterOnePassedOver) {
     for (int i = 0; i < 20; ++i) input += "bbbbbbbbb\n";
     std::vector<Got> got;
     WordHints hints{'a', 0};
-    capture_run([&](wordgames::Writer& messages) { got = read_with(input, messages, 1, 100, hints); });
+    capture_run([&](wordgames::Writer&) { got = read_with(input, 1, 100, hints); });
     std::vector<Got> words_with_a;
     for (const Got& w : got)
       if (w.letters.front() == 'a') words_with_a.push_back(w);
@@ -543,7 +567,7 @@ TEST(ReadWordFastPaths, RequiredLettersOnlyPassOverOtherWords) {
   for (Required c : cases) {
     std::vector<Got> got;
     WordHints hints{static_cast<unsigned char>(c.first), static_cast<unsigned char>(c.last)};
-    capture_run([&](wordgames::Writer& messages) { got = read_with(input, messages, 1, 100, hints); });
+    capture_run([&](wordgames::Writer&) { got = read_with(input, 1, 100, hints); });
     // What comes back is a part of the list, in order, holding every word
     // that begins and ends as asked.
     size_t j = 0, wanted = 0;

@@ -328,18 +328,25 @@ class ScannedRuns : public EveryScan {
 
 // A run over the whole list prints what runs over its pieces print one
 // after another, up to and with the first that ends in an error: for lists
-// with a last line ended and not, with a line too long after more than a
-// read block, and with a last line too long by a CR that ends no line.
+// with a last line ended and not, with lines too long (of 99 characters in
+// three alphabets, one across a read block's end), and with a last line too
+// long by a CR that ends no line.
 TEST_P(ScannedRuns, WholeRunsAreTheirPiecesRunsOneAfterAnother) {
   const std::string base = awkward_list(270000);
-  const std::size_t middle = base.find('\n', 140000) + 1;
+  // A line put in after the line that ends `before` bytes or more in.
+  auto with_line = [&base](std::size_t before, const std::string& line) {
+    const std::size_t at = base.find('\n', before) + 1;
+    return base.substr(0, at) + line + base.substr(at);
+  };
   const std::string lists[] = {
       base,
       base.substr(0, base.size() - 1),
-      base.substr(0, middle) + std::string(99, 'a') + "\n" + base.substr(middle),
+      with_line(140000, std::string(99, 'a') + "\n"),
+      with_line(READ_BLOCK - 150, repeated("\xce\xb1", 99) + "\r\n"),
+      with_line(200000, repeated("\xe0\xa4\x95", 99) + "\n"),
       base + repeated("\xd0\xb1", 98) + "\r",
   };
-  const int statuses[] = {0, 0, 1, 1};
+  const int statuses[] = {0, 0, 1, 1, 1, 1};
   const std::vector<std::string> patterns[] = {
       {"*"},          {"5"},         {"97-98"},     {"-c", "*"},  {"-a", "*"},  {"-p", "*"},
       {"a*"},         {"*s"},        {"b??r"},      {"-c", "B*"}, {"!", "*a*"}, {"-b", "*;ab"},

@@ -352,9 +352,9 @@ int Pattern::wide_index(Code c) const {
 WordHints Pattern::reader_hints(const PexaSettings& settings) const {
   WordHints hints;
   if (settings.invert || settings.diff_count != 0) return hints;
-  if (comp_len[0] > 0) hints.first_letter = component(0)[0].narrow_literal();
+  if (comp_len[0] > 0) hints.first_letter = component(0)[0].literal();
   int last = star_count;  // without a star the prefix is the whole word
-  if (comp_len[last] > 0) hints.last_letter = component(last)[comp_len[last] - 1].narrow_literal();
+  if (comp_len[last] > 0) hints.last_letter = component(last)[comp_len[last] - 1].literal();
   return hints;
 }
 

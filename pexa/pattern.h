@@ -30,10 +30,8 @@ struct Item {
   Code code = 0;  // the literal's letter, the set's number or the digit
 
   bool operator==(const Item&) const = default;
-  // The letter an item must be, when that letter fits a byte; 0 otherwise.
-  unsigned char narrow_literal() const {
-    return kind == ItemKind::literal && code < FIRST_WIDE_CODE ? static_cast<unsigned char>(code) : 0;
-  }
+  // The letter an item must be; 0 for any other kind.
+  Code literal() const { return kind == ItemKind::literal ? code : 0; }
 };
 
 // The values `need` has besides a count to reach.

@@ -134,14 +134,27 @@ const std::string hinted_list =
 TEST(ReaderHints, TheSameWordsWithAndWithout) {
   struct Case {
     const char* pattern;
-    int first, last;  // the hints the pattern gives
+    Code first, last;  // the hints the pattern gives
   } cases[] = {
-      {"pre*", 'p', 0},       {"*ing", 0, 'g'},          {"w...ds", 'w', 's'}, {"a", 'a', 'a'},
-      {"B*e", 'b', 'e'},      {"[ab]*s", 0, 's'},        {"1*1", 0, 0},        {"?*x", 0, 'x'},
-      {"*s*s", 0, 's'},       {"'*", '\'', 0},           {"*'*l", 0, 'l'},     {"ab*;ab", 'a', 0},
-      {"*;abs", 0, 0},        {"b*s", 'b', 's'},         {"m*s*s", 'm', 's'},  {"*x*", 0, 0},
-      {"\xc3\xa9*", 0, 0},                                // é, a letter whose code does not fit a byte
-      {"*\xc3\xa9", 0, 0},    {"\xe9t\xe9", 0xe9, 0xe9},  // a Latin-1 byte, a letter of its own
+      {"pre*", 'p', 0},
+      {"*ing", 0, 'g'},
+      {"w...ds", 'w', 's'},
+      {"a", 'a', 'a'},
+      {"B*e", 'b', 'e'},
+      {"[ab]*s", 0, 's'},
+      {"1*1", 0, 0},
+      {"?*x", 0, 'x'},
+      {"*s*s", 0, 's'},
+      {"'*", '\'', 0},
+      {"*'*l", 0, 'l'},
+      {"ab*;ab", 'a', 0},
+      {"*;abs", 0, 0},
+      {"b*s", 'b', 's'},
+      {"m*s*s", 'm', 's'},
+      {"*x*", 0, 0},
+      {"\xc3\xa9*", code_of_char(0xE9), 0},  // é, a letter whose code does not fit a byte
+      {"*\xc3\xa9", 0, code_of_char(0xE9)},
+      {"\xe9t\xe9", 0xe9, 0xe9},  // a Latin-1 byte, a letter of its own
       {"caf\xe9", 'c', 0xe9},
   };
   for (const Case& c : cases) {
@@ -149,8 +162,8 @@ TEST(ReaderHints, TheSameWordsWithAndWithout) {
     CharTables tables = initial_tables(Digits::not_letters);
     Captured run = capture_run([&](wordgames::Writer& out) {
       WordHints hints = compile_pattern(c.pattern, settings, tables, out).reader_hints(settings);
-      EXPECT_EQ(hints.first_letter, static_cast<unsigned char>(c.first)) << c.pattern;
-      EXPECT_EQ(hints.last_letter, static_cast<unsigned char>(c.last)) << c.pattern;
+      EXPECT_EQ(hints.first_letter, c.first) << c.pattern;
+      EXPECT_EQ(hints.last_letter, c.last) << c.pattern;
     });
     EXPECT_EQ(run.status, -1) << c.pattern;
     std::string with = search_output(c.pattern, hinted_list, true);
@@ -169,8 +182,8 @@ TEST(ReaderHints, NoneForInvertedOrDifferenceSearches) {
     CharTables tables = initial_tables(Digits::not_letters);
     capture_run([&](wordgames::Writer& out) {
       WordHints hints = compile_pattern("bear", settings, tables, out).reader_hints(settings);
-      EXPECT_EQ(hints.first_letter, 0) << mode;
-      EXPECT_EQ(hints.last_letter, 0) << mode;
+      EXPECT_EQ(hints.first_letter, 0u) << mode;
+      EXPECT_EQ(hints.last_letter, 0u) << mode;
     });
   }
 }

@@ -28,6 +28,18 @@ struct LetterForms {
   unsigned char forms[2] = {0, 0};  // the bytes that fold to the letter
 };
 
+// A letter beyond ASCII a line of letters must begin or end with to be
+// worth reading, as the UTF-8 sequences of every character that folds to
+// it: `count` of them (none: no such letter), each the little-endian value
+// of its bytes under a mask of its length.
+struct WideForms {
+  static constexpr int MOST = 8;
+  int count = 0;
+  std::uint32_t bytes[MOST] = {};
+  std::uint32_t mask[MOST] = {};
+  unsigned char length[MOST] = {};
+};
+
 // The letter counts a word must have.
 struct LengthWindow {
   int min_len = 1;
@@ -38,6 +50,7 @@ struct LengthWindow {
 struct ScanSettings {
   PlainLetters letters;
   LetterForms first, last;
+  WideForms first_wide, last_wide;
   LengthWindow window;
   // Which letters beyond ASCII a line may hold and still be counted by the
   // scan: 0 letters and marks, 1 letters alone (marks are no letters when

@@ -53,6 +53,33 @@ LetterForms letter_forms(const CharTables& t, const PlainLetters& plain, unsigne
   return forms;
 }
 
+// The UTF-8 forms of every character of one to three bytes that the
+// tables make a letter folding to `letter`, a letter beyond ASCII; none
+// when there are more than a scan compares with.
+WideForms wide_forms(const CharTables& t, Code letter) {
+  WideForms forms;
+  if (letter < FIRST_WIDE_CODE) return forms;
+  for (std::uint32_t cp = 0; cp < 0x10000; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    Code code = code_of_char(cp);
+    if (t.fold(code) != letter || !t.has(code, CLS_LETTER)) continue;
+    if (forms.count == WideForms::MOST) return WideForms{};
+    char bytes[4] = {};
+    int length = text_of_code(code, bytes);
+    std::uint32_t value;
+    std::memcpy(&value, bytes, 4);
+    const unsigned char mask_bytes[4] = {0xFF, static_cast<unsigned char>(length > 1 ? 0xFF : 0),
+                                         static_cast<unsigned char>(length > 2 ? 0xFF : 0), 0};
+    std::uint32_t mask;
+    std::memcpy(&mask, mask_bytes, 4);
+    forms.bytes[forms.count] = value;
+    forms.mask[forms.count] = mask;
+    forms.length[forms.count] = static_cast<unsigned char>(length);
+    ++forms.count;
+  }
+  return forms;
+}
+
 }  // namespace
 
 // The code of the character at p (before e) and its length in bytes.
@@ -74,8 +101,11 @@ WordReader::WordReader(int fd, const CharTables& tables, WordHints hints)
   std::memset(block_, 0, 1 + SCAN_PAD);
   for (unsigned i = 0; i < TWO_BYTE_COUNT; ++i) two_byte_fold_[i] = tables.fold(code_of_char(TWO_BYTE_FIRST + i));
   scan_.letters = find_plain_letters(tables);
-  scan_.first = letter_forms(tables, scan_.letters, hints.first_letter);
-  scan_.last = letter_forms(tables, scan_.letters, hints.last_letter);
+  auto narrow = [](Code letter) { return static_cast<unsigned char>(letter < FIRST_WIDE_CODE ? letter : 0); };
+  scan_.first = letter_forms(tables, scan_.letters, narrow(hints.first_letter));
+  scan_.last = letter_forms(tables, scan_.letters, narrow(hints.last_letter));
+  scan_.first_wide = wide_forms(tables, hints.first_letter);
+  scan_.last_wide = wide_forms(tables, hints.last_letter);
   // When accents are ignored a mark is no letter: a line with one is the
   // rules' to read.
   scan_.wide_letters = tables.base_letters ? 1 : 0;

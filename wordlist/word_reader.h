@@ -28,12 +28,12 @@ struct Word {
   int count = 0;                           // letters of the word, 1 or more
 };
 
-// Letters a caller's words must begin and end with (folded; 0 for any).
-// Only a hint: lines that begin or end with another plain letter may be
+// Letters a caller's words must begin and end with (folded codes; 0 for
+// any). Only a hint: lines that begin or end with another letter may be
 // passed over unread, but every word returned must still be tested.
 struct WordHints {
-  unsigned char first_letter = 0;
-  unsigned char last_letter = 0;
+  Code first_letter = 0;
+  Code last_letter = 0;
   const ScanImplementation* scan = nullptr;  // the scan of stretches; null for default_scan(), another for tests
 };
 

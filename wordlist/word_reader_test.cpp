@@ -585,4 +585,61 @@ TEST(ReadWordFastPaths, RequiredLettersOnlyPassOverOtherWords) {
   }
 }
 
+// The first and last letters asked for may be beyond ASCII: lines of
+// letters that begin or end with another letter are passed over, in either
+// case and however many bytes it takes; every word that begins and ends as
+// asked still comes back, in order.
+TEST(ReadWordFastPaths, RequiredLettersBeyondAsciiPassOverOtherWords) {
+  const std::vector<std::string> pieces = {"п", "П", "а",  "т",  "е", "Е", "α", "Α", "ά", "ε", "स",  "क", "र",
+                                           "ה", "ו", "ᄀ", "ᅵ", "a", "E", "z", "«", "’", "-", "\r", "𝔸", "\xd0"};
+  std::string input;
+  unsigned x = 5;
+  auto next = [&x] { return x = x * 1103515245u + 12345u, (x >> 16) & 0x7fff; };
+  while (input.size() < 2 * READ_BLOCK) {
+    size_t n = 1 + next() % 9;
+    bool odd = next() % 5 == 0;  // with anything else than letters
+    for (size_t k = 0; k < n; ++k) input += pieces[next() % (odd ? pieces.size() : 19)];
+    input += next() % 6 == 0 ? "\r\n" : "\n";
+  }
+  // The first or last character of the letters, in UTF-8.
+  auto first_of = [](const std::string& s) {
+    size_t i = 1;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    return s.substr(0, i);
+  };
+  auto last_of = [](const std::string& s) {
+    size_t i = s.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+    return s.substr(i);
+  };
+  tables = initial_tables(Digits::not_letters);
+  std::vector<Got> all;
+  capture_run([&](wordgames::Writer& messages) { all = read_with(input, messages); });
+  struct Required {
+    const char *first, *last;
+    Code first_code, last_code;
+  } cases[] = {{"п", nullptr, 0x43F, 0},   {nullptr, "е", 0, 0x435}, {"α", "ε", 0x3B1, 0x3B5}, {"स", "र", 0x938, 0x930},
+               {"ᄀ", nullptr, 0x1100, 0}, {nullptr, "ו", 0, 0x5D5}, {"п", "a", 0x43F, 'a'}};
+  for (const Required& c : cases)
+    for (const ScanImplementation* scan : scans_here()) {
+      std::vector<Got> got;
+      WordHints hints{c.first_code + (c.first_code > 0x7F ? WIDE_OFFSET : 0),
+                      c.last_code + (c.last_code > 0x7F ? WIDE_OFFSET : 0), scan};
+      capture_run([&](wordgames::Writer& messages) { got = read_with(input, messages, 1, 100, hints); });
+      size_t j = 0, wanted = 0;
+      for (const Got& w : all) {
+        bool match = (c.first == nullptr || first_of(w.letters) == c.first) &&
+                     (c.last == nullptr || last_of(w.letters) == c.last);
+        wanted += match;
+        if (j < got.size() && got[j] == w)
+          ++j;
+        else
+          EXPECT_FALSE(match) << "missed " << w << " with " << scan->name;
+      }
+      EXPECT_EQ(j, got.size()) << "returned a word not in the list";
+      EXPECT_GT(wanted, 20u);
+      EXPECT_LT(got.size(), all.size() / 2) << scan->name;
+    }
+}
+
 }  // namespace

@@ -81,6 +81,7 @@ inline uint64_t window_ends(const LengthWindow& w, uint64_t nl, uint64_t cr_ends
 struct Context {
   PlainLetters letters;
   LetterForms first, last;
+  WideForms first_wide, last_wide;
   LengthWindow window;
   unsigned char fold;        // 0x20 when A to Z are plain, so that one range test finds both cases
   unsigned char first_form;  // the first letter's form with 0x20 set
@@ -96,6 +97,8 @@ inline Context context_of(const ScanSettings& scan) {
   Context c{scan.letters,
             scan.first,
             scan.last,
+            scan.first_wide,
+            scan.last_wide,
             scan.window,
             static_cast<unsigned char>(scan.letters.upper ? 0x20 : 0),
             static_cast<unsigned char>(scan.first.forms[0] | 0x20),
@@ -116,6 +119,27 @@ inline bool excluded(const LetterForms& forms, const PlainLetters& letters, unsi
   unsigned char lowered = static_cast<unsigned char>(c | (letters.upper ? 0x20 : 0));
   bool plain = letters.lower && lowered >= 'a' && lowered <= 'z';
   return plain && c != forms.forms[0] && c != forms.forms[1];
+}
+
+// Whether the bytes at p begin with one of the forms.
+inline bool begins_with(const WideForms& forms, const unsigned char* p) {
+  std::uint32_t w;
+  __builtin_memcpy(&w, p, 4);
+  for (int k = 0; k < forms.count; ++k)
+    if ((w & forms.mask[k]) == forms.bytes[k]) return true;
+  return false;
+}
+
+// Whether the bytes of [start, end) end with one of the forms; 3 bytes
+// after `end` are readable.
+inline bool ends_with(const WideForms& forms, const unsigned char* start, const unsigned char* end) {
+  for (int k = 0; k < forms.count; ++k) {
+    if (end - start < forms.length[k]) continue;
+    std::uint32_t w;
+    __builtin_memcpy(&w, end - forms.length[k], 4);
+    if ((w & forms.mask[k]) == forms.bytes[k]) return true;
+  }
+  return false;
 }
 
 // What the bytes of one stretch are, as bit masks (bit i: the byte at base + i).
@@ -433,6 +457,10 @@ bool scan_stretches(ScanState& st) {
       if (chars < c.window.min_len || chars > c.window.max_len) continue;
       if (excluded(c.first, c.letters, start[0])) continue;
       if (excluded(c.last, c.letters, end[cr ? -2 : -1])) continue;
+      // A line of letters begins and ends with a whole letter: one that is
+      // no form of a letter asked for rules it out.
+      if (c.first_wide.count != 0 && !begins_with(c.first_wide, start)) continue;
+      if (c.last_wide.count != 0 && !ends_with(c.last_wide, start, cr ? end - 1 : end)) continue;
       // A word to copy, unless the tables keep its carriage return.
       if (copying && (!cr || c.cr_trimmed)) {
         out = copy_line(out, start, (end - start) - (cr ? 1 : 0));

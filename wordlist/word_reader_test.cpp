@@ -613,8 +613,7 @@ TEST(ReadWordFastPaths, RequiredLettersBeyondAsciiPassOverOtherWords) {
     return s.substr(i);
   };
   tables = initial_tables(Digits::not_letters);
-  std::vector<Got> all;
-  capture_run([&](wordgames::Writer& messages) { all = read_with(input, messages); });
+  std::vector<Got> all = read_with(input);
   struct Required {
     const char *first, *last;
     Code first_code, last_code;
@@ -622,10 +621,9 @@ TEST(ReadWordFastPaths, RequiredLettersBeyondAsciiPassOverOtherWords) {
                {"ᄀ", nullptr, 0x1100, 0}, {nullptr, "ו", 0, 0x5D5}, {"п", "a", 0x43F, 'a'}};
   for (const Required& c : cases)
     for (const ScanImplementation* scan : scans_here()) {
-      std::vector<Got> got;
       WordHints hints{c.first_code + (c.first_code > 0x7F ? WIDE_OFFSET : 0),
                       c.last_code + (c.last_code > 0x7F ? WIDE_OFFSET : 0), scan};
-      capture_run([&](wordgames::Writer& messages) { got = read_with(input, messages, 1, 100, hints); });
+      std::vector<Got> got = read_with(input, 1, 100, hints);
       size_t j = 0, wanted = 0;
       for (const Got& w : all) {
         bool match = (c.first == nullptr || first_of(w.letters) == c.first) &&

@@ -282,7 +282,9 @@ bool WordReader::take_by_rules(const Line& line, int min_len, int max_len, Word&
       wide_letters_[count++] = two_byte_fold_[((b & 0x1Fu) << 6 | (p[1] & 0x3Fu)) - TWO_BYTE_FIRST];
       p += 2;
     } else {
-      wide_letters_[count++] = tables_.fold(code_of_char((b & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu)));
+      const std::uint32_t code_point = (b & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+      const Code folded = three_byte_fold_ != nullptr ? three_byte_fold_[code_point] : 0;
+      wide_letters_[count++] = folded != 0 ? folded : fold_three_bytes(code_point);
       p += 3;
     }
   }
@@ -291,6 +293,13 @@ bool WordReader::take_by_rules(const Line& line, int min_len, int max_len, Word&
   word.text_chars = count;
   set_letters(word, count);
   return true;
+}
+
+// Folds a character of three bytes into the table of those met, made at
+// the first of them.
+[[gnu::noinline]] Code WordReader::fold_three_bytes(std::uint32_t code_point) {
+  if (three_byte_fold_ == nullptr) three_byte_fold_ = std::make_unique<Code[]>(0x10000);
+  return three_byte_fold_[code_point] = tables_.fold(code_of_char(code_point));
 }
 
 // The class and the comparison form of the character at p (before e), and

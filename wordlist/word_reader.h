@@ -2,6 +2,7 @@
 // folded letters to test.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "char_tables.h"
@@ -95,5 +96,9 @@ class WordReader {
   unsigned char letters_[LETTERS_ROOM];     // a word's letters where they are not the line's bytes
   Code wide_letters_[WORD_BUFFER];          // a word's letters where some code does not fit a byte
   Code two_byte_fold_[TWO_BYTE_COUNT];
+  // The same for the characters of three bytes, by their code points, each
+  // folded when first met (0 until then); made at the first of them.
+  std::unique_ptr<Code[]> three_byte_fold_;
+  Code fold_three_bytes(std::uint32_t code_point);
   unsigned char copied_[1 << 14];  // words the scan copies out in copy_words
 };

@@ -147,6 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"two_byte_letters", P, "été\n", {{"été", "été", 3}}},
         Case{"folded_beyond_ascii", P, "ÉTÉ\nStraße\n", {{"ÉTÉ", "été", 3}, {"Straße", "straße", 6}}},
         Case{"three_and_four_bytes", P, "中文\n𝔸b\n", {{"中文", "中文", 2}, {"𝔸b", "𝔸b", 2}}},
+        Case{"three_bytes_folded_again", P, "ḀḂḀ\nḁΩ\n", {{"ḀḂḀ", "ḁḃḁ", 3}, {"ḁΩ", "ḁω", 2}}},
         Case{"punctuation_skipped_and_trimmed", P, "\u00a0«mot»\u00a0\n", {{"mot", "mot", 3}}},
         Case{"punctuation_inside_kept_not_counted", P, "l’eau\n", {{"l’eau", "leau", 4}}},
         Case{"combining_mark_is_a_letter", P, "e\u0301te\n", {{"e\u0301te", "e\u0301te", 4}}},

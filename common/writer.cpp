@@ -1,7 +1,6 @@
 #include "writer.h"
 
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -50,16 +49,6 @@ void Writer::bytes(const char* data, std::size_t length) {
   }
   std::memcpy(buffer_ + used_, data, length);
   used_ += length;
-}
-
-void Writer::format(const char* format, ...) {
-  char line[512];
-  va_list args;
-  va_start(args, format);
-  int n = std::vsnprintf(line, sizeof line, format, args);
-  va_end(args);
-  if (n < 0) return;
-  bytes(line, static_cast<std::size_t>(n) < sizeof line ? static_cast<std::size_t>(n) : sizeof line - 1);
 }
 
 void write_message(int fd, std::string_view message) {

@@ -51,8 +51,6 @@ class Writer {
     bytes(data, length);
     put('\n');
   }
-  // Formats as printf does, up to 511 characters.
-  void format(const char* format, ...) __attribute__((format(printf, 2, 3)));
   // Writes what is buffered.
   void flush();
   // Writes a message made of the parts, after the results buffered, so

@@ -45,7 +45,7 @@ TEST(Writer, BuffersUntilFlushedAndWritesLongBlocksWhole) {
   Writer w(out.write_end, err.write_end, "prog");
   w.text("one ");
   w.put('2');
-  w.format(" %d%c", 3, '\n');
+  w.text(" 3\n");
   EXPECT_EQ(drain(out.read_end), "");
   w.flush();
   EXPECT_EQ(drain(out.read_end), "one 2 3\n");

@@ -97,7 +97,7 @@ class Search {
   explicit Search(SetSearch& search)
       : space_(search.space),
         shape_(search),
-        printer_(search.printer),
+        printer_(search.settings, search.space, search.out),
         set_(search.letters),
         counts_(search.space.counts),
         length_(search.space.length) {
@@ -375,7 +375,7 @@ class Search {
 
   const SearchSpace& space_;
   Shape shape_;
-  SetPrinter& printer_;
+  SetPrinter printer_;
   const LetterSet& set_;
   const uint64_t* counts_;
   const int* length_;

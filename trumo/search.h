@@ -5,8 +5,7 @@
 #include "letters.h"
 #include "run.h"
 #include "settings.h"
-
-class SetPrinter;
+#include "writer.h"
 
 // The search's room, one block of the run's allocator: the chain as
 // tables by place (its words, their lengths and counts, their order by
@@ -49,7 +48,7 @@ struct SetSearch {
   LetterSet& letters;
   const CandidateTables& tables;
   SearchSpace& space;
-  SetPrinter& printer;  // prints the sets; it reads the words from `space`
+  wordgames::Writer& out;  // where the search's printer writes the sets
 };
 
 // Takes, before the search, its room: the tables by place, the groups, and
@@ -59,5 +58,5 @@ void prepare_search(SetSearch& search, const wordgames::Env& env);
 
 // Finds every set of candidates, in chain order, that uses the whole
 // letters set and matches the word count or the word lengths, and hands
-// each to the printer as it is found. Allocates nothing.
+// each to a printer (set_printer.h) as it is found. Allocates nothing.
 void search_sets(SetSearch& search);

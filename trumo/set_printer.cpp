@@ -6,17 +6,15 @@ void SetPrinter::print_ordered(int last) {
   int words[MAX_LETTERS];
   std::copy(chosen_, chosen_ + last + 1, words);
   if (sort_) {
-    const int* rank = space_.rank;
     for (int e = last; e >= 1; --e)
       for (int j = e - 1; j >= 0; --j)
-        if (rank[words[j]] > rank[words[e]]) std::swap(words[j], words[e]);
+        if (rank_[words[j]] > rank_[words[e]]) std::swap(words[j], words[e]);
   }
   if (lengths_ != nullptr) {
-    const int* length = space_.length;
     for (int e = last; e >= 1; --e) {
-      if (length[words[e]] == lengths_[e]) continue;
+      if (length_[words[e]] == lengths_[e]) continue;
       int j = e - 1;
-      while (length[words[j]] != lengths_[e]) --j;  // such a place always exists
+      while (length_[words[j]] != lengths_[e]) --j;  // such a place always exists
       int moved = words[j];
       for (; j < e; ++j) words[j] = words[j + 1];
       words[e] = moved;
@@ -24,7 +22,7 @@ void SetPrinter::print_ordered(int last) {
   }
   char* at = line_;
   for (int i = 0; i <= last; ++i) {
-    const Candidate* c = space_.words[words[i]];
+    const Candidate* c = words_[words[i]];
     std::memcpy(at, c->text, static_cast<size_t>(c->text_length));
     at += c->text_length;
     *at++ = i < last ? separator_ : '\n';

@@ -12,11 +12,14 @@
 // separator: in the order the search chose them, or under -s ordered by
 // their letters, with word lengths in the order the lengths were given.
 // The search tells it each word it chooses and the last word of each set;
-// the words are places in the space's chain.
+// the words are places in the space's chain, which is ready when the
+// printer is made.
 class SetPrinter {
  public:
   SetPrinter(const TrumoSettings& settings, const SearchSpace& space, wordgames::Writer& out)
-      : space_(space),
+      : words_(space.words),
+        rank_(space.rank),
+        length_(space.length),
         out_(out),
         separator_(settings.separator),
         sort_(settings.sort_words),
@@ -42,14 +45,14 @@ class SetPrinter {
       return;
     }
     for (unsigned d = written_; d < static_cast<unsigned>(depth); ++d) {
-      const Candidate* c = space_.words[chosen_[d]];
+      const Candidate* c = words_[chosen_[d]];
       char* at = line_ + start_[d];
       std::memcpy(at, c->text, static_cast<size_t>(c->text_length));
       at[c->text_length] = separator_;
       start_[d + 1] = start_[d] + c->text_length + 1;
     }
     written_ = static_cast<unsigned>(depth);
-    const Candidate* c = space_.words[place];
+    const Candidate* c = words_[place];
     char* at = line_ + start_[depth];
     std::memcpy(at, c->text, static_cast<size_t>(c->text_length));
     at[c->text_length] = '\n';
@@ -59,7 +62,9 @@ class SetPrinter {
  private:
   void print_ordered(int last);
 
-  const SearchSpace& space_;
+  const Candidate* const* words_;  // the space's tables
+  const int* rank_;
+  const int* length_;
   wordgames::Writer& out_;
   char separator_;
   bool sort_;

@@ -5,7 +5,6 @@
 #include "letters.h"
 #include "list_location.h"
 #include "search.h"
-#include "set_printer.h"
 #include "word_reader.h"
 #include "writer.h"
 
@@ -26,8 +25,7 @@ int run_trumo(int argc, char** argv, wordgames::Env& env, Writer& out) {
   CandidateTables candidates;
   collect_candidates(reader, s, letters, candidates, env, out);
   SearchSpace space(env);
-  SetPrinter printer(s, space, out);
-  SetSearch search{s, letters, candidates, space, printer};
+  SetSearch search{s, letters, candidates, space, out};
   prepare_search(search, env);
   search_sets(search);
   return 0;

@@ -293,30 +293,48 @@ inline unsigned char* copy_line(unsigned char* out, const unsigned char* from, s
   return out + length + 1;
 }
 
-// The length scan of copy mode, over the stretches from b on that are
-// plain letters, until one is not or the room at `out` runs short: the
-// lines of exactly `len` plain letters (1 to 61), with a carriage return
-// before their line feed or without, are found from the line feeds alone
-// and copied out. Returns the first stretch it did not scan. It stops
-// before a stretch where a line of 64 bytes or more ends (it may be too
-// long), and, unless the tables trim it, where a carriage return ends one.
-template <class S>
-const unsigned char* copy_plain_run(const unsigned char* b, const unsigned char* limit, const Context& c, int len,
-                                    Open& o, unsigned char*& out, const unsigned char* out_stop) {
+// The letters a line of letters must begin and end with, when some are
+// asked for: whether the line [start, end) (its carriage return aside) is
+// ruled out by them.
+inline bool ruled_out(const Context& c, const unsigned char* start, const unsigned char* end) {
+  if (excluded(c.first, c.letters, start[0])) return true;
+  if (excluded(c.last, c.letters, end[-1])) return true;
+  // A line of letters begins and ends with a whole letter: one that is no
+  // form of a letter asked for rules it out.
+  if (c.first_wide.count != 0 && !begins_with(c.first_wide, start)) return true;
+  return c.last_wide.count != 0 && !ends_with(c.last_wide, start, end);
+}
+
+// The length scan, over the stretches from b on that are plain letters,
+// until one is not or the room for lines runs short: the lines of exactly
+// `len` plain letters (1 to 61), with a carriage return before their line
+// feed or without, are found from the line feeds alone, checked against
+// the letters asked for, and copied out (in copy mode) or found. Returns
+// the first stretch it did not scan. It stops before a stretch where a line
+// of 64 bytes or more ends (it may be too long), and, in copy mode unless
+// the tables trim it, where a carriage return ends one.
+template <class S, bool copying>
+const unsigned char* plain_run(const unsigned char* b, const unsigned char* limit, const Context& c, int len,
+                               bool letters_asked, Open& o, unsigned char*& out, const unsigned char* out_stop,
+                               Line*& found, const Line* room) {
   uint64_t prev_nl = o.prev_nl;
+  uint64_t prev_upper = 0;  // A to Z in the stretch before, when it was scanned here
   int last_feed_before = o.last_feed_before;
   uint64_t cr_before = o.cr_before ? 1 : 0;
   const unsigned char* start = o.start;
   bool upper = o.upper;
+  bool first = true;
   unsigned char* w = out;
+  Line* f = found;
   const uint64_t between = (uint64_t{1} << len) - 1;
-  for (; limit - b >= 64 && w <= out_stop; b += 64) {
+  for (; limit - b >= 64 && w <= out_stop && f <= room; b += 64) {
     const typename S::Bytes v = S::load(b);
     const uint64_t nl = S::eq(v, '\n');
     const uint64_t crlf = S::eq(v, '\r') & ((nl >> 1) | (uint64_t{b[64] == '\n'} << 63));
     if ((plain_of<S>(v, c) | nl | crlf) != ~uint64_t{0}) break;
-    if (long_ends(nl, last_feed_before) != 0 || (crlf != 0 && !c.cr_trimmed)) break;
+    if (long_ends(nl, last_feed_before) != 0 || (copying && crlf != 0 && !c.cr_trimmed)) break;
     const uint64_t cr_ends = (crlf << 1) | cr_before;
+    const uint64_t capitals = !copying && c.letters.upper ? plain_of<S>(v, c) & ~S::has_bits(v, 0x20) : 0;
     // A line feed with one len + 1 bytes back (len + 2 after a carriage
     // return) ends a line of len letters unless one more lies between.
     uint64_t ends = nl & ((nl << (len + 1)) | (prev_nl >> (63 - len)));
@@ -327,26 +345,42 @@ const unsigned char* copy_plain_run(const unsigned char* b, const unsigned char*
       const int d = n - len - cr;  // where the line feed before it must be
       const uint64_t feeds = d >= 0 ? nl >> d : (nl << -d) | (prev_nl >> (64 + d));
       if ((feeds & (between << cr | between)) != 0) continue;
-      w = copy_line(w, b + n - len - cr, len);
+      const unsigned char* line = b + n - len - cr;
+      if (letters_asked && ruled_out(c, line, line + len)) continue;
+      if constexpr (copying) {
+        w = copy_line(w, line, len);
+        continue;
+      }
+      // Whether the line holds A to Z; the open line's state stands for
+      // the stretch before when this one is the first scanned here.
+      const uint64_t up = d >= 0 ? capitals >> d : (capitals << -d) | (prev_upper >> (64 + d));
+      const bool line_upper = (up & (between << cr | between)) != 0 || (d < 0 && first && upper);
+      *f++ = Line{line, b + n, LineKind::plain, line_upper, len, 0};
     }
     if (nl != 0) {
       const int from = 64 - __builtin_clzll(nl);
       start = b + from;
-      upper = c.letters.upper;
+      upper = copying ? c.letters.upper : from < 64 && (capitals >> from) != 0;
       last_feed_before = from - 1;
     } else {
-      upper = upper || c.letters.upper;
+      upper = upper || (copying ? c.letters.upper : capitals != 0);
       last_feed_before = -1;
     }
     cr_before = crlf >> 63;
     prev_nl = nl;
+    prev_upper = capitals;
+    first = false;
   }
   o.prev_nl = prev_nl;
   o.last_feed_before = last_feed_before;
   o.cr_before = cr_before != 0;
   o.start = start;
   o.upper = upper;
+  // Whether the open line may begin with the first letter asked for, as the
+  // stretches after will ask.
+  if (c.first.on) o.wanted = start >= b || !excluded(c.first, c.letters, *start);
   out = w;
+  found = f;
   return b;
 }
 
@@ -360,20 +394,25 @@ bool scan_stretches(ScanState& st) {
   Line* found = st.found_lines;
   // Many stretches a call, until the room for their lines runs short.
   Line* const room = st.found_lines + (ScanState::FOUND_ROOM - 64);
+  const bool letters_asked = c.first.on || c.last.on || c.first_wide.count != 0 || c.last_wide.count != 0;
   unsigned char* out = st.copy_to;
   const bool copying = out != nullptr;
   const std::size_t out_room = copying ? ScanState::COPY_ROOM : 0;
   unsigned char* const out_end = out + st.copy_room;
-  // In copy mode, words of one length and no letter asked for are found
-  // from the line feeds alone, wherever a stretch is plain letters.
-  const int copy_len = copying && !c.first.on && !c.last.on && c.window.min_len == c.window.max_len &&
-                               c.window.max_len >= 1 && c.window.max_len <= 61
-                           ? c.window.max_len
-                           : 0;
+  // Words of one length are found from the line feeds alone, wherever a
+  // stretch is plain letters; a first letter asked for passes over whole
+  // stretches instead, which is faster still.
+  const int run_len =
+      !c.first.on && c.window.min_len == c.window.max_len && c.window.max_len >= 1 && c.window.max_len <= 61
+          ? c.window.max_len
+          : 0;
   for (; found <= room && b < limit && static_cast<std::size_t>(out_end - out) >= out_room; b += 64) {
-    if (copy_len != 0 && !o.other && !o.wide && o.due == 0) {
-      b = copy_plain_run<S>(b, limit, c, copy_len, o, out, out_end - ScanState::COPY_ROOM);
-      if (b >= limit || static_cast<std::size_t>(out_end - out) < out_room) break;
+    if (run_len != 0 && !o.other && !o.wide && o.due == 0) {
+      b = copying ? plain_run<S, true>(b, limit, c, run_len, letters_asked, o, out, out_end - ScanState::COPY_ROOM,
+                                       found, room)
+                  : plain_run<S, false>(b, limit, c, run_len, letters_asked, o, out, out_end - ScanState::COPY_ROOM,
+                                        found, room);
+      if (found > room || b >= limit || static_cast<std::size_t>(out_end - out) < out_room) break;
     }
     const typename S::Bytes v = S::load(b);
     // Only whole lines count; past the limit lie a line's first bytes or padding.
@@ -455,12 +494,7 @@ bool scan_stretches(ScanState& st) {
       }
       // The count is the word's count: lines out of the window pass.
       if (chars < c.window.min_len || chars > c.window.max_len) continue;
-      if (excluded(c.first, c.letters, start[0])) continue;
-      if (excluded(c.last, c.letters, end[cr ? -2 : -1])) continue;
-      // A line of letters begins and ends with a whole letter: one that is
-      // no form of a letter asked for rules it out.
-      if (c.first_wide.count != 0 && !begins_with(c.first_wide, start)) continue;
-      if (c.last_wide.count != 0 && !ends_with(c.last_wide, start, cr ? end - 1 : end)) continue;
+      if (letters_asked && ruled_out(c, start, cr ? end - 1 : end)) continue;
       // A word to copy, unless the tables keep its carriage return.
       if (copying && (!cr || c.cr_trimmed)) {
         out = copy_line(out, start, (end - start) - (cr ? 1 : 0));

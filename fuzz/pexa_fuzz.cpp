@@ -10,6 +10,8 @@
 #include "pexa_main.h"
 #include "word_runs.h"
 
+using namespace wordgames::pexa;
+
 namespace {
 
 const char list_text[] =

@@ -8,11 +8,11 @@
 #include "line_scan.h"
 
 inline void choose_scan(unsigned pick) {
-  static const std::vector<const ScanImplementation*> here = [] {
-    std::vector<const ScanImplementation*> supported;
-    for (const ScanImplementation* scan : scan_implementations())  // the best first
-      if (scan_supported(*scan)) supported.push_back(scan);
+  static const std::vector<const wordgames::wordlist::ScanImplementation*> here = [] {
+    std::vector<const wordgames::wordlist::ScanImplementation*> supported;
+    for (const wordgames::wordlist::ScanImplementation* scan : wordgames::wordlist::scan_implementations())  // the best first
+      if (wordgames::wordlist::scan_supported(*scan)) supported.push_back(scan);
     return supported;
   }();
-  pick_default_scan(here[pick % here.size()]);
+  wordgames::wordlist::pick_default_scan(here[pick % here.size()]);
 }

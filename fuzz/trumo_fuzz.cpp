@@ -18,6 +18,8 @@
 #include "trumo_main.h"
 #include "word_runs.h"
 
+using namespace wordgames::trumo;
+
 namespace {
 
 constexpr size_t MAX_ARGUMENTS = 8;

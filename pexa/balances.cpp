@@ -5,6 +5,8 @@
 #include "run.h"
 #include "text_codes.h"
 
+namespace wordgames::pexa {
+
 namespace {
 
 // Writes the line's characters, counting them, up to the limit.
@@ -13,9 +15,9 @@ struct LineWriter {
   const char* separator;
   bool separated = false;
 
-  void put(Code c) {
+  void put(wordlist::Code c) {
     if (line.chars >= MAX_BALANCED_CHARS) wordgames::fail("Error: buffer overflow.\n");
-    line.length += static_cast<size_t>(text_of_code(c, line.text + line.length));
+    line.length += static_cast<size_t>(wordlist::text_of_code(c, line.text + line.length));
     ++line.chars;
   }
   void separate() {
@@ -35,7 +37,7 @@ void append_balances(const Pattern& pat, WorkCounts& counts, BalancedLine& line,
   // counts) with the blanks, as '?', where that code sorts among them; then
   // the others, ascending. A count of 128 or more is passed over and left
   // as it is.
-  auto missing = [&](Code c, unsigned char& count) {
+  auto missing = [&](wordlist::Code c, unsigned char& count) {
     signed char n_left = static_cast<signed char>(count);
     if (n_left <= 0) return;
     if (!w.separated) {
@@ -47,7 +49,7 @@ void append_balances(const Pattern& pat, WorkCounts& counts, BalancedLine& line,
   };
   int span_end = pat.span_lo + pat.span_len;
   auto missing_codes = [&](int from, int to) {
-    for (int c = from; c < to; ++c) missing(static_cast<Code>(c), counts.narrow[c]);
+    for (int c = from; c < to; ++c) missing(static_cast<wordlist::Code>(c), counts.narrow[c]);
   };
   missing_codes(pat.span_lo, std::min<int>(span_end, BLANK));
   missing(BLANK, counts.blanks);
@@ -70,4 +72,6 @@ void append_balances(const Pattern& pat, WorkCounts& counts, BalancedLine& line,
 }
 
 template void append_balances(const Pattern&, WorkCounts&, BalancedLine&, unsigned char*, int);
-template void append_balances(const Pattern&, WorkCounts&, BalancedLine&, Code*, int);
+template void append_balances(const Pattern&, WorkCounts&, BalancedLine&, wordlist::Code*, int);
+
+}  // namespace wordgames::pexa

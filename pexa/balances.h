@@ -6,7 +6,8 @@
 #include "pattern.h"
 #include "text_limits.h"
 
-using wordgames::MAX_BALANCED_CHARS;
+namespace wordgames::pexa {
+
 // Room for a line with its balances: its characters in the longest
 // encoding, and a zero.
 constexpr int BALANCED_LINE_ROOM = wordgames::MAX_CHAR_BYTES * MAX_BALANCED_CHARS + 1;
@@ -24,3 +25,5 @@ struct BalancedLine {
 // would grow beyond MAX_BALANCED_CHARS characters ends the run.
 template <class Letter>
 void append_balances(const Pattern& pat, WorkCounts& counts, BalancedLine& line, Letter* letters, int n);
+
+}  // namespace wordgames::pexa

@@ -8,6 +8,8 @@
 #include "options.h"
 #include "platform/platform.h"
 
+namespace wordgames::pexa {
+
 using wordgames::ArgScanner;
 using wordgames::Sign;
 using wordgames::Writer;
@@ -187,7 +189,7 @@ void apply_option(ArgScanner& args, char** argv, PexaSettings& s, Writer& out) {
     case 'f': {
       const char* name = args.take_value();  // the rest of the group is the name
       if (name == nullptr) wordgames::fail(out, "Error: missing filename.\n");
-      set_list_name(s.list_path, name, argv[0]);
+      wordlist::set_list_name(s.list_path, name, argv[0]);
       break;
     }
     default: wordgames::fail_unknown_option(args, out);
@@ -230,3 +232,5 @@ void parse_command_line(int argc, char** argv, PexaSettings& s, Writer& out) {
           s.pattern_arg = place;
       });
 }
+
+}  // namespace wordgames::pexa

@@ -2,11 +2,13 @@
 
 #include <cstring>
 
+namespace wordgames::pexa {
+
 namespace {
 
 // Whether the word's letter is the one the pattern's word has at its place;
 // a blank there takes any letter.
-bool same_letter(Item position, Code letter) {
+bool same_letter(Item position, wordlist::Code letter) {
   switch (position.kind) {
     case ItemKind::blank: return true;
     case ItemKind::literal: return letter == position.code;
@@ -27,7 +29,7 @@ bool differs_as_asked(Search& s, const Letter* letters, int len) {
   const Item* pattern_word = pat.items.data();
   int differences = 0;
   for (int i = len - 1; i >= 0; --i) {
-    Code w = letters[i];
+    wordlist::Code w = letters[i];
     if (same_letter(pattern_word[i], w)) continue;
     if (pat.need != NO_LETTER_SET) {
       unsigned char* count = counts.count_of(pat, w);
@@ -47,10 +49,12 @@ bool differs_as_asked(Search& s, const Letter* letters, int len) {
 
 void difference_search(Search& s) {
   const PexaSettings& settings = s.settings;
-  Word word;
+  wordlist::Word word;
   while (s.reader.next(settings.min_len, settings.max_len, word)) {
     bool found = word.wide_letters != nullptr ? differs_as_asked(s, word.wide_letters, word.count)
                                               : differs_as_asked(s, word.letters, word.count);
     if (found) s.results.print_word(word.text, word.text_length);
   }
 }
+
+}  // namespace wordgames::pexa

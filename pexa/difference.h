@@ -4,4 +4,8 @@
 
 #include "search.h"
 
+namespace wordgames::pexa {
+
 void difference_search(Search& search);
+
+}  // namespace wordgames::pexa

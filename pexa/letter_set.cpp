@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace wordgames::pexa {
+
 template <class Letter>
 bool test_letter_set(const Pattern& pat, WorkCounts& counts, Letter* letters, int len) {
   int needed = pat.need;
@@ -37,4 +39,6 @@ bool test_letter_set(const Pattern& pat, WorkCounts& counts, Letter* letters, in
 }
 
 template bool test_letter_set(const Pattern&, WorkCounts&, unsigned char*, int);
-template bool test_letter_set(const Pattern&, WorkCounts&, Code*, int);
+template bool test_letter_set(const Pattern&, WorkCounts&, wordlist::Code*, int);
+
+}  // namespace wordgames::pexa

@@ -6,6 +6,8 @@
 
 #include "pattern.h"
 
+namespace wordgames::pexa {
+
 // The working copy of the pattern's counts for one word.
 struct WorkCounts {
   unsigned char narrow[256]{};      // by code; outside the pattern's span always 0
@@ -21,8 +23,8 @@ struct WorkCounts {
   // The count of a letter, null for a letter offered nowhere; bytes have
   // theirs in the table alone ('?' a count of 0: no letter is offered as
   // '?', which writes a blank).
-  unsigned char* count_of(const Pattern& pat, Code c) {
-    if (c < FIRST_WIDE_CODE) return &narrow[c];
+  unsigned char* count_of(const Pattern& pat, wordlist::Code c) {
+    if (c < wordlist::FIRST_WIDE_CODE) return &narrow[c];
     int i = pat.wide_index(c);
     return i < 0 ? nullptr : &wide[static_cast<size_t>(i)];
   }
@@ -33,3 +35,5 @@ struct WorkCounts {
 // by a blank or passed over stays. The counts keep what was not used.
 template <class Letter>
 bool test_letter_set(const Pattern& pat, WorkCounts& counts, Letter* letters, int len);
+
+}  // namespace wordgames::pexa

@@ -2,5 +2,5 @@
 
 int main(int argc, char** argv) {
   wordgames::Env env;
-  return pexa_main(argc, argv, env);
+  return wordgames::pexa::pexa_main(argc, argv, env);
 }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace wordgames::pexa {
+
 void reset_digit_bindings(DigitBindings& b, bool distinct_digits) {
   std::memset(b.digit_letter, 0, sizeof b.digit_letter);
   if (distinct_digits) std::memset(b.bound_letters, 0, sizeof b.bound_letters);
@@ -26,7 +28,7 @@ bool match_items(const Pattern& pat, DigitBindings& b, bool distinct_digits, con
         if (!pat.set_maps[item.code].has(letter)) return false;
         break;
       case ItemKind::digit: {
-        Code& bound = b.digit_letter[item.code];
+        wordlist::Code& bound = b.digit_letter[item.code];
         if (bound == 0) {
           if (distinct_digits) {
             if (b.is_bound(letter)) return false;
@@ -103,7 +105,7 @@ bool find_middle(const Pattern& pat, DigitBindings& b, bool distinct_digits, Let
       case ItemKind::literal: q = leftmost([&](Letter letter) { return letter == first.code; }); break;
       case ItemKind::set: q = leftmost([&](Letter letter) { return pat.set_maps[first.code].has(letter); }); break;
       case ItemKind::digit:
-        if (Code bound = b.digit_letter[first.code]; bound != 0) {
+        if (wordlist::Code bound = b.digit_letter[first.code]; bound != 0) {
           q = leftmost([bound](Letter letter) { return letter == bound; });
           break;
         }
@@ -118,6 +120,8 @@ bool find_middle(const Pattern& pat, DigitBindings& b, bool distinct_digits, Let
 }
 
 template bool match_component(const Pattern&, DigitBindings&, bool, int, unsigned char*);
-template bool match_component(const Pattern&, DigitBindings&, bool, int, Code*);
+template bool match_component(const Pattern&, DigitBindings&, bool, int, wordlist::Code*);
 template bool find_middle(const Pattern&, DigitBindings&, bool, unsigned char*, int);
-template bool find_middle(const Pattern&, DigitBindings&, bool, Code*, int);
+template bool find_middle(const Pattern&, DigitBindings&, bool, wordlist::Code*, int);
+
+}  // namespace wordgames::pexa

@@ -5,20 +5,22 @@
 
 #include "pattern.h"
 
+namespace wordgames::pexa {
+
 // What the digits of a pattern stand for in the current word.
 struct DigitBindings {
-  Code digit_letter[10];  // letter bound to each digit; 0 unbound
-  CharMap bound_letters;  // letters below 256 bound to some digit
+  wordlist::Code digit_letter[10];  // letter bound to each digit; 0 unbound
+  wordlist::CharMap bound_letters;  // letters below 256 bound to some digit
 
   // A letter that does not fit a byte is bound when some digit holds it.
-  bool is_bound(Code letter) const {
-    if (letter < FIRST_WIDE_CODE) return map_has(bound_letters, static_cast<unsigned char>(letter));
-    for (Code bound : digit_letter)
+  bool is_bound(wordlist::Code letter) const {
+    if (letter < wordlist::FIRST_WIDE_CODE) return wordlist::map_has(bound_letters, static_cast<unsigned char>(letter));
+    for (wordlist::Code bound : digit_letter)
       if (bound == letter) return true;
     return false;
   }
-  void add_bound(Code letter) {
-    if (letter < FIRST_WIDE_CODE) map_add(bound_letters, static_cast<unsigned char>(letter));
+  void add_bound(wordlist::Code letter) {
+    if (letter < wordlist::FIRST_WIDE_CODE) wordlist::map_add(bound_letters, static_cast<unsigned char>(letter));
   }
 };
 
@@ -34,3 +36,5 @@ bool match_component(const Pattern& pat, DigitBindings& b, bool distinct_digits,
 // the prefix and the suffix.
 template <class Letter>
 bool find_middle(const Pattern& pat, DigitBindings& b, bool distinct_digits, Letter* letters, int len);
+
+}  // namespace wordgames::pexa

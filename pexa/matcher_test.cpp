@@ -9,6 +9,8 @@
 #include "helpers.h"
 #include "pexa_main.h"
 
+using namespace wordgames::pexa;
+
 namespace {
 
 Captured run_pexa(const std::vector<std::string>& args, const std::string& list, wordgames::Env env = {}) {

@@ -5,6 +5,8 @@
 
 #include "text_codes.h"
 
+namespace wordgames::pexa {
+
 using wordgames::fail;
 
 namespace {
@@ -13,8 +15,8 @@ namespace {
 struct Span {
   int lo = 256;
   int hi = -1;
-  void take(Code c) {
-    if (c >= FIRST_WIDE_CODE) return;
+  void take(wordlist::Code c) {
+    if (c >= wordlist::FIRST_WIDE_CODE) return;
     int code = static_cast<int>(c);
     if (code < lo) lo = code;
     if (code > hi) hi = code;
@@ -35,11 +37,11 @@ void add_count(unsigned char& count, int more) {
 
 // What the anagram part has read so far, besides the pattern's fields.
 struct AnagramState {
-  int written = 0;            // letters and blanks written
-  bool separator = false;     // a '/', '=' or count has been read
-  int per_letter = 0;         // the count of the form N*, 0 when not in force
-  bool must_not_set = false;  // a must-not set was given
-  CodeSet written_letters;    // the letters written so far, folded; blanks are none
+  int written = 0;                    // letters and blanks written
+  bool separator = false;             // a '/', '=' or count has been read
+  int per_letter = 0;                 // the count of the form N*, 0 when not in force
+  bool must_not_set = false;          // a must-not set was given
+  wordlist::CodeSet written_letters;  // the letters written so far, folded; blanks are none
   Span span;
 };
 
@@ -48,31 +50,31 @@ struct AnagramState {
 // read as codes, ended by a 0.
 struct Compiler {
   PexaSettings& settings;
-  CharTables& tables;
+  wordlist::CharTables& tables;
   Pattern& pat;
   wordgames::Writer& out;
 
-  bool has(Code c, unsigned char flag) const { return tables.has(c, flag); }
-  Code fold(Code c) const { return tables.fold(c); }
-  unsigned char& count_of(Code c);
+  bool has(wordlist::Code c, unsigned char flag) const { return tables.has(c, flag); }
+  wordlist::Code fold(wordlist::Code c) const { return tables.fold(c); }
+  unsigned char& count_of(wordlist::Code c);
 
-  const Code* parse_set(const Code* open, CodeSet& set);
-  void make_letters(const CodeSet& members);
-  void difference(const Code* text);
-  bool positional(const Code* r, const Code*& anagram_part, int& positional_blanks);
+  const wordlist::Code* parse_set(const wordlist::Code* open, wordlist::CodeSet& set);
+  void make_letters(const wordlist::CodeSet& members);
+  void difference(const wordlist::Code* text);
+  bool positional(const wordlist::Code* r, const wordlist::Code*& anagram_part, int& positional_blanks);
   void narrow_range_to_positional();
-  const Code* anagram_count(const Code* p, AnagramState& a);
-  void anagram_letter(Code c, AnagramState& a);
-  void anagram(const Code* part, bool alone, int positional_blanks);
+  const wordlist::Code* anagram_count(const wordlist::Code* p, AnagramState& a);
+  void anagram_letter(wordlist::Code c, AnagramState& a);
+  void anagram(const wordlist::Code* part, bool alone, int positional_blanks);
   void finish_need(AnagramState& a);
   void narrow_range_to_anagram(const AnagramState& a);
   void blanks_for_free_letters(AnagramState& a, int positional_blanks);
-  Item letter_item(Code folded) const;
+  Item letter_item(wordlist::Code folded) const;
 };
 
 // The count the anagram part offers of a letter, made when it has none yet.
-unsigned char& Compiler::count_of(Code c) {
-  if (c < FIRST_WIDE_CODE) return pat.letter_counts[c];
+unsigned char& Compiler::count_of(wordlist::Code c) {
+  if (c < wordlist::FIRST_WIDE_CODE) return pat.letter_counts[c];
   auto at = std::lower_bound(pat.wide_codes.begin(), pat.wide_codes.end(), c);
   auto i = at - pat.wide_codes.begin();
   if (at == pat.wide_codes.end() || *at != c) {
@@ -86,13 +88,15 @@ unsigned char& Compiler::count_of(Code c) {
 // mode. A '?' stays a blank even where a set made it a letter (so "[?]?"
 // asks for a '?' and then any letter), but it does not count among the
 // positional blanks.
-Item Compiler::letter_item(Code folded) const { return folded == BLANK ? Item{} : Item{ItemKind::literal, folded}; }
+Item Compiler::letter_item(wordlist::Code folded) const {
+  return folded == BLANK ? Item{} : Item{ItemKind::literal, folded};
+}
 
 // Reads the decimal number at p, moving p past its digits; a number too
 // large for an int is taken as the largest int.
-int read_count(const CharTables& tables, const Code*& p) {
+int read_count(const wordlist::CharTables& tables, const wordlist::Code*& p) {
   long long n = 0;
-  while (tables.has(*p, CLS_DIGIT)) {
+  while (tables.has(*p, wordlist::CLS_DIGIT)) {
     n = n * 10 + static_cast<long long>(*p - '0');
     if (n > INT_MAX) n = INT_MAX;
     ++p;
@@ -103,28 +107,28 @@ int read_count(const CharTables& tables, const Code*& p) {
 // The members of a range from a to b (folded codes, either order): the
 // codes between them; between two characters (no single bytes) the
 // characters between their code points, which leaves the single bytes out.
-void add_range(CodeSet& set, Code a, Code b) {
-  Code lo = std::min(a, b), hi = std::max(a, b);
-  bool single_byte = (lo >= 0x80 && lo < FIRST_WIDE_CODE) || (hi >= 0x80 && hi < FIRST_WIDE_CODE);
-  if (single_byte || hi < 0x80 || lo >= FIRST_WIDE_CODE) {
+void add_range(wordlist::CodeSet& set, wordlist::Code a, wordlist::Code b) {
+  wordlist::Code lo = std::min(a, b), hi = std::max(a, b);
+  bool single_byte = (lo >= 0x80 && lo < wordlist::FIRST_WIDE_CODE) || (hi >= 0x80 && hi < wordlist::FIRST_WIDE_CODE);
+  if (single_byte || hi < 0x80 || lo >= wordlist::FIRST_WIDE_CODE) {
     set.add(lo, hi);
     return;
   }
   set.add(lo, 0x7F);
-  set.add(code_of_char(0x80), hi);
+  set.add(wordlist::code_of_char(0x80), hi);
 }
 
-void Compiler::make_letters(const CodeSet& members) {
+void Compiler::make_letters(const wordlist::CodeSet& members) {
   for (int c = 0; c < 256; ++c)
-    if (map_has(members.narrow, static_cast<unsigned char>(c))) tables.char_class[c] |= CLS_LETTER;
-  for (const CodeRange& r : members.wide) tables.made_letters.add(r.lo, r.hi);
+    if (wordlist::map_has(members.narrow, static_cast<unsigned char>(c))) tables.char_class[c] |= wordlist::CLS_LETTER;
+  for (const wordlist::CodeRange& r : members.wide) tables.made_letters.add(r.lo, r.hi);
 }
 
 // Reads the set whose '[' stands at `open` into `set`, giving its members
 // CLS_LETTER; returns the position of its ']'.
-const Code* Compiler::parse_set(const Code* open, CodeSet& set) {
-  CodeSet members;
-  const Code* p = open + 1;
+const wordlist::Code* Compiler::parse_set(const wordlist::Code* open, wordlist::CodeSet& set) {
+  wordlist::CodeSet members;
+  const wordlist::Code* p = open + 1;
   bool negated = *p == '!' || *p == '^';
   if (negated) ++p;
   for (;;) {
@@ -145,9 +149,9 @@ const Code* Compiler::parse_set(const Code* open, CodeSet& set) {
   return p;
 }
 
-void Compiler::difference(const Code* text) {
+void Compiler::difference(const wordlist::Code* text) {
   if (*text == ';' || *text == ':') fail(out, "Error: pattern required in order to find difference.\n");
-  const Code* p = text;
+  const wordlist::Code* p = text;
   for (; *p != 0 && *p != ';' && *p != ':'; ++p) {
     if (*p == '*' || *p == '[') fail(out, "Error: only '.' or '?' allowed when finding differences.\n");
     pat.items.push_back(*p == '.' && !settings.dot_digit_letters ? Item{} : letter_item(fold(*p)));
@@ -159,10 +163,10 @@ void Compiler::difference(const Code* text) {
   Span span;
   if (*p != 0) {
     for (++p; *p != 0; ++p) {
-      Code c = *p;
+      wordlist::Code c = *p;
       if (c == '*' || c == '[' || c == '=' || c == '/')
         fail(out, "Error: only '.' or '?' allowed in difference anagrams.\n");
-      Code code = c == '.' ? BLANK : fold(c);
+      wordlist::Code code = c == '.' ? BLANK : fold(c);
       if (code == BLANK) {
         add_count(pat.blanks, 1);
       } else {
@@ -179,11 +183,11 @@ void Compiler::difference(const Code* text) {
 
 // The positional part, from r up to the end or the first ';' or ':'. True
 // when an anagram part follows; it begins at `anagram_part`.
-bool Compiler::positional(const Code* r, const Code*& anagram_part, int& positional_blanks) {
+bool Compiler::positional(const wordlist::Code* r, const wordlist::Code*& anagram_part, int& positional_blanks) {
   int k = 0;  // current component
   pat.comp_start[0] = 0;
   for (; *r != 0 && *r != ';' && *r != ':'; ++r) {
-    Code c = *r;
+    wordlist::Code c = *r;
     Item item;
     if (c == '*') {
       if (pat.star_count == MAX_COMPONENTS - 1) fail(out, "Error: pattern contains too many components.\n");
@@ -192,22 +196,22 @@ bool Compiler::positional(const Code* r, const Code*& anagram_part, int& positio
       continue;
     }
     if (c < 32) fail(out, "Error: control characters are not allowed in a pattern.\n");
-    if (has(c, CLS_DIGIT)) {
+    if (has(c, wordlist::CLS_DIGIT)) {
       // A back-reference, even where a set made the digit a letter: only
       // -p makes digits letters that stand for themselves.
       item = Item{ItemKind::digit, c - '0'};
       pat.comp_has_digit[k] = pat.any_digit = true;
-    } else if (has(c, CLS_LETTER)) {
+    } else if (has(c, wordlist::CLS_LETTER)) {
       item = letter_item(fold(c));
     } else if (c == '.' || c == '?') {
       item = Item{};
       ++positional_blanks;
     } else if (c == '[') {
       if (pat.set_count == MAX_SETS) fail(out, "Error: too many sets.\n");
-      item = Item{ItemKind::set, static_cast<Code>(++pat.set_count)};
+      item = Item{ItemKind::set, static_cast<wordlist::Code>(++pat.set_count)};
       r = parse_set(r, pat.set_maps[item.code]);
     } else {
-      CodeSet self;  // punctuation in a pattern must match in the word
+      wordlist::CodeSet self;  // punctuation in a pattern must match in the word
       self.add(c);
       make_letters(self);
       item = Item{ItemKind::literal, c};
@@ -234,9 +238,9 @@ void Compiler::narrow_range_to_positional() {
 // A count at the start of the anagram part: N/, N= or N*. Returns where the
 // letters begin: after the count, or at the start again when the count
 // stands for nothing (then its digits are letters).
-const Code* Compiler::anagram_count(const Code* p, AnagramState& a) {
-  if (!has(*p, CLS_DIGIT)) return p;
-  const Code* after = p;
+const wordlist::Code* Compiler::anagram_count(const wordlist::Code* p, AnagramState& a) {
+  if (!has(*p, wordlist::CLS_DIGIT)) return p;
+  const wordlist::Code* after = p;
   int n = read_count(tables, after);
   if (n == 0) return after;
   if (*after != '/' && *after != '=' && *after != '*') return p;
@@ -251,13 +255,13 @@ const Code* Compiler::anagram_count(const Code* p, AnagramState& a) {
 }
 
 // A letter (or blank) of the anagram part.
-void Compiler::anagram_letter(Code c, AnagramState& a) {
+void Compiler::anagram_letter(wordlist::Code c, AnagramState& a) {
   if (!a.separator || pat.need == 0) ++pat.need;
   if (c == '.' || c == '?') {
     if (a.per_letter != 0) fail(out, "Error: blanks not allowed with count.\n");
     add_count(pat.blanks, 1);
   } else {
-    Code f = fold(c);
+    wordlist::Code f = fold(c);
     unsigned char& count = count_of(f);
     add_count(count, 1);
     a.written_letters.add(f);
@@ -311,10 +315,10 @@ void Compiler::blanks_for_free_letters(AnagramState& a, int positional_blanks) {
 }
 
 // The anagram part, from the character after the ';' or ':'.
-void Compiler::anagram(const Code* part, bool alone, int positional_blanks) {
+void Compiler::anagram(const wordlist::Code* part, bool alone, int positional_blanks) {
   AnagramState a;
-  for (const Code* p = anagram_count(part, a); *p != 0; ++p) {
-    Code c = *p;
+  for (const wordlist::Code* p = anagram_count(part, a); *p != 0; ++p) {
+    wordlist::Code c = *p;
     if (c == '*') {
       pat.containing = true;
     } else if (c == '=' || c == '/') {
@@ -344,13 +348,13 @@ void Compiler::anagram(const Code* part, bool alone, int positional_blanks) {
 
 }  // namespace
 
-int Pattern::wide_index(Code c) const {
+int Pattern::wide_index(wordlist::Code c) const {
   auto at = std::lower_bound(wide_codes.begin(), wide_codes.end(), c);
   return at != wide_codes.end() && *at == c ? static_cast<int>(at - wide_codes.begin()) : -1;
 }
 
-WordHints Pattern::reader_hints(const PexaSettings& settings) const {
-  WordHints hints;
+wordlist::WordHints Pattern::reader_hints(const PexaSettings& settings) const {
+  wordlist::WordHints hints;
   if (settings.invert || settings.diff_count != 0) return hints;
   if (comp_len[0] > 0) hints.first_letter = component(0)[0].literal();
   int last = star_count;  // without a star the prefix is the whole word
@@ -358,8 +362,9 @@ WordHints Pattern::reader_hints(const PexaSettings& settings) const {
   return hints;
 }
 
-Pattern compile_pattern(const char* text, PexaSettings& settings, CharTables& tables, wordgames::Writer& out) {
-  std::vector<Code> chars = codes_of_text(text);
+Pattern compile_pattern(const char* text, PexaSettings& settings, wordlist::CharTables& tables,
+                        wordgames::Writer& out) {
+  std::vector<wordlist::Code> chars = wordlist::codes_of_text(text);
   chars.push_back(0);
   Pattern pat;
   Compiler compiler{settings, tables, pat, out};
@@ -367,16 +372,18 @@ Pattern compile_pattern(const char* text, PexaSettings& settings, CharTables& ta
     compiler.difference(chars.data());
     return pat;
   }
-  const Code* r = chars.data();  // next character to read
+  const wordlist::Code* r = chars.data();  // next character to read
   if (*r == '!') {
     settings.invert = true;
     ++r;
   }
   bool alone = *r == ';' || *r == ':';
   int positional_blanks = 0;
-  const Code* anagram_part = nullptr;
+  const wordlist::Code* anagram_part = nullptr;
   bool anagram = compiler.positional(r, anagram_part, positional_blanks);
   compiler.narrow_range_to_positional();
   if (anagram) compiler.anagram(anagram_part, alone, positional_blanks);
   return pat;
 }
+
+}  // namespace wordgames::pexa

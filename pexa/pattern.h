@@ -9,9 +9,11 @@
 #include "word_reader.h"
 #include "writer.h"
 
-constexpr int MAX_COMPONENTS = 16;  // a pattern has at most 15 stars
-constexpr int MAX_SETS = 31;        // sets 1 to 31; set 0 is never used
-constexpr Code BLANK = '?';         // how a blank is written, in patterns and in -b's balances
+namespace wordgames::pexa {
+
+constexpr int MAX_COMPONENTS = 16;     // a pattern has at most 15 stars
+constexpr int MAX_SETS = 31;           // sets 1 to 31; set 0 is never used
+constexpr wordlist::Code BLANK = '?';  // how a blank is written, in patterns and in -b's balances
 
 // What an item of a component stands for at match time. Every switch over
 // the kinds names each of them and has no default, so that a kind added
@@ -27,11 +29,11 @@ enum class ItemKind : unsigned char {
 // word: its kind and what the kind needs.
 struct Item {
   ItemKind kind = ItemKind::blank;
-  Code code = 0;  // the literal's letter, the set's number or the digit
+  wordlist::Code code = 0;  // the literal's letter, the set's number or the digit
 
   bool operator==(const Item&) const = default;
   // The letter an item must be; 0 for any other kind.
-  Code literal() const { return kind == ItemKind::literal ? code : 0; }
+  wordlist::Code literal() const { return kind == ItemKind::literal ? code : 0; }
 };
 
 // The values `need` has besides a count to reach.
@@ -42,38 +44,40 @@ struct Pattern {
   // The items of all components, one after another; in difference mode
   // the word's positions.
   std::vector<Item> items;
-  int star_count = 0;                      // number of stars; components 0..star_count
-  int comp_start[MAX_COMPONENTS]{};        // where the items of each component begin
-  int comp_len[MAX_COMPONENTS]{};          // number of items of each component
-  bool comp_has_digit[MAX_COMPONENTS]{};   // the component holds a digit item
-  bool any_digit = false;                  // some component holds a digit item
-  int positional_len = 0;                  // items of all components
-  int suffix_len = 0;                      // items of the last component, if a star came before
-  int middle_len = 0;                      // items of the components between
-  CodeSet set_maps[MAX_SETS + 1];          // members of sets 1..31
-  int set_count = 0;                       // sets compiled so far
-  int need = NO_LETTER_SET;                // the count the anagram test must reach
-  bool containing = false;                 // the word may hold letters beyond the set's
-  unsigned char letter_counts[256]{};      // letters offered, by code
-  unsigned char blanks = 0;                // blanks offered, which stand for any letter
-  std::vector<Code> wide_codes;            // letters offered whose codes do not fit a byte, ascending
-  std::vector<unsigned char> wide_counts;  // how many of each
-  CodeSet must_not;                        // letters not allowed beyond their counts
-  bool exact = false;                      // the count must be reached exactly
-  unsigned char span_lo = 0;               // lowest code below 256 with a count
-  int span_len = 0;                        // codes from span_lo to the highest such code
+  int star_count = 0;                        // number of stars; components 0..star_count
+  int comp_start[MAX_COMPONENTS]{};          // where the items of each component begin
+  int comp_len[MAX_COMPONENTS]{};            // number of items of each component
+  bool comp_has_digit[MAX_COMPONENTS]{};     // the component holds a digit item
+  bool any_digit = false;                    // some component holds a digit item
+  int positional_len = 0;                    // items of all components
+  int suffix_len = 0;                        // items of the last component, if a star came before
+  int middle_len = 0;                        // items of the components between
+  wordlist::CodeSet set_maps[MAX_SETS + 1];  // members of sets 1..31
+  int set_count = 0;                         // sets compiled so far
+  int need = NO_LETTER_SET;                  // the count the anagram test must reach
+  bool containing = false;                   // the word may hold letters beyond the set's
+  unsigned char letter_counts[256]{};        // letters offered, by code
+  unsigned char blanks = 0;                  // blanks offered, which stand for any letter
+  std::vector<wordlist::Code> wide_codes;    // letters offered whose codes do not fit a byte, ascending
+  std::vector<unsigned char> wide_counts;    // how many of each
+  wordlist::CodeSet must_not;                // letters not allowed beyond their counts
+  bool exact = false;                        // the count must be reached exactly
+  unsigned char span_lo = 0;                 // lowest code below 256 with a count
+  int span_len = 0;                          // codes from span_lo to the highest such code
 
   const Item* component(int k) const { return items.data() + comp_start[k]; }
   // Where a letter offered with a code that does not fit a byte has its
   // count; -1 when it has none.
-  int wide_index(Code c) const;
+  int wide_index(wordlist::Code c) const;
   // The letters every word that a search in the normal sense prints begins
   // and ends with, where the positional part fixes them by literal items;
   // the reader may pass over lines that begin or end otherwise unread.
-  WordHints reader_hints(const PexaSettings& settings) const;
+  wordlist::WordHints reader_hints(const PexaSettings& settings) const;
 };
 
 // Compiles `text` into a pattern, narrowing the settings' length range and
 // making the characters that the pattern names letters in `tables`; a
 // malformed pattern ends the run with its message on `out`.
-Pattern compile_pattern(const char* text, PexaSettings& settings, CharTables& tables, wordgames::Writer& out);
+Pattern compile_pattern(const char* text, PexaSettings& settings, wordlist::CharTables& tables, wordgames::Writer& out);
+
+}  // namespace wordgames::pexa

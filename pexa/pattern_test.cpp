@@ -11,6 +11,9 @@
 #include "search.h"
 #include "temp_dir.h"
 
+using namespace wordgames::pexa;
+using namespace wordgames::wordlist;
+
 namespace {
 
 // A pattern compiled with the settings a command line would give.

@@ -10,6 +10,8 @@
 #include "word_reader.h"
 #include "writer.h"
 
+namespace wordgames::pexa {
+
 using wordgames::Writer;
 
 namespace {
@@ -17,14 +19,15 @@ namespace {
 // The tables as the options make them: -c compares case as it is, -a
 // letters by their base letters, -p makes the full stop and the digits
 // letters.
-CharTables tables_for(const PexaSettings& s) {
-  CharTables tables = initial_tables(Digits::not_letters);
+wordlist::CharTables tables_for(const PexaSettings& s) {
+  wordlist::CharTables tables = wordlist::initial_tables(wordlist::Digits::not_letters);
   if (!s.fold_case) tables.keep_case();
   tables.base_letters = s.ignore_accents;
   if (s.dot_digit_letters) {
-    tables.char_class[static_cast<unsigned char>('.')] |= CLS_LETTER;
+    tables.char_class[static_cast<unsigned char>('.')] |= wordlist::CLS_LETTER;
     for (int c = '0'; c <= '9'; ++c)
-      tables.char_class[c] = static_cast<unsigned char>((tables.char_class[c] | CLS_LETTER) & ~CLS_DIGIT);
+      tables.char_class[c] =
+          static_cast<unsigned char>((tables.char_class[c] | wordlist::CLS_LETTER) & ~wordlist::CLS_DIGIT);
   }
   return tables;
 }
@@ -33,11 +36,11 @@ int run_pexa(int argc, char** argv, wordgames::Env& env, Writer& out) {
   PexaSettings s;
   parse_command_line(argc, argv, s, out);
   if (s.pattern_arg == 0 && (!s.range_given || s.diff_count != 0)) wordgames::fail(out, "Error: missing pattern.\n");
-  ListFile list = open_word_list(s.list_path, argv[0], env);
-  CharTables tables = tables_for(s);
+  wordlist::ListFile list = wordlist::open_word_list(s.list_path, argv[0], env);
+  wordlist::CharTables tables = tables_for(s);
   Pattern pat;
   if (s.pattern_arg != 0) pat = compile_pattern(argv[s.pattern_arg], s, tables, out);
-  WordReader reader(list.fd(), tables, pat.reader_hints(s));
+  wordlist::WordReader reader(list.fd(), tables, pat.reader_hints(s));
   Results results(s, env, out);
   Search search{s, pat, reader, results, {}, {}};
   if (s.diff_count != 0) {
@@ -55,3 +58,5 @@ int pexa_main(int argc, char** argv, wordgames::Env& env) {
   Writer out(env.out, env.err, "pexa", env.write);
   return wordgames::run_to_end(out, [&] { return run_pexa(argc, argv, env, out); });
 }
+
+}  // namespace wordgames::pexa

@@ -16,6 +16,9 @@
 #include "temp_dir.h"
 #include "word_reader.h"
 
+using namespace wordgames::pexa;
+using namespace wordgames::wordlist;
+
 namespace {
 
 Captured run_pexa(const std::vector<std::string>& args, const std::string& list, wordgames::Env env = {}) {

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+namespace wordgames::pexa {
+
 namespace {
 
 constexpr size_t SECOND_BLOCK = 4 << 10;
@@ -96,3 +98,5 @@ void Results::flush_sorted() {
     for (int n = top; n >= settings_.min_len; --n) flush_length(n);
   }
 }
+
+}  // namespace wordgames::pexa

@@ -9,6 +9,8 @@
 #include "settings.h"
 #include "writer.h"
 
+namespace wordgames::pexa {
+
 constexpr int LENGTH_LISTS = 100;
 
 // Held lines of one length, as they will be printed: each line's text and
@@ -87,3 +89,5 @@ class Results {
   wordgames::Writer& out_;
   BlockChain held_[LENGTH_LISTS];
 };
+
+}  // namespace wordgames::pexa

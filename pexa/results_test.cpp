@@ -13,6 +13,8 @@
 #include "pexa_main.h"
 #include "results.h"
 
+using namespace wordgames::pexa;
+
 namespace {
 
 Captured run_pexa(const std::vector<std::string>& args, const std::string& list, wordgames::Env env = {}) {

@@ -4,6 +4,8 @@
 
 #include "balances.h"
 
+namespace wordgames::pexa {
+
 namespace {
 
 // The tests of the pattern, in their fixed order. In the normal sense the
@@ -29,13 +31,13 @@ bool has_tests(const Pattern& pat) {
 // A word's letters to test: the tests consume them, so they work on a copy,
 // bytes or codes as the word has them.
 struct TestLetters {
-  unsigned char narrow[LETTERS_ROOM];
-  Code wide[WORD_BUFFER];
+  unsigned char narrow[wordlist::LETTERS_ROOM];
+  wordlist::Code wide[WORD_BUFFER];
 
   // Copies the word's letters; true when they are codes.
-  bool take(const Word& word) {
+  bool take(const wordlist::Word& word) {
     if (word.wide_letters != nullptr) {
-      std::memcpy(wide, word.wide_letters, static_cast<size_t>(word.count) * sizeof(Code));
+      std::memcpy(wide, word.wide_letters, static_cast<size_t>(word.count) * sizeof(wordlist::Code));
       return true;
     }
     for (int i = 0; i < word.count; i += 16) std::memcpy(narrow + i, word.letters + i, 16);
@@ -44,12 +46,12 @@ struct TestLetters {
 };
 
 // Runs the tests on the word's letters, copied into `t`.
-bool passes(Search& s, TestLetters& t, const Word& word, bool want) {
+bool passes(Search& s, TestLetters& t, const wordlist::Word& word, bool want) {
   return t.take(word) ? run_tests(s, t.wide, word.count, want) : run_tests(s, t.narrow, word.count, want);
 }
 
 // Prints a word that passed with its balances appended.
-void emit_balanced(Search& s, const Word& word, TestLetters& t) {
+void emit_balanced(Search& s, const wordlist::Word& word, TestLetters& t) {
   BalancedLine line;
   std::memcpy(line.text, word.text, word.text_length);
   line.length = word.text_length;
@@ -66,17 +68,17 @@ void emit_balanced(Search& s, const Word& word, TestLetters& t) {
 void search_words(Search& s) {
   PexaSettings& settings = s.settings;
   const Pattern& pat = s.pat;
-  Word word;
+  wordlist::Word word;
   TestLetters letters;
   bool tests = has_tests(pat);
 
   if (!settings.invert && !tests && settings.sort_mode == SortMode::list_order) {
     // Every word of the range, as it comes.
-    WordSink printer{&s.results,
-                     [](void* results, std::string_view lines) { static_cast<Results*>(results)->print_lines(lines); },
-                     [](void* results, std::string_view text) {
-                       static_cast<Results*>(results)->print_word(text.data(), text.size());
-                     }};
+    wordlist::WordSink printer{
+        &s.results, [](void* results, std::string_view lines) { static_cast<Results*>(results)->print_lines(lines); },
+        [](void* results, std::string_view text) {
+          static_cast<Results*>(results)->print_word(text.data(), text.size());
+        }};
     s.reader.copy_words(settings.min_len, settings.max_len, printer);
     return;
   }
@@ -101,3 +103,5 @@ void search_words(Search& s) {
     s.results.emit_word(word.text, word.text_length, word.count);
   }
 }
+
+}  // namespace wordgames::pexa

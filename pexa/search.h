@@ -8,11 +8,13 @@
 #include "settings.h"
 #include "word_reader.h"
 
+namespace wordgames::pexa {
+
 // What a search works on (the difference search too).
 struct Search {
   PexaSettings& settings;
   const Pattern& pat;
-  WordReader& reader;
+  wordlist::WordReader& reader;
   Results& results;  // prints the words found
   DigitBindings bindings{};
   WorkCounts counts;  // the letter-set test's copy of the counts
@@ -21,3 +23,5 @@ struct Search {
 // Every word of the list through the tests, in the normal or the inverted
 // sense, each found word to the results.
 void search_words(Search& search);
+
+}  // namespace wordgames::pexa

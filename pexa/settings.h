@@ -2,6 +2,8 @@
 #pragma once
 #include <string>
 
+namespace wordgames::pexa {
+
 // The order of the output: the list's, or by letter count.
 enum class SortMode { list_order, shortest_first, longest_first };
 
@@ -20,3 +22,5 @@ struct PexaSettings {
   std::string list_path;  // the word list's name; empty: the default
   int pattern_arg = 0;    // position of the pattern argument; 0: none
 };
+
+}  // namespace wordgames::pexa

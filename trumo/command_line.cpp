@@ -9,6 +9,8 @@
 #include "options.h"
 #include "platform/platform.h"
 
+namespace wordgames::trumo {
+
 using wordgames::ArgScanner;
 using wordgames::fail;
 using wordgames::Sign;
@@ -46,7 +48,8 @@ const char usage_text[] =
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool is_letter_or_digit(char c) {
-  static const CharTables start_up = initial_tables(Digits::letters);  // digits are letters too
+  static const wordlist::CharTables start_up =
+      wordlist::initial_tables(wordlist::Digits::letters);  // digits are letters too
   return start_up.is_letter(static_cast<unsigned char>(c));
 }
 
@@ -132,7 +135,7 @@ void apply_option(ArgScanner& args, char** argv, TrumoSettings& s, Writer& out) 
     case 'f': {
       const char* name = args.take_value();  // the rest of the group is the name
       if (name == nullptr) fail(out, "Error: missing filename.\n");
-      set_list_name(s.list_path, name, argv[0]);
+      wordlist::set_list_name(s.list_path, name, argv[0]);
       break;
     }
     case 'a': s.ignore_accents = true; break;
@@ -160,3 +163,5 @@ void parse_command_line(int argc, char** argv, TrumoSettings& s, Writer& out) {
         if (!(is_letter_or_digit(arg[0]) && apply_number_form(arg, s, out))) s.letters_index = place;
       });
 }
+
+}  // namespace wordgames::trumo

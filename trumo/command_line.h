@@ -4,6 +4,8 @@
 #include "settings.h"
 #include "writer.h"
 
+namespace wordgames::trumo {
+
 // Fills the settings from the arguments; a help text or an error ends the
 // run instead, written to `out`.
 void parse_command_line(int argc, char** argv, TrumoSettings& settings, wordgames::Writer& out);
@@ -13,3 +15,5 @@ enum class HelpText { usage, banner };
 
 // Writes the text and ends the run with status 0.
 [[noreturn]] void show_help(HelpText text, wordgames::Writer& out);
+
+}  // namespace wordgames::trumo

@@ -9,11 +9,13 @@
 #include "text_codes.h"
 #include "utf8.h"
 
+namespace wordgames::trumo {
+
 using wordgames::fail;
 
 // The slots of the set's letters and their fields, laid out from its
 // folded letters in ascending order.
-static void lay_out_slots(LetterSet& set, const Code* letters, int n) {
+static void lay_out_slots(LetterSet& set, const wordlist::Code* letters, int n) {
   set.slots = 0;
   set.wide_count = 0;
   set.full = PackedCounts{};
@@ -23,7 +25,7 @@ static void lay_out_slots(LetterSet& set, const Code* letters, int n) {
   int word = 0;
   int low = 0;
   for (int i = 0; i < n;) {
-    Code c = letters[i];
+    wordlist::Code c = letters[i];
     int j = i;
     while (j < n && letters[j] == c) ++j;
     int count = j - i;
@@ -35,7 +37,7 @@ static void lay_out_slots(LetterSet& set, const Code* letters, int n) {
     }
     int slot = set.slots++;
     int top = low + width - 1;
-    if (c < FIRST_WIDE_CODE) {
+    if (c < wordlist::FIRST_WIDE_CODE) {
       set.slot[c] = static_cast<signed char>(slot);
     } else {
       set.wide_code[set.wide_count] = c;
@@ -52,22 +54,22 @@ static void lay_out_slots(LetterSet& set, const Code* letters, int n) {
   set.count_words = word + 1;
 }
 
-int slot_of(const LetterSet& set, Code code) {
-  if (code < FIRST_WIDE_CODE) return set.slot[code];
-  const Code* end = set.wide_code + set.wide_count;
-  const Code* at = std::lower_bound(set.wide_code, end, code);
+int slot_of(const LetterSet& set, wordlist::Code code) {
+  if (code < wordlist::FIRST_WIDE_CODE) return set.slot[code];
+  const wordlist::Code* end = set.wide_code + set.wide_count;
+  const wordlist::Code* at = std::lower_bound(set.wide_code, end, code);
   return at != end && *at == code ? set.wide_slot[at - set.wide_code] : -1;
 }
 
-void prepare_letters(const char* letters_arg, const CharTables& tables, TrumoSettings& s, LetterSet& set,
+void prepare_letters(const char* letters_arg, const wordlist::CharTables& tables, TrumoSettings& s, LetterSet& set,
                      wordgames::Writer& out) {
-  Code letters[MAX_LETTERS];
+  wordlist::Code letters[MAX_LETTERS];
   int n = 0;
   set.total_letters = 0;
   set.wild = 0;
-  for (Code c : codes_of_text(letters_arg)) {
+  for (wordlist::Code c : wordlist::codes_of_text(letters_arg)) {
     bool wild = c == '.' || c == '?';
-    if (!wild && !tables.has(c, CLS_LETTER)) continue;  // dashes, spaces and other punctuation
+    if (!wild && !tables.has(c, wordlist::CLS_LETTER)) continue;  // dashes, spaces and other punctuation
     // No count of a slot, nor of the wild letters, can pass MAX_LETTERS.
     if (set.total_letters == MAX_LETTERS) fail(out, "Error: too many letters (at most 100).\n");
     ++set.total_letters;
@@ -105,10 +107,10 @@ void prepare_letters(const char* letters_arg, const CharTables& tables, TrumoSet
 // The letters key of a word: each folded code in the UTF-8 form of its
 // value, then a zero; returns its length without the zero. `key` has room
 // for four bytes a letter and the zero.
-static size_t letters_key(const Word& word, unsigned char* key) {
+static size_t letters_key(const wordlist::Word& word, unsigned char* key) {
   size_t at = 0;
   for (int i = 0; i < word.count; ++i) {
-    Code c = word.letters != nullptr ? word.letters[i] : word.wide_letters[i];
+    wordlist::Code c = word.letters != nullptr ? word.letters[i] : word.wide_letters[i];
     at += static_cast<size_t>(wordgames::encode_utf8(c, key + at));
   }
   key[at] = 0;
@@ -117,7 +119,7 @@ static size_t letters_key(const Word& word, unsigned char* key) {
 
 // A candidate block: the record, the letters key and its zero, the text
 // and a zero. Running out of memory ends the run.
-static Candidate* new_candidate(const LetterNeed& need, const Word& word, const wordgames::Env& env,
+static Candidate* new_candidate(const LetterNeed& need, const wordlist::Word& word, const wordgames::Env& env,
                                 wordgames::Writer& out) {
   unsigned char key[wordgames::MAX_CHAR_BYTES * MAX_LETTERS + 1];
   size_t letters_size = letters_key(word, key) + 1;
@@ -151,10 +153,10 @@ static bool enough_of_each_length(const int* ascending, int count, const Candida
   return true;
 }
 
-void collect_candidates(WordReader& reader, const TrumoSettings& s, LetterSet& set, CandidateTables& t,
+void collect_candidates(wordlist::WordReader& reader, const TrumoSettings& s, LetterSet& set, CandidateTables& t,
                         const wordgames::Env& env, wordgames::Writer& out) {
   t.release = env.release;
-  Word word;
+  wordlist::Word word;
   while (reader.next(s.min_len, s.max_len, word)) {
     LetterNeed need;
     bool fits = word.letters != nullptr ? need_of(set, word.letters, word.count, need)
@@ -198,3 +200,5 @@ CandidateTables::~CandidateTables() {
     }
   }
 }
+
+}  // namespace wordgames::trumo

@@ -12,7 +12,8 @@
 #include "word_reader.h"
 #include "writer.h"
 
-using wordgames::MAX_LETTERS;
+namespace wordgames::trumo {
+
 constexpr int LENGTH_TABLE = 100;  // entries of the tables by length, 0 to 99
 
 // Counts of the set's letters packed into 64-bit words. Each distinct
@@ -52,9 +53,9 @@ struct LetterSet {
 
   // The slots, one per distinct letter in ascending order of code, and
   // their fields.
-  signed char slot[256];               // each folded byte code's slot; -1: no letter of the set
-  Code wide_code[MAX_LETTERS];         // the set's folded codes beyond a byte, ascending
-  signed char wide_slot[MAX_LETTERS];  // and their slots
+  signed char slot[256];                  // each folded byte code's slot; -1: no letter of the set
+  wordlist::Code wide_code[MAX_LETTERS];  // the set's folded codes beyond a byte, ascending
+  signed char wide_slot[MAX_LETTERS];     // and their slots
   int wide_count;
   int slots;
   Field field[MAX_LETTERS];
@@ -67,7 +68,7 @@ struct LetterSet {
 
 // The slot of a folded letter, or -1 when the set does not hold it.
 inline int slot_of(const LetterSet& set, unsigned char code) { return set.slot[code]; }
-int slot_of(const LetterSet& set, Code code);
+int slot_of(const LetterSet& set, wordlist::Code code);
 
 // One word of the list that can be made from the letters: the record, then
 // its folded letters as a key that compares as the codes do (each code in
@@ -102,7 +103,7 @@ struct CandidateTables {
 // Fills the inventory from the letters argument and narrows or replaces the
 // settings' word-length range. A set of more than MAX_LETTERS, or word
 // lengths that do not add up to it, end the run with a message on `out`.
-void prepare_letters(const char* letters_arg, const CharTables& tables, TrumoSettings& s, LetterSet& set,
+void prepare_letters(const char* letters_arg, const wordlist::CharTables& tables, TrumoSettings& s, LetterSet& set,
                      wordgames::Writer& out);
 
 // What a word's n folded letters (bytes or codes) need of the set, in
@@ -134,5 +135,7 @@ inline bool need_of(const LetterSet& set, const Letter* letters, int n, LetterNe
 // allocator. Ends the run with status 0 and no output when no candidate, or
 // too few of a given word length, is found; with status 1 when memory runs
 // out.
-void collect_candidates(WordReader& reader, const TrumoSettings& s, LetterSet& set, CandidateTables& t,
+void collect_candidates(wordlist::WordReader& reader, const TrumoSettings& s, LetterSet& set, CandidateTables& t,
                         const wordgames::Env& env, wordgames::Writer& out);
+
+}  // namespace wordgames::trumo

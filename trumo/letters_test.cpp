@@ -12,6 +12,9 @@
 #include "char_tables.h"
 #include "text_codes.h"
 
+using namespace wordgames::trumo;
+using namespace wordgames::wordlist;
+
 namespace {
 
 struct Letters {

@@ -2,5 +2,5 @@
 
 int main(int argc, char** argv) {
   wordgames::Env env;
-  return trumo_main(argc, argv, env);
+  return wordgames::trumo::trumo_main(argc, argv, env);
 }

@@ -6,6 +6,8 @@
 
 #include "set_printer.h"
 
+namespace wordgames::trumo {
+
 // A set is a sequence of candidates in chain order: each word is the one
 // before it or a later one, so the sets come out ordered by the place of
 // their first word, then of their second, and so on. The words of a depth
@@ -534,3 +536,5 @@ void search_sets(SetSearch& search) {
     default: run_search<COUNT_WORDS>(search); break;
   }
 }
+
+}  // namespace wordgames::trumo

@@ -7,6 +7,8 @@
 #include "settings.h"
 #include "writer.h"
 
+namespace wordgames::trumo {
+
 // The search's room, one block of the run's allocator: the chain as
 // tables by place (its words, their lengths and counts, their order by
 // letters), the words grouped by equal counts and listed by letter, and the
@@ -60,3 +62,5 @@ void prepare_search(SetSearch& search, const wordgames::Env& env);
 // letters set and matches the word count or the word lengths, and hands
 // each to a printer (set_printer.h) as it is found. Allocates nothing.
 void search_sets(SetSearch& search);
+
+}  // namespace wordgames::trumo

@@ -11,6 +11,8 @@
 #include "capture.h"
 #include "trumo_main.h"
 
+using namespace wordgames::trumo;
+
 namespace {
 
 struct Case {

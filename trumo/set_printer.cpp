@@ -1,5 +1,7 @@
 #include "set_printer.h"
 
+namespace wordgames::trumo {
+
 // Prints the words of depths 0 to `last`: under -s ordered by their
 // letters, with word lengths in the order the lengths were given.
 void SetPrinter::print_ordered(int last) {
@@ -29,3 +31,5 @@ void SetPrinter::print_ordered(int last) {
   }
   out_.bytes(line_, static_cast<size_t>(at - line_));
 }
+
+}  // namespace wordgames::trumo

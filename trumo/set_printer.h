@@ -8,6 +8,8 @@
 #include "settings.h"
 #include "writer.h"
 
+namespace wordgames::trumo {
+
 // Prints each set the search finds as a line, its words joined by the
 // separator: in the order the search chose them, or under -s ordered by
 // their letters, with word lengths in the order the lengths were given.
@@ -75,3 +77,5 @@ class SetPrinter {
   int start_[MAX_LETTERS + 1]{};                       // where each depth's word begins in the line
   char line_[MAX_LETTERS * (MAX_LINE_CHARS + 1) + 1];  // a word's text is at most a line's
 };
+
+}  // namespace wordgames::trumo

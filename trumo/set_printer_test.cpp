@@ -7,6 +7,8 @@
 
 #include "capture.h"
 
+using namespace wordgames::trumo;
+
 namespace {
 
 // The chain the printer reads: c, ab, bbb at places 0 to 2, as the search

@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+namespace wordgames::trumo {
+
 constexpr int MAX_WORD_LENGTHS = 100;  // entries of a list of word lengths
 
 struct TrumoSettings {
@@ -17,3 +19,5 @@ struct TrumoSettings {
   std::string list_path;                 // the word list's name; empty: the default
   int letters_index = 0;                 // position of the letters argument; 0: none
 };
+
+}  // namespace wordgames::trumo

@@ -8,6 +8,8 @@
 #include "word_reader.h"
 #include "writer.h"
 
+namespace wordgames::trumo {
+
 using wordgames::Writer;
 
 namespace {
@@ -16,12 +18,12 @@ int run_trumo(int argc, char** argv, wordgames::Env& env, Writer& out) {
   TrumoSettings s;
   parse_command_line(argc, argv, s, out);
   if (s.letters_index == 0) wordgames::fail(out, "Error: missing letters.\n");
-  ListFile list = open_word_list(s.list_path, argv[0], env);
-  CharTables tables = initial_tables(Digits::letters);
+  wordlist::ListFile list = wordlist::open_word_list(s.list_path, argv[0], env);
+  wordlist::CharTables tables = wordlist::initial_tables(wordlist::Digits::letters);
   tables.base_letters = s.ignore_accents;
   LetterSet letters{};
   prepare_letters(argv[s.letters_index], tables, s, letters, out);
-  WordReader reader(list.fd(), tables, WordHints{});
+  wordlist::WordReader reader(list.fd(), tables, wordlist::WordHints{});
   CandidateTables candidates;
   collect_candidates(reader, s, letters, candidates, env, out);
   SearchSpace space(env);
@@ -37,3 +39,5 @@ int trumo_main(int argc, char** argv, wordgames::Env& env) {
   Writer out(env.out, env.err, "trumo", env.write);
   return wordgames::run_to_end(out, [&] { return run_trumo(argc, argv, env, out); });
 }
+
+}  // namespace wordgames::trumo

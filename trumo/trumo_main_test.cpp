@@ -14,6 +14,8 @@
 #include "temp_dir.h"
 #include "trumo_main.h"
 
+using namespace wordgames::trumo;
+
 namespace {
 
 // A whole run with these arguments after the program's name.

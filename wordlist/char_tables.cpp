@@ -2,6 +2,8 @@
 
 #include "unicode.h"
 
+namespace wordgames::wordlist {
+
 CharTables initial_tables(Digits digits) {
   CharTables t;
   for (int c = 0; c < 256; ++c) {
@@ -48,3 +50,5 @@ Code CharTables::wide_fold(Code c) const {
     cp = wordgames::unicode::base_letter(cp);
   return code_of_char(cp);
 }
+
+}  // namespace wordgames::wordlist

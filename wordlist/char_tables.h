@@ -4,6 +4,8 @@
 #include "code_set.h"
 #include "letter_code.h"
 
+namespace wordgames::wordlist {
+
 enum : unsigned char {
   CLS_LETTER = 1,  // copied (folded) into a word's letters and counted
   CLS_DIGIT = 2,   // a decimal digit: numbers on the command line, back-references
@@ -42,3 +44,5 @@ enum class Digits { not_letters, letters };
 // The start-up tables: A to Z fold to a to z; every code above 127 is a
 // letter of its own.
 CharTables initial_tables(Digits digits);
+
+}  // namespace wordgames::wordlist

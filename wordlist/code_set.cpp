@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace wordgames::wordlist {
+
 void CodeSet::add(Code lo, Code hi) {
   for (Code c = lo; c <= hi && c < FIRST_WIDE_CODE; ++c) map_add(narrow, static_cast<unsigned char>(c));
   if (hi < FIRST_WIDE_CODE) return;
@@ -44,3 +46,5 @@ void CodeSet::merge_wide() {
   }
   wide = std::move(merged);
 }
+
+}  // namespace wordgames::wordlist

@@ -5,6 +5,8 @@
 
 #include "letter_code.h"
 
+namespace wordgames::wordlist {
+
 // A map of 256 bits, bit c in byte c/8.
 using CharMap = unsigned char[32];
 
@@ -36,3 +38,5 @@ class CodeSet {
  private:
   void merge_wide();
 };
+
+}  // namespace wordgames::wordlist

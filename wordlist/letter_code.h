@@ -10,6 +10,8 @@
 #pragma once
 #include <cstdint>
 
+namespace wordgames::wordlist {
+
 using Code = std::uint32_t;
 
 constexpr Code FIRST_WIDE_CODE = 0x100;  // codes from here on do not fit a byte
@@ -29,3 +31,5 @@ constexpr Code code_of_byte(unsigned char byte) { return byte; }
 // ASCII or a single byte), and that character's code point.
 constexpr bool is_decoded(Code code) { return code >= 0x180; }
 constexpr std::uint32_t code_point_of(Code code) { return code < 0x80 ? code : code - WIDE_OFFSET; }
+
+}  // namespace wordgames::wordlist

@@ -5,6 +5,8 @@
 #include "processor.h"
 #include "scan_list.h"  // made by the build: the scans it compiles, the best first
 
+namespace wordgames::wordlist {
+
 std::span<const ScanImplementation* const> scan_implementations() { return SCAN_LIST; }
 
 bool scan_supported(const ScanImplementation& scan) {
@@ -62,3 +64,5 @@ void LineScanner::start(const ScanSettings& scan, const unsigned char* begin, co
   state_.prev_nl = uint64_t{1} << 63;
   state_.found = state_.taken = 0;
 }
+
+}  // namespace wordgames::wordlist

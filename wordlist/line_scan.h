@@ -9,6 +9,8 @@
 
 #include "line_scan_types.h"
 
+namespace wordgames::wordlist {
+
 // Every scan this build holds, the best first.
 std::span<const ScanImplementation* const> scan_implementations();
 // Whether the processor has every feature the scan needs.
@@ -88,3 +90,5 @@ class LineScanner {
   ScanState state_;
   bool (*scan_)(ScanState&);
 };
+
+}  // namespace wordgames::wordlist

@@ -11,6 +11,8 @@
 #include "unicode.h"
 #include "utf8.h"
 
+using namespace wordgames::wordlist;
+
 namespace {
 
 // A Line as the tests compare it: offsets in place of pointers.
@@ -30,11 +32,11 @@ std::ostream& operator<<(std::ostream& os, const Found& f) {
 // A block as the reader makes one: whole lines, then zeros for the padding.
 struct Block {
   std::vector<unsigned char> bytes;
-  explicit Block(const std::string& text) : bytes(text.size() + SCAN_PAD, 0) {
+  explicit Block(const std::string& text) : bytes(text.size() + wordgames::SCAN_PAD, 0) {
     std::memcpy(bytes.data(), text.data(), text.size());
   }
   const unsigned char* begin() const { return bytes.data(); }
-  const unsigned char* limit() const { return bytes.data() + bytes.size() - SCAN_PAD; }
+  const unsigned char* limit() const { return bytes.data() + bytes.size() - wordgames::SCAN_PAD; }
 };
 
 std::vector<Found> scan_with(const ScanImplementation& impl, const ScanSettings& settings, const Block& block) {
@@ -87,7 +89,7 @@ std::vector<Found> reference_scan(const ScanSettings& s, const std::string& text
       }
       p += c.length;
     }
-    const bool fits = chars + (cr ? 1 : 0) <= MAX_LINE_CHARS;
+    const bool fits = chars + (cr ? 1 : 0) <= wordgames::MAX_LINE_CHARS;
     if (other || (chars > 0 && !fits)) {
       found.push_back({start, end, LineKind::other, false, 0});
     } else if (chars > 0 && chars >= s.window.min_len && chars <= s.window.max_len &&
@@ -114,7 +116,7 @@ std::vector<Found> without_unwanted(const ScanSettings& s, const std::string& te
     for (std::size_t i = f.start; i < f.end;
          i += static_cast<std::size_t>(wordgames::decode_utf8(p + i, p + f.end).length))
       ++chars;
-    return plain && c != s.first.forms[0] && c != s.first.forms[1] && chars <= MAX_LINE_CHARS;
+    return plain && c != s.first.forms[0] && c != s.first.forms[1] && chars <= wordgames::MAX_LINE_CHARS;
   });
   return lines;
 }

@@ -8,9 +8,7 @@
 
 #include "text_limits.h"
 
-using wordgames::MAX_LINE_CHARS;
-using wordgames::SCAN_PAD;
-using wordgames::SCAN_STRETCH;
+namespace wordgames::wordlist {
 
 // Which bytes count as plain letters: letters that are nothing else, not
 // trimmed or skipped, and fold to themselves or, for A to Z, by a fixed step.
@@ -129,3 +127,5 @@ struct ScanImplementation {
   const char* features;
   bool (*scan)(ScanState& state);
 };
+
+}  // namespace wordgames::wordlist

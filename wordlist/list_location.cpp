@@ -2,6 +2,8 @@
 
 #include "platform/platform.h"
 
+namespace wordgames::wordlist {
+
 size_t program_dir(std::string& list_path, const std::string& own_path) {
   list_path = own_path;
   size_t cut = list_path.find_last_of("/\\:");
@@ -31,3 +33,5 @@ ListFile open_word_list(std::string& list_path, const char* argv0, const wordgam
   if (fd < 0) wordgames::fail({"Error: unable to open \"", list_path, "\".\n"});
   return ListFile(fd, true);
 }
+
+}  // namespace wordgames::wordlist

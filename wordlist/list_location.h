@@ -4,6 +4,8 @@
 
 #include "run.h"
 
+namespace wordgames::wordlist {
+
 // Puts the program's own path into list_path and returns the position just
 // after its last slash, backslash or colon (0 when it has none).
 size_t program_dir(std::string& list_path, const std::string& own_path);
@@ -33,3 +35,5 @@ class ListFile {
 // "-"; word.lst beside the program when it is empty otherwise. A list that
 // cannot be opened ends the run with its message.
 ListFile open_word_list(std::string& list_path, const char* argv0, const wordgames::Env& env);
+
+}  // namespace wordgames::wordlist

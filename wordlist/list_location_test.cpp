@@ -9,6 +9,8 @@
 #include "capture.h"
 #include "platform/platform.h"
 
+using namespace wordgames::wordlist;
+
 namespace {
 
 using wordgames::own_program_path;

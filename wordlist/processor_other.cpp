@@ -2,4 +2,8 @@
 // no feature beyond what every such processor has.
 #include "processor.h"
 
+namespace wordgames::wordlist {
+
 bool processor_has(std::string_view) { return false; }
+
+}  // namespace wordgames::wordlist

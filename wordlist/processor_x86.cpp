@@ -2,6 +2,8 @@
 // finds them.
 #include "processor.h"
 
+namespace wordgames::wordlist {
+
 bool processor_has(std::string_view feature) {
   struct Known {
     std::string_view name;
@@ -17,3 +19,5 @@ bool processor_has(std::string_view feature) {
     if (k.name == feature) return k.present;
   return false;
 }
+
+}  // namespace wordgames::wordlist

@@ -4,6 +4,8 @@
 
 #include "utf8.h"
 
+namespace wordgames::wordlist {
+
 std::vector<Code> codes_of_text(const char* text) {
   std::vector<Code> codes;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
@@ -23,3 +25,5 @@ int text_of_code(Code code, char* out) {
   }
   return wordgames::encode_utf8(code_point_of(code), reinterpret_cast<unsigned char*>(out));
 }
+
+}  // namespace wordgames::wordlist

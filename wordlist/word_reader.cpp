@@ -9,6 +9,8 @@
 #include "text_codes.h"
 #include "utf8.h"
 
+namespace wordgames::wordlist {
+
 using wordgames::fail;
 
 namespace {
@@ -372,3 +374,5 @@ void WordReader::set_letters(Word& word, int count) {
   word.letters = letters_;
   word.wide_letters = nullptr;
 }
+
+}  // namespace wordgames::wordlist

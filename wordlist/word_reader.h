@@ -10,7 +10,8 @@
 #include "line_scan.h"
 #include "word_sink.h"
 
-using wordgames::WORD_BUFFER;
+namespace wordgames::wordlist {
+
 constexpr std::size_t READ_BLOCK = 1 << 17;
 // A word's letters can be read 16 bytes at a time: this many bytes from
 // their start are readable, whatever their count.
@@ -102,3 +103,5 @@ class WordReader {
   Code fold_three_bytes(std::uint32_t code_point);
   unsigned char copied_[1 << 14];  // words the scan copies out in copy_words
 };
+
+}  // namespace wordgames::wordlist

@@ -13,6 +13,8 @@
 #include "temp_dir.h"
 #include "text_codes.h"
 
+using namespace wordgames::wordlist;
+
 namespace {
 
 // The tables a test reads with.

@@ -9,16 +9,19 @@
 #include "line_scan.h"
 
 // The base of such a test: GetParam() is the scan.
-class EveryScan : public testing::TestWithParam<const ScanImplementation*> {
+class EveryScan : public testing::TestWithParam<const wordgames::wordlist::ScanImplementation*> {
  protected:
   void SetUp() override {
-    if (!scan_supported(*GetParam()))
+    if (!wordgames::wordlist::scan_supported(*GetParam()))
       GTEST_SKIP() << "this processor lacks " << GetParam()->features << " for the " << GetParam()->name << " scan";
   }
 };
 
 // The cases of the suite, one a scan, named by the scan.
-#define INSTANTIATE_FOR_EVERY_SCAN(Suite)                                                            \
-  INSTANTIATE_TEST_SUITE_P(                                                                          \
-      Scans, Suite, testing::ValuesIn(scan_implementations().begin(), scan_implementations().end()), \
-      [](const testing::TestParamInfo<const ScanImplementation*>& param) { return std::string(param.param->name); })
+#define INSTANTIATE_FOR_EVERY_SCAN(Suite)                                                                            \
+  INSTANTIATE_TEST_SUITE_P(Scans, Suite,                                                                             \
+                           testing::ValuesIn(wordgames::wordlist::scan_implementations().begin(),                    \
+                                             wordgames::wordlist::scan_implementations().end()),                     \
+                           [](const testing::TestParamInfo<const wordgames::wordlist::ScanImplementation*>& param) { \
+                             return std::string(param.param->name);                                                  \
+                           })

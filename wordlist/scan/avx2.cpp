@@ -5,7 +5,7 @@
 #include "line_scan_types.h"
 #include "utf8_letters.h"
 
-namespace wordlist_scan::avx2 {
+namespace wordgames::wordlist::scan::avx2 {
 
 struct Simd {
   struct Bytes {
@@ -51,4 +51,4 @@ bool scan(ScanState& state) { return scan_stretches<Simd>(state); }
 
 extern const ScanImplementation implementation{"avx2", SCAN_FEATURES, scan};
 
-}  // namespace wordlist_scan::avx2
+}  // namespace wordgames::wordlist::scan::avx2

@@ -3,7 +3,7 @@
 #include "line_scan_types.h"
 #include "utf8_letters.h"
 
-namespace wordlist_scan::portable {
+namespace wordgames::wordlist::scan::portable {
 
 struct Simd {
   struct Bytes {
@@ -53,4 +53,4 @@ bool scan(ScanState& state) { return scan_stretches<Simd>(state); }
 
 extern const ScanImplementation implementation{"portable", SCAN_FEATURES, scan};
 
-}  // namespace wordlist_scan::portable
+}  // namespace wordgames::wordlist::scan::portable

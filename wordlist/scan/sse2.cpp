@@ -5,7 +5,7 @@
 #include "line_scan_types.h"
 #include "utf8_letters.h"
 
-namespace wordlist_scan::sse2 {
+namespace wordgames::wordlist::scan::sse2 {
 
 struct Simd {
   struct Bytes {
@@ -57,4 +57,4 @@ bool scan(ScanState& state) { return scan_stretches<Simd>(state); }
 
 extern const ScanImplementation implementation{"sse2", SCAN_FEATURES, scan};
 
-}  // namespace wordlist_scan::sse2
+}  // namespace wordgames::wordlist::scan::sse2

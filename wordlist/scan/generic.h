@@ -410,8 +410,7 @@ bool scan_stretches(ScanState& st) {
     if (run_len != 0 && !o.other && !o.wide && o.due == 0) {
       b = copying ? plain_run<S, true>(b, limit, c, run_len, letters_asked, o, out, out_end - ScanState::COPY_ROOM,
                                        found, room)
-                  : plain_run<S, false>(b, limit, c, run_len, letters_asked, o, out, out_end - ScanState::COPY_ROOM,
-                                        found, room);
+                  : plain_run<S, false>(b, limit, c, run_len, letters_asked, o, out, nullptr, found, room);
       if (found > room || b >= limit || static_cast<std::size_t>(out_end - out) < out_room) break;
     }
     const typename S::Bytes v = S::load(b);

@@ -151,20 +151,20 @@ def main():
     rnd = random.Random(a.seed)
     compared = skipped = differ = 0
     lines = 0
-    folder = tempfile.mkdtemp()
-    cases = [(a.list, args) for args in list(fixed_cases()) + list(random_cases(a.random, rnd, a.letters, a.vowels))]
-    cases += list(wide_cases(a.wide, rnd, folder))
-    for list_path, args in cases:
-        old = run(old_command, args, list_path, a.limit)
-        if old is None:
-            skipped += 1
-            continue
-        new = run(new_command, args, list_path, a.new_limit or a.limit)
-        compared += 1
-        lines += old[2]
-        if new != old:
-            differ += 1
-            print("differ:", list_path, " ".join(args), "old", old, "new", new)
+    with tempfile.TemporaryDirectory() as folder:
+        cases = [(a.list, args) for args in list(fixed_cases()) + list(random_cases(a.random, rnd, a.letters, a.vowels))]
+        cases += list(wide_cases(a.wide, rnd, folder))
+        for list_path, args in cases:
+            old = run(old_command, args, list_path, a.limit)
+            if old is None:
+                skipped += 1
+                continue
+            new = run(new_command, args, list_path, a.new_limit or a.limit)
+            compared += 1
+            lines += old[2]
+            if new != old:
+                differ += 1
+                print("differ:", list_path, " ".join(args), "old", old, "new", new)
     print(f"{compared} runs compared ({lines} lines), {differ} differ, {skipped} passed over (over {a.limit:g} s)")
     return 1 if differ else 0
 

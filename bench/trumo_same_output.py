@@ -14,7 +14,8 @@ counts, lengths lists and ranges. With --wide N, N more runs on lists made
 up here of words over 60 letters (a-z, digits and codes above 127), with
 letters sets of 30 to 100 letters, many of them distinct, so that their
 counts take more than one 64-bit word. A run that takes longer than the
-time limit (--limit, 10 s) on the older binary is passed over. NEW and
+time limit (--limit, 10 s) on the older binary is passed over; one over
+its limit on the newer counts as a difference, shown as such. NEW and
 OLD may be commands of several words ("qemu-x86_64 -cpu Nehalem
 build/trumo"), with a time limit for the slower.
 """
@@ -164,7 +165,8 @@ def main():
             lines += old[2]
             if new != old:
                 differ += 1
-                print("differ:", list_path, " ".join(args), "old", old, "new", new)
+                print("differ:", list_path, " ".join(args), "old", old,
+                      "new", new if new is not None else f"over {a.new_limit or a.limit:g} s")
     print(f"{compared} runs compared ({lines} lines), {differ} differ, {skipped} passed over (over {a.limit:g} s)")
     return 1 if differ else 0
 

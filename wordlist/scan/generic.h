@@ -314,9 +314,9 @@ inline bool ruled_out(const Context& c, const unsigned char* start, const unsign
 // of 64 bytes or more ends (it may be too long), and, in copy mode unless
 // the tables trim it, where a carriage return ends one.
 template <class S, bool copying>
-const unsigned char* plain_run(const unsigned char* b, const unsigned char* limit, const Context& c, int len,
-                               bool letters_asked, Open& o, unsigned char*& out, const unsigned char* out_stop,
-                               Line*& found, const Line* room) {
+[[gnu::noinline]] const unsigned char* plain_run(const unsigned char* b, const unsigned char* limit, const Context& c,
+                                                 int len, bool letters_asked, Open& o, unsigned char*& out,
+                                                 const unsigned char* out_stop, Line*& found, const Line* room) {
   uint64_t prev_nl = o.prev_nl;
   uint64_t prev_upper = 0;  // A to Z in the stretch before, when it was scanned here
   int last_feed_before = o.last_feed_before;
@@ -406,8 +406,11 @@ bool scan_stretches(ScanState& st) {
       !c.first.on && c.window.min_len == c.window.max_len && c.window.max_len >= 1 && c.window.max_len <= 61
           ? c.window.max_len
           : 0;
+  // How many stretches before were plain letters: unless two were, the
+  // next is scanned as any other (the length scan would stop at it often).
+  int plain_before = 2;
   for (; found <= room && b < limit && static_cast<std::size_t>(out_end - out) >= out_room; b += 64) {
-    if (run_len != 0 && !o.other && !o.wide && o.due == 0) {
+    if (run_len != 0 && plain_before >= 2 && !o.other && !o.wide && o.due == 0) {
       b = copying ? plain_run<S, true>(b, limit, c, run_len, letters_asked, o, out, out_end - ScanState::COPY_ROOM,
                                        found, room)
                   : plain_run<S, false>(b, limit, c, run_len, letters_asked, o, out, nullptr, found, room);
@@ -522,6 +525,7 @@ bool scan_stretches(ScanState& st) {
       o.last_feed_before = -1;
     }
     o.due = m.due;
+    plain_before = (m.high | other) == 0 ? plain_before + 1 : 0;
     o.cr_before = (crlf >> 63) != 0;
     o.prev_nl = nl;
     // Whether the open line may begin with the first letter, once it

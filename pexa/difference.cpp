@@ -51,8 +51,7 @@ void difference_search(Search& s) {
   const PexaSettings& settings = s.settings;
   wordlist::Word word;
   while (s.reader.next(settings.min_len, settings.max_len, word)) {
-    bool found = word.wide_letters != nullptr ? differs_as_asked(s, word.wide_letters, word.count)
-                                              : differs_as_asked(s, word.letters, word.count);
+    bool found = word.with_letters([&](const auto* held) { return differs_as_asked(s, held, word.count); });
     if (found) s.results.print_word(word.text, word.text_length);
   }
 }

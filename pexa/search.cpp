@@ -29,37 +29,36 @@ bool has_tests(const Pattern& pat) {
 }
 
 // A word's letters to test: the tests consume them, so they work on a copy,
-// bytes or codes as the word has them.
+// bytes or codes as the word holds them.
 struct TestLetters {
   unsigned char narrow[wordlist::LETTERS_ROOM];
   wordlist::Code wide[WORD_BUFFER];
 
-  // Copies the word's letters; true when they are codes.
-  bool take(const wordlist::Word& word) {
-    if (word.wide_letters != nullptr) {
-      std::memcpy(wide, word.wide_letters, static_cast<size_t>(word.count) * sizeof(wordlist::Code));
-      return true;
-    }
-    for (int i = 0; i < word.count; i += 16) std::memcpy(narrow + i, word.letters + i, 16);
-    return false;
+  // The copy of a word's n letters, in the buffer of their kind.
+  unsigned char* copy(const unsigned char* letters, int n) {
+    for (int i = 0; i < n; i += 16) std::memcpy(narrow + i, letters + i, 16);
+    return narrow;
+  }
+  wordlist::Code* copy(const wordlist::Code* letters, int n) {
+    std::memcpy(wide, letters, static_cast<size_t>(n) * sizeof(wordlist::Code));
+    return wide;
   }
 };
 
-// Runs the tests on the word's letters, copied into `t`.
+// Runs the tests on a copy of the word's letters.
 bool passes(Search& s, TestLetters& t, const wordlist::Word& word, bool want) {
-  return t.take(word) ? run_tests(s, t.wide, word.count, want) : run_tests(s, t.narrow, word.count, want);
+  return word.with_letters([&](const auto* held) { return run_tests(s, t.copy(held, word.count), word.count, want); });
 }
 
-// Prints a word that passed with its balances appended.
-void emit_balanced(Search& s, const wordlist::Word& word, TestLetters& t) {
+// Prints a word that passed with its balances appended: the letters the
+// tests left in `left`, of the kind the word holds.
+template <class Letter>
+void emit_balanced(Search& s, const wordlist::Word& word, Letter* left) {
   BalancedLine line;
   std::memcpy(line.text, word.text, word.text_length);
   line.length = word.text_length;
   line.chars = word.text_chars;
-  if (word.wide_letters != nullptr)
-    append_balances(s.pat, s.counts, line, t.wide, word.count);
-  else
-    append_balances(s.pat, s.counts, line, t.narrow, word.count);
+  append_balances(s.pat, s.counts, line, left, word.count);
   s.results.emit_word(line.text, line.length, word.count);
 }
 
@@ -85,11 +84,18 @@ void search_words(Search& s) {
   if (!settings.invert) {
     bool balances = settings.show_balances && pat.need != NO_LETTER_SET;
     while (s.reader.next(settings.min_len, settings.max_len, word)) {
-      if (tests && !passes(s, letters, word, true)) continue;
-      if (balances)
-        emit_balanced(s, word, letters);
-      else
+      if (!tests) {
         s.results.emit_word(word.text, word.text_length, word.count);
+        continue;
+      }
+      word.with_letters([&](const auto* held) {
+        auto* left = letters.copy(held, word.count);
+        if (!run_tests(s, left, word.count, true)) return;
+        if (balances)
+          emit_balanced(s, word, left);
+        else
+          s.results.emit_word(word.text, word.text_length, word.count);
+      });
     }
     return;
   }

@@ -109,10 +109,9 @@ void prepare_letters(const char* letters_arg, const wordlist::CharTables& tables
 // for four bytes a letter and the zero.
 static size_t letters_key(const wordlist::Word& word, unsigned char* key) {
   size_t at = 0;
-  for (int i = 0; i < word.count; ++i) {
-    wordlist::Code c = word.letters != nullptr ? word.letters[i] : word.wide_letters[i];
-    at += static_cast<size_t>(wordgames::encode_utf8(c, key + at));
-  }
+  word.with_letters([&](const auto* held) {
+    for (int i = 0; i < word.count; ++i) at += static_cast<size_t>(wordgames::encode_utf8(held[i], key + at));
+  });
   key[at] = 0;
   return at;
 }
@@ -159,8 +158,7 @@ void collect_candidates(wordlist::WordReader& reader, const TrumoSettings& s, Le
   wordlist::Word word;
   while (reader.next(s.min_len, s.max_len, word)) {
     LetterNeed need;
-    bool fits = word.letters != nullptr ? need_of(set, word.letters, word.count, need)
-                                        : need_of(set, word.wide_letters, word.count, need);
+    bool fits = word.with_letters([&](const auto* held) { return need_of(set, held, word.count, need); });
     if (!fits) continue;
     int n = word.count;
     Candidate* c = new_candidate(need, word, env, out);

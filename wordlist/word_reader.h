@@ -28,6 +28,14 @@ struct Word {
                                            // to LETTERS_ROOM bytes; else null
   const Code* wide_letters = nullptr;      // else the codes
   int count = 0;                           // letters of the word, 1 or more
+
+  // Calls `f` with the letters as the word holds them: its bytes when every
+  // code fits a byte, else its codes. Users of the letters go through here,
+  // so the choice is made in one place.
+  template <class F>
+  decltype(auto) with_letters(F&& f) const {
+    return letters != nullptr ? f(letters) : f(wide_letters);
+  }
 };
 
 // Letters a caller's words must begin and end with (folded codes; 0 for

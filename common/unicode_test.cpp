@@ -291,4 +291,29 @@ TEST(Utf8Letters, ExceptionRangesHoldEverySequenceThatIsNoLetter) {
   }
 }
 
+// The same for sequences of three bytes by their first two: a second byte
+// after which some sequence is no letter lies in one of the lead's ranges;
+// those of Devanagari's consonants and of the Hangul jamo lie in none.
+TEST(Utf8Letters, ThreeByteExceptionRangesHoldEverySecondByteOfANonLetter) {
+  namespace letters = wordgames::utf8_letters;
+  for (int set = 0; set < 2; ++set) {
+    auto in_ranges = [set](std::uint32_t first_of_64) {
+      unsigned second = 0x80 + ((first_of_64 >> 6) & 63);
+      bool in = false;
+      for (const letters::LeadRange& r : letters::three_byte_exceptions[set][first_of_64 >> 12])
+        in = in || (second >= r.first && second <= r.last);
+      return in;
+    };
+    for (std::uint32_t c = 0; c < 0x10000; c += 64) {
+      bool whole = letters::three_byte[set][c >> 6] == ~std::uint64_t{0};
+      ASSERT_TRUE(whole || in_ranges(c)) << set << ' ' << std::hex << c;
+    }
+    if (set == 0) {
+      EXPECT_FALSE(in_ranges(0x900)) << "Devanagari";
+    }
+    for (std::uint32_t c : {0x1100u, 0x1140u, 0x1180u, 0x11C0u})
+      EXPECT_FALSE(in_ranges(c)) << set << ' ' << std::hex << c;
+  }
+}
+
 }  // namespace

@@ -38,5 +38,10 @@ extern const LeadRange whole_leads[2][WHOLE_LEAD_RANGES];
 // Unused ranges are FF to FF.
 constexpr int EXCEPTION_RANGES = 2;
 extern const LeadRange two_byte_exceptions[2][32][EXCEPTION_RANGES];
+// three_byte_exceptions[set][lead & 0x0F]: the same for leads of three
+// bytes, by second bytes: ranges that hold every second byte after which
+// some sequence is no letter.
+constexpr int THREE_BYTE_EXCEPTION_RANGES = 4;
+extern const LeadRange three_byte_exceptions[2][16][THREE_BYTE_EXCEPTION_RANGES];
 
 }  // namespace wordgames::utf8_letters

@@ -267,7 +267,8 @@ def numbers(values, per_line):
 
 
 WHOLE_LEAD_RANGES = 4  # utf8_letters.h holds the same number
-EXCEPTION_RANGES = 2  # and this one
+EXCEPTION_RANGES = 2  # and these two
+THREE_BYTE_EXCEPTION_RANGES = 4
 
 
 def render_letters(category):
@@ -283,6 +284,23 @@ def render_letters(category):
         "  {" + ", ".join(f"{{0x{a:02X}, 0x{b:02X}}}" for a, b in whole_lead_ranges(t2, t3, WHOLE_LEAD_RANGES)) + "}"
         for t2, t3 in sets
     )
+    def whole_seconds(three):
+        """Per lead E0-EF, bit s: every sequence of lead, 80 + s is a letter."""
+        full = (1 << 64) - 1
+        return [sum(1 << s for s in range(64) if three[lead * 64 + s] == full) for lead in range(16)]
+
+    three_exceptions = ",\n".join(
+        "  {\n"
+        + numbers(
+            [
+                "{" + ", ".join(f"{{0x{a:02X}, 0x{b:02X}}}" for a, b in lead) + "}"
+                for lead in exception_ranges(whole_seconds(t3), THREE_BYTE_EXCEPTION_RANGES)
+            ],
+            4,
+        )
+        + "\n  }"
+        for _, t3 in sets
+    )
     exceptions = ",\n".join(
         "  {\n"
         + numbers(
@@ -297,6 +315,7 @@ namespace wordgames::utf8_letters {{
 
 static_assert(WHOLE_LEAD_RANGES == {WHOLE_LEAD_RANGES}, "tables made for another count of lead ranges");
 static_assert(EXCEPTION_RANGES == {EXCEPTION_RANGES}, "tables made for another count of exception ranges");
+static_assert(THREE_BYTE_EXCEPTION_RANGES == {THREE_BYTE_EXCEPTION_RANGES}, "tables made for another count of ranges");
 
 const std::uint64_t two_byte[2][32] = {{
 {two}
@@ -312,6 +331,10 @@ const LeadRange whole_leads[2][WHOLE_LEAD_RANGES] = {{
 
 const LeadRange two_byte_exceptions[2][32][EXCEPTION_RANGES] = {{
 {exceptions}
+}};
+
+const LeadRange three_byte_exceptions[2][16][THREE_BYTE_EXCEPTION_RANGES] = {{
+{three_exceptions}
 }};
 
 }}  // namespace wordgames::utf8_letters

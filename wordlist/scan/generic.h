@@ -91,6 +91,7 @@ struct Context {
   const uint64_t* three_byte;
   wordgames::utf8_letters::LeadRange whole[wordgames::utf8_letters::WHOLE_LEAD_RANGES];
   const wordgames::utf8_letters::LeadRange (*exceptions)[wordgames::utf8_letters::EXCEPTION_RANGES];
+  const wordgames::utf8_letters::LeadRange (*three_exceptions)[wordgames::utf8_letters::THREE_BYTE_EXCEPTION_RANGES];
 };
 
 inline Context context_of(const ScanSettings& scan) {
@@ -107,7 +108,8 @@ inline Context context_of(const ScanSettings& scan) {
             wordgames::utf8_letters::two_byte[scan.wide_letters],
             wordgames::utf8_letters::three_byte[scan.wide_letters],
             {},
-            wordgames::utf8_letters::two_byte_exceptions[scan.wide_letters]};
+            wordgames::utf8_letters::two_byte_exceptions[scan.wide_letters],
+            wordgames::utf8_letters::three_byte_exceptions[scan.wide_letters]};
   for (int i = 0; i < wordgames::utf8_letters::WHOLE_LEAD_RANGES; ++i)
     c.whole[i] = wordgames::utf8_letters::whole_leads[scan.wide_letters][i];
   return c;
@@ -177,18 +179,19 @@ inline uint64_t misfit_leads(const unsigned char* p, uint64_t leads, const Conte
 }
 
 // The leads among `leads` (of two and three bytes, at p + bit) left to
-// look up: those of two bytes that stand first among them, in two rounds,
-// are letters unless their second byte lies in one of the lead's exception
+// look up: the leads that stand first among them, in two rounds, begin
+// letters unless their second byte lies in one of the lead's exception
 // ranges (or in the next stretch).
 template <class S>
 inline uint64_t looked_up(const typename S::Bytes& v, const unsigned char* p, uint64_t leads, const Context& c) {
   uint64_t pending = leads;
   for (int round = 0; round < 2 && pending != 0; ++round) {
     const unsigned char lead = p[__builtin_ctzll(pending)];
-    if (lead >= 0xE0) break;
-    const auto& ranges = c.exceptions[lead & 0x1F];
     uint64_t odd = 0;
-    for (const auto& r : ranges) odd |= S::in_range(v, r.first, r.last);
+    if (lead < 0xE0)
+      for (const auto& r : c.exceptions[lead & 0x1F]) odd |= S::in_range(v, r.first, r.last);
+    else
+      for (const auto& r : c.three_exceptions[lead & 0x0F]) odd |= S::in_range(v, r.first, r.last);
     const uint64_t at = S::eq(v, lead) & pending;
     pending &= ~at;
     leads &= ~at | (odd >> 1) | uint64_t{1} << 63;

@@ -66,7 +66,10 @@ inline uint64_t long_ends(uint64_t nl, int last_before) {
 // lines of 64 and more are kept: they may be too long.
 inline uint64_t window_ends(const LengthWindow& w, uint64_t nl, uint64_t cr_ends, int last_before) {
   uint64_t ends = nl;
-  if (w.min_len > 1) {
+  // Lines of fewer than four characters are few in a word list: where
+  // only those are too short, their counts rule them out for less than
+  // the mask costs.
+  if (w.min_len > 4) {
     int shortest = w.min_len < 64 ? w.min_len : 64;
     ends &= ~feed_within(nl, last_before, shortest);
   }

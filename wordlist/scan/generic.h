@@ -403,8 +403,8 @@ bool scan_stretches(ScanState& st) {
   const bool letters_asked = c.first.on || c.last.on || c.first_wide.count != 0 || c.last_wide.count != 0;
   unsigned char* out = st.copy_to;
   const bool copying = out != nullptr;
-  const std::size_t out_room = copying ? ScanState::COPY_ROOM : 0;
-  unsigned char* const out_end = out + st.copy_room;
+  // Where the room for a stretch's lines runs short (none when not copying).
+  const unsigned char* const out_stop = copying ? out + (st.copy_room - ScanState::COPY_ROOM) : nullptr;
   // Words of one length are found from the line feeds alone, wherever a
   // stretch is plain letters; a first letter asked for passes over whole
   // stretches instead, which is faster still.
@@ -415,12 +415,11 @@ bool scan_stretches(ScanState& st) {
   // How many stretches before were plain letters: unless two were, the
   // next is scanned as any other (the length scan would stop at it often).
   int plain_before = 2;
-  for (; found <= room && b < limit && static_cast<std::size_t>(out_end - out) >= out_room; b += 64) {
+  for (; found <= room && b < limit && out <= out_stop; b += 64) {
     if (run_len != 0 && plain_before >= 2 && !o.other && !o.wide && o.due == 0) {
-      b = copying ? plain_run<S, true>(b, limit, c, run_len, letters_asked, o, out, out_end - ScanState::COPY_ROOM,
-                                       found, room)
+      b = copying ? plain_run<S, true>(b, limit, c, run_len, letters_asked, o, out, out_stop, found, room)
                   : plain_run<S, false>(b, limit, c, run_len, letters_asked, o, out, nullptr, found, room);
-      if (found > room || b >= limit || static_cast<std::size_t>(out_end - out) < out_room) break;
+      if (found > room || b >= limit || out > out_stop) break;
     }
     const typename S::Bytes v = S::load(b);
     // Only whole lines count; past the limit lie a line's first bytes or padding.

@@ -202,6 +202,9 @@ inline uint64_t looked_up(const typename S::Bytes& v, const unsigned char* p, ui
   return leads;
 }
 
+// Up to how many leads a stretch's leads are looked up one by one.
+constexpr int FEW_LEADS = 8;
+
 // The masks of the stretch at p; `due`: the continuation bytes that
 // sequences begun before it call for.
 template <class S>
@@ -218,18 +221,29 @@ template <class S>
   // Well-formed sequences of two and three bytes are letters when their
   // lead is one of the whole leads, or when the maps say so; leads of four
   // bytes, and bytes that begin no sequence, are left to the rules.
-  const uint64_t follows = S::in_range(v, 0x80, 0xBF);
-  const uint64_t three = S::in_range(v, 0xE0, 0xEF);
-  const uint64_t beyond = S::in_range(v, 0xF0, 0xFF);
+  // Continuation bytes are the bytes above 127 without bit 6; leads of
+  // three bytes and more, which most stretches lack, have bits 5 and 6 too.
+  const uint64_t follows = m.high & ~S::has_bits(v, 0x40);
+  const uint64_t three_up = S::has_bits(v, 0xE0);
+  const uint64_t beyond = three_up != 0 ? S::has_bits(v, 0xF0) : 0;
+  const uint64_t three = three_up & ~beyond;
   const uint64_t leads = m.high & ~follows & ~beyond;
-  uint64_t whole = 0;
-  for (const auto& r : c.whole) whole |= S::in_range(v, r.first, r.last);
   // A continuation byte where none is called for, or none where one is;
   // a lead of three bytes calls for its third only after a second, so that
   // a sequence cut short marks the line it is in and no other.
   const uint64_t called = (leads << 1) | ((three << 2) & (follows << 1)) | (due & (1 | (follows << 1)));
   m.follows = follows;
-  m.misfits = (follows ^ called) | beyond | misfit_leads(p, looked_up<S>(v, p, leads & ~whole, c), c);
+  // A few leads are looked up one by one for less than the masks of the
+  // whole leads and the rounds cost.
+  uint64_t odd_leads;
+  if (popcount<S>(leads) <= FEW_LEADS) {
+    odd_leads = leads;
+  } else {
+    uint64_t whole = 0;
+    for (const auto& r : c.whole) whole |= S::in_range(v, r.first, r.last);
+    odd_leads = looked_up<S>(v, p, leads & ~whole, c);
+  }
+  m.misfits = (follows ^ called) | beyond | misfit_leads(p, odd_leads, c);
   m.due = (leads >> 63) | ((three >> 62) & (follows >> 63) & 1) | (three >> 63) << 1;
   return m;
 }

@@ -168,12 +168,17 @@ inline uint64_t plain_of(const typename S::Bytes& v, const Context& c) {
 // The leads among `leads` (C0 to EF, at p + bit) whose sequences are no
 // letters of the set, looked up in the maps by their next bytes; whether
 // those are continuation bytes is checked apart.
-inline uint64_t misfit_leads(const unsigned char* p, uint64_t leads, const Context& c) {
+// `three`: whether some of them are leads of three bytes.
+inline uint64_t misfit_leads(const unsigned char* p, uint64_t leads, const Context& c, bool three) {
   uint64_t misfits = 0;
   while (leads != 0) {
     int i = __builtin_ctzll(leads);
     leads &= leads - 1;
     const unsigned char* q = p + i;
+    if (!three) {
+      misfits |= ((~c.two_byte[q[0] & 0x1F] >> (q[1] & 0x3F)) & 1) << i;
+      continue;
+    }
     uint64_t word = q[0] < 0xE0 ? c.two_byte[q[0] & 0x1F] : c.three_byte[(q[0] & 0x0F) << 6 | (q[1] & 0x3F)];
     unsigned at = (q[0] < 0xE0 ? q[1] : q[2]) & 0x3Fu;
     misfits |= ((~word >> at) & 1) << i;
@@ -243,7 +248,7 @@ template <class S>
     for (const auto& r : c.whole) whole |= S::in_range(v, r.first, r.last);
     odd_leads = looked_up<S>(v, p, leads & ~whole, c);
   }
-  m.misfits = (follows ^ called) | beyond | misfit_leads(p, odd_leads, c);
+  m.misfits = (follows ^ called) | beyond | misfit_leads(p, odd_leads, c, three != 0);
   m.due = (leads >> 63) | ((three >> 62) & (follows >> 63) & 1) | (three >> 63) << 1;
   return m;
 }
@@ -467,13 +472,30 @@ bool scan_stretches(ScanState& st) {
     }
     const Masks m = classify<S>(v, b, c, o.due);
     const uint64_t nl = m.nl & whole;
-    const uint64_t crlf = m.cr & ((nl >> 1) | (uint64_t{b[64] == '\n'} << 63));
+    const uint64_t crlf = m.cr == 0 ? 0 : m.cr & ((nl >> 1) | (uint64_t{b[64] == '\n'} << 63));
     // Bytes of no letter the scan counts; a line feed where a sequence
     // calls for a continuation byte is one, of the line it ends.
     const uint64_t other = m.misfits | ~(m.plain | m.nl | crlf | m.high);
     // Bit n set where a carriage return stands right before the line feed n.
     const uint64_t cr_ends = (crlf << 1) | uint64_t{o.cr_before};
     const bool counted = (m.follows | static_cast<uint64_t>(o.follows)) != 0;
+
+    // The characters of the line from `start` to the line feed n, whose
+    // bytes are the bits `range` (and those of the open line, for the first).
+    auto count_of = [&](const unsigned char* start, int n, uint64_t range, bool first_line) {
+      std::ptrdiff_t chars = (b + n - start) - static_cast<std::ptrdiff_t>((cr_ends >> n) & 1);
+      if (counted) chars -= popcount<S>(m.follows & range) + (first_line ? o.follows : 0);
+      return chars;
+    };
+    // The first line feed, when the line it ends (begun before the stretch)
+    // is out of the window and not too long: its count tells at once.
+    auto first_out_of_window = [&]() -> uint64_t {
+      if (nl == 0) return 0;
+      const int n = __builtin_ctzll(nl);
+      const std::ptrdiff_t chars = count_of(o.start, n, bits_up_to(n), true);
+      const bool outside = chars < MAX_LINE_CHARS && (chars < c.window.min_len || chars > c.window.max_len);
+      return outside ? nl & (~nl + 1) : 0;
+    };
 
     // The line feeds of the lines that may be worth reading: all of them
     // where some line holds anything else than letters the scan counts.
@@ -482,9 +504,10 @@ bool scan_stretches(ScanState& st) {
       if (!counted)
         ends = plain_ends<S>(c, nl, cr_ends, o);
       else if constexpr (S::has_pext)
-        ends = counted_ends<S>(c, nl, m.follows, crlf);
+        ends = counted_ends<S>(c, nl, m.follows, crlf) & ~first_out_of_window();
       else  // bytes are at least as many as characters: only too few rule a line out
-        ends = window_ends(LengthWindow{c.window.min_len, 100}, nl, cr_ends, o.last_feed_before);
+        ends =
+            window_ends(LengthWindow{c.window.min_len, 100}, nl, cr_ends, o.last_feed_before) & ~first_out_of_window();
       ends &= last_letter_ends(c, m, nl, o.last_feed_before);
     }
 
@@ -503,8 +526,7 @@ bool scan_stretches(ScanState& st) {
         continue;
       }
       const bool cr = ((cr_ends >> n) & 1) != 0;
-      std::ptrdiff_t chars = (end - start) - (cr ? 1 : 0);
-      if (counted) chars -= popcount<S>(m.follows & range) + (first_line ? o.follows : 0);
+      const std::ptrdiff_t chars = count_of(start, n, range, first_line);
       if (chars == 0) continue;  // an empty line holds no word
       // A carriage return that ends the list counts: the rules decide a
       // line it may make too long.

@@ -90,6 +90,7 @@ struct Context {
   unsigned char first_form;  // the first letter's form with 0x20 set
   unsigned char last_form;   // the last letter's form with 0x20 set
   bool cr_trimmed;
+  int one_length;            // the window's one length, 1 to 61, or 0
   const uint64_t* two_byte;  // the letters beyond ASCII, as utf8_letters.h has them
   const uint64_t* three_byte;
   wordgames::utf8_letters::LeadRange whole[wordgames::utf8_letters::WHOLE_LEAD_RANGES];
@@ -108,6 +109,9 @@ inline Context context_of(const ScanSettings& scan) {
             static_cast<unsigned char>(scan.first.forms[0] | 0x20),
             static_cast<unsigned char>(scan.last.forms[0] | 0x20),
             scan.cr_trimmed,
+            scan.window.min_len == scan.window.max_len && scan.window.max_len >= 1 && scan.window.max_len <= 61
+                ? scan.window.max_len
+                : 0,
             wordgames::utf8_letters::two_byte[scan.wide_letters],
             wordgames::utf8_letters::three_byte[scan.wide_letters],
             {},
@@ -236,7 +240,8 @@ template <class S>
   // A continuation byte where none is called for, or none where one is;
   // a lead of three bytes calls for its third only after a second, so that
   // a sequence cut short marks the line it is in and no other.
-  const uint64_t called = (leads << 1) | ((three << 2) & (follows << 1)) | (due & (1 | (follows << 1)));
+  const uint64_t called = three == 0 ? (leads << 1) | (due & (1 | (follows << 1)))
+                                     : (leads << 1) | ((three << 2) & (follows << 1)) | (due & (1 | (follows << 1)));
   m.follows = follows;
   // A few leads are looked up one by one for less than the masks of the
   // whole leads and the rounds cost.
@@ -249,7 +254,7 @@ template <class S>
     odd_leads = looked_up<S>(v, p, leads & ~whole, c);
   }
   m.misfits = (follows ^ called) | beyond | misfit_leads(p, odd_leads, c, three != 0);
-  m.due = (leads >> 63) | ((three >> 62) & (follows >> 63) & 1) | (three >> 63) << 1;
+  m.due = three == 0 ? leads >> 63 : (leads >> 63) | ((three >> 62) & (follows >> 63) & 1) | (three >> 63) << 1;
   return m;
 }
 
@@ -274,12 +279,13 @@ struct Open {
 template <class S>
 inline uint64_t plain_ends(const Context& c, uint64_t nl, uint64_t cr_ends, const Open& o) {
   const LengthWindow& w = c.window;
-  if (w.min_len == w.max_len && w.max_len >= 1 && w.max_len <= 61) {
+  if (c.one_length != 0) {
     // One length L: a line feed with the one before L + 1 bytes back (L + 2
     // with a carriage return before it); any line feed between makes the
     // line shorter, which its count then tells.
     auto feeds_back = [&](int k) { return (nl << k) | (o.prev_nl >> (64 - k)); };
-    return nl & (feeds_back(w.max_len + 1) | (cr_ends & feeds_back(w.max_len + 2)) | long_ends(nl, o.last_feed_before));
+    return nl & (feeds_back(c.one_length + 1) | (cr_ends & feeds_back(c.one_length + 2)) |
+                 long_ends(nl, o.last_feed_before));
   }
   return window_ends(w, nl, cr_ends, o.last_feed_before);
 }
@@ -294,8 +300,7 @@ inline uint64_t counted_ends(const Context& c, uint64_t nl, uint64_t follows, ui
   const LengthWindow& w = c.window;
   const uint64_t chars = ~(follows | crlf);
   const uint64_t packed = S::pext(nl, chars);
-  uint64_t kept = w.min_len == w.max_len && w.max_len >= 1 && w.max_len <= 62 ? packed & (packed << (w.max_len + 1))
-                                                                              : window_ends(w, packed, 0, -1);
+  uint64_t kept = c.one_length != 0 ? packed & (packed << (c.one_length + 1)) : window_ends(w, packed, 0, -1);
   return S::pdep(kept, chars) | (nl & (~nl + 1));
 }
 
@@ -427,10 +432,7 @@ bool scan_stretches(ScanState& st) {
   // Words of one length are found from the line feeds alone, wherever a
   // stretch is plain letters; a first letter asked for passes over whole
   // stretches instead, which is faster still.
-  const int run_len =
-      !c.first.on && c.window.min_len == c.window.max_len && c.window.max_len >= 1 && c.window.max_len <= 61
-          ? c.window.max_len
-          : 0;
+  const int run_len = c.first.on ? 0 : c.one_length;
   // How many stretches before were plain letters: unless two were, the
   // next is scanned as any other (the length scan would stop at it often).
   int plain_before = 2;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,15 @@ std::vector<Found> reference_scan(const ScanSettings& s, const std::string& text
   auto excluded = [&](const LetterForms& f, unsigned char c) {
     return f.on && plain(c) && c != f.forms[0] && c != f.forms[1];
   };
+  auto begins_wide = [&](std::size_t start) {
+    const WideForms& f = s.first_wide;
+    for (int k = 0; k < f.count; ++k) {
+      std::uint32_t w = 0;
+      std::memcpy(&w, text.data() + start, std::min<std::size_t>(4, text.size() - start));
+      if ((w & f.mask[k]) == f.bytes[k]) return true;
+    }
+    return f.count == 0;
+  };
   std::vector<Found> found;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -93,7 +104,7 @@ std::vector<Found> reference_scan(const ScanSettings& s, const std::string& text
     if (other || (chars > 0 && !fits)) {
       found.push_back({start, end, LineKind::other, false, 0});
     } else if (chars > 0 && chars >= s.window.min_len && chars <= s.window.max_len &&
-               !excluded(s.first, static_cast<unsigned char>(text[start])) &&
+               !excluded(s.first, static_cast<unsigned char>(text[start])) && begins_wide(start) &&
                !excluded(s.last, static_cast<unsigned char>(text[end - (cr ? 2 : 1)]))) {
       found.push_back({start, end, wide ? LineKind::letters : LineKind::plain, upper, chars});
     }
@@ -106,8 +117,10 @@ std::vector<Found> reference_scan(const ScanSettings& s, const std::string& text
 // letter asked for and are not too long: a scan may give them or not (it
 // passes over stretches where no line begins as asked, not knowing what
 // the lines begun there hold), and the rules drop them.
+// With a first letter beyond ASCII, the same for lines that begin with any
+// letter of the set that is none of its forms.
 std::vector<Found> without_unwanted(const ScanSettings& s, const std::string& text, std::vector<Found> lines) {
-  if (!s.first.on) return lines;
+  if (!s.first.on && s.first_wide.count == 0) return lines;
   std::erase_if(lines, [&](const Found& f) {
     unsigned char c = static_cast<unsigned char>(text[f.start]);
     bool plain = (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
@@ -116,7 +129,19 @@ std::vector<Found> without_unwanted(const ScanSettings& s, const std::string& te
     for (std::size_t i = f.start; i < f.end;
          i += static_cast<std::size_t>(wordgames::decode_utf8(p + i, p + f.end).length))
       ++chars;
-    return plain && c != s.first.forms[0] && c != s.first.forms[1] && chars <= wordgames::MAX_LINE_CHARS;
+    if (chars > wordgames::MAX_LINE_CHARS) return false;
+    if (s.first.on) return plain && c != s.first.forms[0] && c != s.first.forms[1];
+    const wordgames::Utf8Char first = wordgames::decode_utf8(p + f.start, p + f.end);
+    bool letter = plain;
+    if (!first.raw && first.code >= 0x80 && first.length < 4)
+      letter = wordgames::unicode::is_letter(first.code) &&
+               !(s.wide_letters == 1 && wordgames::unicode::is_mark(first.code));
+    for (int k = 0; k < s.first_wide.count; ++k) {
+      std::uint32_t w = 0;
+      std::memcpy(&w, text.data() + f.start, std::min<std::size_t>(4, text.size() - f.start));
+      if ((w & s.first_wide.mask[k]) == s.first_wide.bytes[k]) return false;
+    }
+    return letter;
   });
   return lines;
 }
@@ -204,6 +229,17 @@ ScanSettings settings_of(const CharTables& t, char first, char last, int min_len
   return s;
 }
 
+// The settings with a first letter beyond ASCII, of the given forms.
+ScanSettings with_wide_first(ScanSettings s, std::initializer_list<std::string> forms) {
+  for (const std::string& form : forms) {
+    const int k = s.first_wide.count++;
+    std::memcpy(&s.first_wide.bytes[k], form.data(), form.size());
+    s.first_wide.mask[k] = form.size() >= 4 ? ~std::uint32_t{0} : (std::uint32_t{1} << (8 * form.size())) - 1;
+    s.first_wide.length[k] = static_cast<unsigned char>(form.size());
+  }
+  return s;
+}
+
 // Every scan finds the lines of the reference, with the same records, for
 // every kind of settings.
 TEST_P(EveryScan, FindsTheLinesOfTheReference) {
@@ -214,12 +250,18 @@ TEST_P(EveryScan, FindsTheLinesOfTheReference) {
   } settings[] = {{0, 0, 1, 100, 0},   {0, 0, 5, 5, 0},       {0, 0, 4, 4, 1},     {0, 0, 3, 8, 0},
                   {'a', 0, 1, 100, 0}, {'s', 'e', 1, 100, 1}, {0, 'e', 2, 100, 0}, {'w', 0, 1, 12, 0},
                   {0, 's', 5, 5, 0},   {0, 0, 61, 70, 0},     {0, 0, 98, 98, 0},   {0, 0, 97, 100, 1},
-                  {0, 0, 1, 62, 0},    {0, 0, 62, 62, 0},     {'q', 'z', 7, 7, 0}};
+                  {0, 0, 1, 62, 0},    {0, 0, 62, 62, 0},     {'q', 'z', 7, 7, 0}, {'1', 0, 1, 100, 0},
+                  {'1', 's', 4, 4, 1}, {'2', 0, 1, 100, 1},   {'2', 0, 98, 100, 0}};
   for (unsigned seed = 1; seed <= 6; ++seed) {
     const std::string text = awkward_list(seed, 40000);
     const Block block(text);
     for (const Setting& s : settings) {
       ScanSettings scan = settings_of(t, s.first, s.last, s.min_len, s.max_len, s.wide);
+      // Greek alpha in both cases, or a Hangul syllable, for a first letter.
+      if (s.first == '1')
+        scan = with_wide_first(settings_of(t, 0, s.last, s.min_len, s.max_len, s.wide), {"\xce\xb1", "\xce\x91"});
+      if (s.first == '2')
+        scan = with_wide_first(settings_of(t, 0, s.last, s.min_len, s.max_len, s.wide), {"\xea\xb0\x80"});
       std::vector<Found> got = without_unwanted(scan, text, scan_with(*GetParam(), scan, block));
       std::vector<Found> want = without_unwanted(scan, text, reference_scan(scan, text));
       std::size_t i = 0;

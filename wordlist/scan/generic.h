@@ -139,6 +139,24 @@ inline bool begins_with(const WideForms& forms, const unsigned char* p) {
   return false;
 }
 
+// Whether the bytes at q begin with a letter the scan counts: a plain
+// letter, or a sequence of two or three bytes the maps call a letter.
+inline bool counted_letter_at(const Context& c, const unsigned char* q) {
+  const unsigned char lowered = static_cast<unsigned char>(q[0] | (c.letters.upper ? 0x20 : 0));
+  if (q[0] < 0x80) return c.letters.lower && lowered >= 'a' && lowered <= 'z';
+  if (q[0] < 0xC0 || q[0] >= 0xF0 || (q[1] & 0xC0) != 0x80) return false;
+  if (q[0] < 0xE0) return ((c.two_byte[q[0] & 0x1F] >> (q[1] & 0x3F)) & 1) != 0;
+  if ((q[2] & 0xC0) != 0x80) return false;
+  return ((c.three_byte[(q[0] & 0x0F) << 6 | (q[1] & 0x3F)] >> (q[2] & 0x3F)) & 1) != 0;
+}
+
+// Whether a line that begins at q cannot begin with the first letter asked
+// for: it begins with a letter the scan counts that is no form of it.
+inline bool start_ruled_out(const Context& c, const unsigned char* q) {
+  if (c.first.on) return excluded(c.first, c.letters, q[0]);
+  return c.first_wide.count != 0 && !begins_with(c.first_wide, q) && counted_letter_at(c, q);
+}
+
 // Whether the bytes of [start, end) end with one of the forms; 3 bytes
 // after `end` are readable.
 inline bool ends_with(const WideForms& forms, const unsigned char* start, const unsigned char* end) {
@@ -408,10 +426,36 @@ template <class S, bool copying>
   o.upper = upper;
   // Whether the open line may begin with the first letter asked for, as the
   // stretches after will ask.
-  if (c.first.on) o.wanted = start >= b || !excluded(c.first, c.letters, *start);
+  if (c.first.on || c.first_wide.count != 0) o.wanted = start >= b || !start_ruled_out(c, start);
   out = w;
   found = f;
   return b;
+}
+
+// The bytes at which a line worth reading may begin, when a first letter
+// is asked for: its forms, and every byte but a letter the scan counts
+// that is no form of it; `begins`: the stretch's line starts.
+template <class S>
+inline uint64_t may_begin_at(const typename S::Bytes& v, const unsigned char* p, const Context& c, uint64_t begins) {
+  const uint64_t plain = plain_of<S>(v, c);
+  if (c.first.on) return S::eq(S::or_bits(v, 0x20), c.first_form) | ~plain;
+  // A form's second byte may stand in the next stretch.
+  uint64_t forms = 0;
+  for (int k = 0; k < c.first_wide.count; ++k) {
+    const auto lead = static_cast<unsigned char>(c.first_wide.bytes[k]);
+    uint64_t at = S::eq(v, lead);
+    if (c.first_wide.length[k] >= 2)
+      at &= (S::eq(v, static_cast<unsigned char>(c.first_wide.bytes[k] >> 8)) >> 1) | uint64_t{1} << 63;
+    forms |= at;
+  }
+  const uint64_t high = S::top_bits(v);
+  uint64_t may = forms | ~(plain | high);
+  // Lines that begin beyond ASCII with no form: the maps tell a letter.
+  for (uint64_t left = begins & high & ~forms; left != 0; left &= left - 1) {
+    const int i = __builtin_ctzll(left);
+    if (!counted_letter_at(c, p + i)) may |= uint64_t{1} << i;
+  }
+  return may;
 }
 
 template <class S>
@@ -424,7 +468,8 @@ bool scan_stretches(ScanState& st) {
   Line* found = st.found_lines;
   // Many stretches a call, until the room for their lines runs short.
   Line* const room = st.found_lines + (ScanState::FOUND_ROOM - 64);
-  const bool letters_asked = c.first.on || c.last.on || c.first_wide.count != 0 || c.last_wide.count != 0;
+  const bool first_asked = c.first.on || c.first_wide.count != 0;
+  const bool letters_asked = first_asked || c.last.on || c.last_wide.count != 0;
   unsigned char* out = st.copy_to;
   const bool copying = out != nullptr;
   // Where the room for a stretch's lines runs short (none when not copying).
@@ -445,12 +490,12 @@ bool scan_stretches(ScanState& st) {
     const typename S::Bytes v = S::load(b);
     // Only whole lines count; past the limit lie a line's first bytes or padding.
     const uint64_t whole = limit - b < 64 ? bits_up_to(static_cast<int>(limit - b) - 1) : ~uint64_t{0};
-    if (c.first.on && !o.wanted) {
+    if (first_asked && !o.wanted) {
       // Words must begin with a letter: a stretch in which no line begins
-      // with it (or with anything but a plain letter) is passed over.
+      // with it (or with anything but a letter of the scan) is passed over.
       const uint64_t nl = S::eq(v, '\n') & whole;
-      const uint64_t may_begin = S::eq(S::or_bits(v, 0x20), c.first_form) | ~plain_of<S>(v, c);
       const uint64_t begins = (nl << 1) | uint64_t{o.last_feed_before == 63};
+      const uint64_t may_begin = may_begin_at<S>(v, b, c, begins);
       // An open line that ends here after more than 98 bytes may be too
       // long, and is read whatever it begins with.
       if ((begins & may_begin) == 0 &&
@@ -573,8 +618,7 @@ bool scan_stretches(ScanState& st) {
     o.prev_nl = nl;
     // Whether the open line may begin with the first letter, once it
     // begins in this stretch (at its first byte after one passed over).
-    if (c.first.on && (nl != 0 || o.start == b))
-      o.wanted = o.start >= b + 64 || !excluded(c.first, c.letters, *o.start);
+    if (first_asked && (nl != 0 || o.start == b)) o.wanted = o.start >= b + 64 || !start_ruled_out(c, o.start);
   }
   st.base = b;
   st.line_start = o.start;

@@ -91,6 +91,7 @@ struct Context {
   unsigned char last_form;   // the last letter's form with 0x20 set
   bool cr_trimmed;
   int one_length;            // the window's one length, 1 to 61, or 0
+  bool wide_first;           // a first letter beyond ASCII, of two bytes at most, passes stretches over
   const uint64_t* two_byte;  // the letters beyond ASCII, as utf8_letters.h has them
   const uint64_t* three_byte;
   wordgames::utf8_letters::LeadRange whole[wordgames::utf8_letters::WHOLE_LEAD_RANGES];
@@ -112,11 +113,15 @@ inline Context context_of(const ScanSettings& scan) {
             scan.window.min_len == scan.window.max_len && scan.window.max_len >= 1 && scan.window.max_len <= 61
                 ? scan.window.max_len
                 : 0,
+            scan.first_wide.count != 0,
             wordgames::utf8_letters::two_byte[scan.wide_letters],
             wordgames::utf8_letters::three_byte[scan.wide_letters],
             {},
             wordgames::utf8_letters::two_byte_exceptions[scan.wide_letters],
             wordgames::utf8_letters::three_byte_exceptions[scan.wide_letters]};
+  // Lines of letters of three bytes are long: few stretches lack a line
+  // that begins with a frequent one, and trying costs more than it saves.
+  for (int k = 0; k < scan.first_wide.count; ++k) c.wide_first = c.wide_first && scan.first_wide.length[k] <= 2;
   for (int i = 0; i < wordgames::utf8_letters::WHOLE_LEAD_RANGES; ++i)
     c.whole[i] = wordgames::utf8_letters::whole_leads[scan.wide_letters][i];
   return c;
@@ -154,7 +159,7 @@ inline bool counted_letter_at(const Context& c, const unsigned char* q) {
 // for: it begins with a letter the scan counts that is no form of it.
 inline bool start_ruled_out(const Context& c, const unsigned char* q) {
   if (c.first.on) return excluded(c.first, c.letters, q[0]);
-  return c.first_wide.count != 0 && !begins_with(c.first_wide, q) && counted_letter_at(c, q);
+  return c.wide_first && !begins_with(c.first_wide, q) && counted_letter_at(c, q);
 }
 
 // Whether the bytes of [start, end) end with one of the forms; 3 bytes
@@ -426,7 +431,7 @@ template <class S, bool copying>
   o.upper = upper;
   // Whether the open line may begin with the first letter asked for, as the
   // stretches after will ask.
-  if (c.first.on || c.first_wide.count != 0) o.wanted = start >= b || !start_ruled_out(c, start);
+  if (c.first.on || c.wide_first) o.wanted = start >= b || !start_ruled_out(c, start);
   out = w;
   found = f;
   return b;
@@ -434,7 +439,8 @@ template <class S, bool copying>
 
 // The bytes at which a line worth reading may begin, when a first letter
 // is asked for: its forms, and every byte but a letter the scan counts
-// that is no form of it; `begins`: the stretch's line starts.
+// that is no form of it; `begins`: the stretch's line starts. Where a
+// line may begin as asked, the mask holds one such byte at least.
 template <class S>
 inline uint64_t may_begin_at(const typename S::Bytes& v, const unsigned char* p, const Context& c, uint64_t begins) {
   const uint64_t plain = plain_of<S>(v, c);
@@ -449,11 +455,13 @@ inline uint64_t may_begin_at(const typename S::Bytes& v, const unsigned char* p,
     forms |= at;
   }
   const uint64_t high = S::top_bits(v);
-  uint64_t may = forms | ~(plain | high);
-  // Lines that begin beyond ASCII with no form: the maps tell a letter.
-  for (uint64_t left = begins & high & ~forms; left != 0; left &= left - 1) {
+  const uint64_t may = forms | ~(plain | high);
+  // Lines that begin beyond ASCII with no form: the maps tell a letter;
+  // the first that begins otherwise is enough.
+  if ((begins & may) != 0) return may;
+  for (uint64_t left = begins & high; left != 0; left &= left - 1) {
     const int i = __builtin_ctzll(left);
-    if (!counted_letter_at(c, p + i)) may |= uint64_t{1} << i;
+    if (!counted_letter_at(c, p + i)) return may | uint64_t{1} << i;
   }
   return may;
 }
@@ -468,8 +476,8 @@ bool scan_stretches(ScanState& st) {
   Line* found = st.found_lines;
   // Many stretches a call, until the room for their lines runs short.
   Line* const room = st.found_lines + (ScanState::FOUND_ROOM - 64);
-  const bool first_asked = c.first.on || c.first_wide.count != 0;
-  const bool letters_asked = first_asked || c.last.on || c.last_wide.count != 0;
+  const bool first_asked = c.first.on || c.wide_first;
+  const bool letters_asked = first_asked || c.first_wide.count != 0 || c.last.on || c.last_wide.count != 0;
   unsigned char* out = st.copy_to;
   const bool copying = out != nullptr;
   // Where the room for a stretch's lines runs short (none when not copying).
@@ -567,6 +575,9 @@ bool scan_stretches(ScanState& st) {
       const uint64_t range = bits_up_to(n) & ~((uint64_t{1} << from) - 1);  // the line's bits and its line feed
       const unsigned char* start = first_line ? o.start : b + from;
       const unsigned char* end = b + n;
+      // A line begun before the stretch with a letter that rules it out is
+      // not read, whatever it holds, unless it may be too long.
+      if (first_line && first_asked && !o.wanted && o.start < b && end - start <= MAX_LINE_CHARS) continue;
       const auto copied = static_cast<std::uint32_t>(out - st.copy_to);
       if ((other & range) != 0 || (first_line && o.other)) {
         *found++ = Line{start, end, LineKind::other, false, 0, copied};

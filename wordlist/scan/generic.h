@@ -438,13 +438,13 @@ template <class S, bool copying>
 }
 
 // The bytes at which a line worth reading may begin, when a first letter
-// is asked for: its forms, and every byte but a letter the scan counts
+// beyond ASCII is asked for: its forms, and every byte but a letter the scan counts
 // that is no form of it; `begins`: the stretch's line starts. Where a
 // line may begin as asked, the mask holds one such byte at least.
 template <class S>
-inline uint64_t may_begin_at(const typename S::Bytes& v, const unsigned char* p, const Context& c, uint64_t begins) {
+[[gnu::noinline]] uint64_t wide_may_begin_at(const typename S::Bytes& v, const unsigned char* p, const Context& c,
+                                             uint64_t begins) {
   const uint64_t plain = plain_of<S>(v, c);
-  if (c.first.on) return S::eq(S::or_bits(v, 0x20), c.first_form) | ~plain;
   // A form's second byte may stand in the next stretch.
   uint64_t forms = 0;
   for (int k = 0; k < c.first_wide.count; ++k) {
@@ -503,7 +503,8 @@ bool scan_stretches(ScanState& st) {
       // with it (or with anything but a letter of the scan) is passed over.
       const uint64_t nl = S::eq(v, '\n') & whole;
       const uint64_t begins = (nl << 1) | uint64_t{o.last_feed_before == 63};
-      const uint64_t may_begin = may_begin_at<S>(v, b, c, begins);
+      const uint64_t may_begin = c.first.on ? S::eq(S::or_bits(v, 0x20), c.first_form) | ~plain_of<S>(v, c)
+                                            : wide_may_begin_at<S>(v, b, c, begins);
       // An open line that ends here after more than 98 bytes may be too
       // long, and is read whatever it begins with.
       if ((begins & may_begin) == 0 &&

@@ -111,8 +111,7 @@ WordReader::WordReader(int fd, const CharTables& tables, WordHints hints)
   // When accents are ignored a mark is no letter: a line with one is the
   // rules' to read.
   scan_.wide_letters = tables.base_letters ? 1 : 0;
-  cr_trimmed_ = tables.char_class[static_cast<unsigned char>('\r')] == (CLS_SKIP | CLS_TRIM);
-  scan_.cr_trimmed = cr_trimmed_;
+  scan_.cr_trimmed = tables.char_class[static_cast<unsigned char>('\r')] == (CLS_SKIP | CLS_TRIM);
   scanner_.start(scan_, block_, block_);
 }
 

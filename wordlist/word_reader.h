@@ -78,7 +78,7 @@ class WordReader {
   // Whether the line ends in a carriage return that is no character of
   // it: one before a line feed of the list, where the tables trim it.
   bool ends_in_line_end_cr(const Line& line) const {
-    return line.end[-1] == '\r' && cr_trimmed_ && line.end != unended_;
+    return line.end[-1] == '\r' && scan_.cr_trimmed && line.end != unended_;
   }
   Code char_at(const unsigned char* p, const unsigned char* e, int& length, unsigned char& cls) const;
 
@@ -95,7 +95,6 @@ class WordReader {
   const CharTables& tables_;
   ScanSettings scan_;
   LineScanner scanner_;
-  bool cr_trimmed_;  // the tables skip and trim a carriage return, as they do unless told otherwise
   std::unique_ptr<unsigned char, Release> storage_;
   unsigned char* block_;                    // where a read puts its bytes; a carried line lies before it
   const unsigned char* limit_;              // just after the last whole line read

@@ -146,8 +146,9 @@ std::vector<Found> without_unwanted(const ScanSettings& s, const std::string& te
   return lines;
 }
 
-// Lines of every kind, in every alphabet, cut anywhere across stretches.
-std::string awkward_list(unsigned seed, std::size_t size) {
+// Lines of every kind, in every alphabet, cut anywhere across stretches;
+// with `styles` 2, lines of plain letters alone, some capitalised.
+std::string awkward_list(unsigned seed, std::size_t size, unsigned styles = 5) {
   const std::vector<std::string> pieces = {"a",
                                            "e",
                                            "s",
@@ -192,7 +193,7 @@ std::string awkward_list(unsigned seed, std::size_t size) {
   auto next = [&x] { return x = x * 1103515245u + 12345u, (x >> 16) & 0x7fff; };
   while (out.size() < size) {
     std::size_t n = next() % 25 == 0 ? 90 + next() % 12 : 1 + next() % 12;
-    unsigned style = next() % 5;  // plain, capitalised, one alphabet, letters of any, anything
+    unsigned style = next() % styles;  // plain, capitalised, one alphabet, letters of any, anything
     unsigned alphabet = next() % 24;
     for (std::size_t k = 0; k < n; ++k) {
       unsigned r = next();
@@ -240,6 +241,21 @@ ScanSettings with_wide_first(ScanSettings s, std::initializer_list<std::string> 
   return s;
 }
 
+// The scan finds the lines the reference finds in the block of `text`, but
+// for the lines ruled out by their first letter.
+void expect_lines_of_reference(const ScanImplementation& impl, const ScanSettings& scan, const std::string& text,
+                               const Block& block) {
+  std::vector<Found> got = without_unwanted(scan, text, scan_with(impl, scan, block));
+  std::vector<Found> want = without_unwanted(scan, text, reference_scan(scan, text));
+  std::size_t i = 0;
+  while (i < got.size() && i < want.size() && got[i] == want[i]) ++i;
+  const LengthWindow& w = scan.window;
+  ASSERT_EQ(got.size(), want.size()) << w.min_len << '-' << w.max_len << " first difference at " << i << ": "
+                                     << (i < got.size() ? ::testing::PrintToString(got[i]) : "none") << " for "
+                                     << (i < want.size() ? ::testing::PrintToString(want[i]) : "none");
+  ASSERT_EQ(i, got.size()) << w.min_len << '-' << w.max_len << ": " << got[i] << " for " << want[i];
+}
+
 // Every scan finds the lines of the reference, with the same records, for
 // every kind of settings.
 TEST_P(EveryScan, FindsTheLinesOfTheReference) {
@@ -253,6 +269,7 @@ TEST_P(EveryScan, FindsTheLinesOfTheReference) {
                   {0, 0, 1, 62, 0},    {0, 0, 62, 62, 0},     {'q', 'z', 7, 7, 0}, {'1', 0, 1, 100, 0},
                   {'1', 's', 4, 4, 1}, {'2', 0, 1, 100, 1},   {'2', 0, 98, 100, 0}};
   for (unsigned seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
     const std::string text = awkward_list(seed, 40000);
     const Block block(text);
     for (const Setting& s : settings) {
@@ -262,14 +279,27 @@ TEST_P(EveryScan, FindsTheLinesOfTheReference) {
         scan = with_wide_first(settings_of(t, 0, s.last, s.min_len, s.max_len, s.wide), {"\xce\xb1", "\xce\x91"});
       if (s.first == '2')
         scan = with_wide_first(settings_of(t, 0, s.last, s.min_len, s.max_len, s.wide), {"\xea\xb0\x80"});
-      std::vector<Found> got = without_unwanted(scan, text, scan_with(*GetParam(), scan, block));
-      std::vector<Found> want = without_unwanted(scan, text, reference_scan(scan, text));
-      std::size_t i = 0;
-      while (i < got.size() && i < want.size() && got[i] == want[i]) ++i;
-      ASSERT_EQ(got.size(), want.size()) << seed << ' ' << s.min_len << '-' << s.max_len << " first difference at " << i
-                                         << ": " << (i < got.size() ? ::testing::PrintToString(got[i]) : "none")
-                                         << " for " << (i < want.size() ? ::testing::PrintToString(want[i]) : "none");
-      ASSERT_EQ(i, got.size()) << seed << ' ' << s.min_len << '-' << s.max_len << ": " << got[i] << " for " << want[i];
+      expect_lines_of_reference(*GetParam(), scan, text, block);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+// Lists of plain words, in which whole stretches hold no line that begins
+// with the first letter asked for, and a few lines that may be too long.
+TEST_P(EveryScan, PassesOverLinesRuledOutByTheirFirstLetter) {
+  const CharTables t = initial_tables(Digits::not_letters);
+  struct Setting {
+    char first, last;
+    int min_len, max_len;
+  } settings[] = {{'w', 0, 1, 100}, {'w', 0, 7, 7}, {'q', 's', 5, 9}, {'z', 0, 98, 100}, {'a', 0, 1, 12}};
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    const std::string text = awkward_list(seed, 40000, 2);
+    const Block block(text);
+    for (const Setting& s : settings) {
+      expect_lines_of_reference(*GetParam(), settings_of(t, s.first, s.last, s.min_len, s.max_len, 0), text, block);
+      if (HasFatalFailure()) return;
     }
   }
 }

@@ -466,6 +466,48 @@ template <class S>
   return may;
 }
 
+// Passes over the stretches from b on in which no line begins with the
+// plain first letter asked for, or with a byte that is no plain letter,
+// while the open line is ruled out by its first letter: from the line feeds
+// and one mask of the bytes a line may begin with. Returns the first
+// stretch it did not pass over; it stops before a stretch without a line
+// feed, one where a line of 64 bytes or more ends (it may be too long),
+// and the last, which may hold less than 64 bytes of whole lines.
+template <class S>
+[[gnu::noinline]] const unsigned char* pass_ruled_out(const unsigned char* b, const unsigned char* limit,
+                                                      const Context& c, Open& o) {
+  int last = o.last_feed_before;
+  uint64_t nl = 0;
+  const unsigned char* const from = b;
+  // With A to Z plain, one byte or 0x20 finds both cases of the letter and
+  // of the others; without, A to Z are no plain letters and may begin one.
+  const unsigned char fold = c.fold;
+  const unsigned char form = c.first_form;
+  for (; limit - b > 64; b += 64) {
+    const typename S::Bytes v = S::load(b);
+    const uint64_t feeds = S::eq(v, '\n');
+    if (feeds == 0 || __builtin_ctzll(feeds) > last) break;
+    const uint64_t begins = (feeds << 1) | uint64_t{last == 63};
+    const auto folded = S::or_bits(v, fold);
+    const uint64_t ruled_out = S::in_range(folded, 'a', 'z') & ~S::eq(folded, form);
+    if ((begins & ~ruled_out) != 0) break;
+    nl = feeds;
+    last = 63 - __builtin_clzll(feeds);
+  }
+  if (b == from) return b;
+  // What the open line holds is not known: it is not worth reading anyway,
+  // unless it begins with the next stretch.
+  o.last_feed_before = last;
+  o.start = b - 63 + last;
+  o.other = last != 63;
+  o.wide = o.upper = false;
+  o.follows = 0;
+  o.due = 0;
+  o.cr_before = false;
+  o.prev_nl = nl;
+  return b;
+}
+
 template <class S>
 bool scan_stretches(ScanState& st) {
   const Context c = context_of(*st.scan);
@@ -494,6 +536,10 @@ bool scan_stretches(ScanState& st) {
       b = copying ? plain_run<S, true>(b, limit, c, run_len, letters_asked, o, out, out_stop, found, room)
                   : plain_run<S, false>(b, limit, c, run_len, letters_asked, o, out, nullptr, found, room);
       if (found > room || b >= limit || out > out_stop) break;
+    }
+    if (c.first.on && c.letters.lower && !o.wanted) {
+      b = pass_ruled_out<S>(b, limit, c, o);
+      if (b >= limit) break;
     }
     const typename S::Bytes v = S::load(b);
     // Only whole lines count; past the limit lie a line's first bytes or padding.

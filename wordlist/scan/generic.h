@@ -42,13 +42,12 @@ inline int popcount(uint64_t x) {
 // 63 for the byte just before this stretch).
 inline uint64_t feed_within(uint64_t newlines, int last_before, int m) {
   // Line feeds of this stretch, moved up by one, smeared over m places in
-  // doubling steps; the one before counts for bits 0 to m - 64 + its place.
+  // doubling steps, the last of what is left; the one before counts for
+  // bits 0 to m - 64 + its place.
   uint64_t near = newlines << 1;
-  for (int covered = 1; covered < m;) {
-    int step = covered < m - covered ? covered : m - covered;
-    near |= near << step;
-    covered += step;
-  }
+  int covered = 1;
+  for (; 2 * covered <= m; covered *= 2) near |= near << covered;
+  if (covered < m) near |= near << (m - covered);
   return near | (last_before < 0 ? 0 : bits_up_to(m - 64 + last_before));
 }
 

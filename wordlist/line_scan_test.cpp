@@ -192,7 +192,7 @@ std::string awkward_list(unsigned seed, std::size_t size, unsigned styles = 5) {
   unsigned x = seed;
   auto next = [&x] { return x = x * 1103515245u + 12345u, (x >> 16) & 0x7fff; };
   while (out.size() < size) {
-    std::size_t n = next() % 25 == 0 ? 90 + next() % 12 : 1 + next() % 12;
+    std::size_t n = next() % 25 == 0 ? 90 + next() % 12 : next() % 13;  // some lines empty
     unsigned style = next() % styles;  // plain, capitalised, one alphabet, letters of any, anything
     unsigned alphabet = next() % 24;
     for (std::size_t k = 0; k < n; ++k) {
@@ -285,14 +285,16 @@ TEST_P(EveryScan, FindsTheLinesOfTheReference) {
   }
 }
 
-// Lists of plain words, in which whole stretches hold no line that begins
-// with the first letter asked for, and a few lines that may be too long.
-TEST_P(EveryScan, PassesOverLinesRuledOutByTheirFirstLetter) {
+// Lists of plain words, some capitalised, some with CR LF, and a few lines
+// that may be too long: long runs of stretches of plain letters, and whole
+// stretches with no line that begins with the first letter asked for.
+TEST_P(EveryScan, FindsTheLinesOfListsOfPlainWords) {
   const CharTables t = initial_tables(Digits::not_letters);
   struct Setting {
     char first, last;
     int min_len, max_len;
-  } settings[] = {{'w', 0, 1, 100}, {'w', 0, 7, 7}, {'q', 's', 5, 9}, {'z', 0, 98, 100}, {'a', 0, 1, 12}};
+  } settings[] = {{0, 0, 1, 100},   {0, 0, 3, 8},   {0, 's', 2, 100}, {0, 0, 7, 7},      {0, 0, 5, 62},
+                  {'w', 0, 1, 100}, {'w', 0, 7, 7}, {'q', 's', 5, 9}, {'z', 0, 98, 100}, {'a', 0, 1, 12}};
   for (unsigned seed = 1; seed <= 4; ++seed) {
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     const std::string text = awkward_list(seed, 40000, 2);

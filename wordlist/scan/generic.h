@@ -357,18 +357,57 @@ inline bool ruled_out(const Context& c, const unsigned char* start, const unsign
   return c.last_wide.count != 0 && !ends_with(c.last_wide, start, end);
 }
 
-// The length scan, over the stretches from b on that are plain letters,
-// until one is not or the room for lines runs short: the lines of exactly
-// `len` plain letters (1 to 61), with a carriage return before their line
-// feed or without, are found from the line feeds alone, checked against
-// the letters asked for, and copied out (in copy mode) or found. Returns
-// the first stretch it did not scan. It stops before a stretch where a line
-// of 64 bytes or more ends (it may be too long), and, in copy mode unless
-// the tables trim it, where a carriage return ends one.
+// The lines among the line feeds `ends` of the stretch at b, when it and
+// the open line hold plain letters alone: their counts are their lengths.
+// Copies those worth reading out or adds them to `found`, as the whole
+// scan does.
+inline void plain_lines(const Context& c, const unsigned char* b, uint64_t ends, uint64_t nl, uint64_t cr_ends,
+                        uint64_t upper_mask, const unsigned char* open_start, bool open_upper, bool letters_asked,
+                        bool copying, const unsigned char* copy_base, unsigned char*& out, Line*& found) {
+  for (; ends != 0; ends &= ends - 1) {
+    const int n = __builtin_ctzll(ends);
+    const uint64_t before = (uint64_t{1} << n) - 1;
+    const uint64_t feeds_before = nl & before;
+    const unsigned char* start = feeds_before != 0 ? b + 64 - __builtin_clzll(feeds_before) : open_start;
+    const unsigned char* end = b + n;
+    const bool cr = ((cr_ends >> n) & 1) != 0;
+    const std::ptrdiff_t chars = (end - start) - (cr ? 1 : 0);
+    if (chars == 0) continue;
+    const auto copied = static_cast<std::uint32_t>(out - copy_base);
+    if (chars + (cr ? 1 : 0) > MAX_LINE_CHARS) {
+      *found++ = Line{start, end, LineKind::other, false, 0, copied};
+      continue;
+    }
+    if (chars < c.window.min_len || chars > c.window.max_len) continue;
+    if (letters_asked && ruled_out(c, start, cr ? end - 1 : end)) continue;
+    if (copying && (!cr || c.cr_trimmed)) {
+      out = copy_line(out, start, chars);
+      continue;
+    }
+    bool upper = false;
+    if (upper_mask != 0 || open_upper) {
+      const uint64_t range =
+          feeds_before != 0 ? before & ~((uint64_t{2} << (63 - __builtin_clzll(feeds_before))) - 1) : before;
+      upper = (upper_mask & range) != 0 || (feeds_before == 0 && open_upper);
+    }
+    *found++ = Line{start, end, LineKind::plain, upper, static_cast<int>(chars), copied};
+  }
+}
+
+// The scan of the stretches from b on that are plain letters, until one is
+// not or the room for lines runs short: their lines' counts are their
+// lengths. Lines of exactly `len` plain letters (1 to 61; 0 for any other
+// window), with a carriage return before their line feed or without, are
+// found from the line feeds alone. The lines are checked against the
+// letters asked for, and copied out (in copy mode) or found. Returns the
+// first stretch it did not scan. It stops before a stretch where a line of
+// 64 bytes or more ends (it may be too long), and, in copy mode unless the
+// tables trim it, where a carriage return ends one.
 template <class S, bool copying>
 [[gnu::noinline]] const unsigned char* plain_run(const unsigned char* b, const unsigned char* limit, const Context& c,
                                                  int len, bool letters_asked, Open& o, unsigned char*& out,
-                                                 const unsigned char* out_stop, Line*& found, const Line* room) {
+                                                 const unsigned char* copy_base, const unsigned char* out_stop,
+                                                 Line*& found, const Line* room) {
   uint64_t prev_nl = o.prev_nl;
   uint64_t prev_upper = 0;  // A to Z in the stretch before, when it was scanned here
   int last_feed_before = o.last_feed_before;
@@ -387,10 +426,19 @@ template <class S, bool copying>
     if (long_ends(nl, last_feed_before) != 0 || (copying && crlf != 0 && !c.cr_trimmed)) break;
     const uint64_t cr_ends = (crlf << 1) | cr_before;
     const uint64_t capitals = !copying && c.letters.upper ? plain_of<S>(v, c) & ~S::has_bits(v, 0x20) : 0;
-    // A line feed with one len + 1 bytes back (len + 2 after a carriage
-    // return) ends a line of len letters unless one more lies between.
-    uint64_t ends = nl & ((nl << (len + 1)) | (prev_nl >> (63 - len)));
-    if (cr_ends != 0) ends = (ends & ~cr_ends) | (nl & cr_ends & ((nl << (len + 2)) | (prev_nl >> (62 - len))));
+    uint64_t ends = 0;
+    if (len == 0) {
+      // Any window: the lines whose lengths may lie in it, that may end
+      // with the last letter asked for.
+      uint64_t window = window_ends(c.window, nl, cr_ends, last_feed_before);
+      if (c.last.on) window &= ((S::eq(S::or_bits(v, 0x20), c.last_form) | nl | crlf) << 1) | 1;
+      plain_lines(c, b, window, nl, cr_ends, capitals, start, upper, letters_asked, copying, copy_base, w, f);
+    } else {
+      // A line feed with one len + 1 bytes back (len + 2 after a carriage
+      // return) ends a line of len letters unless one more lies between.
+      ends = nl & ((nl << (len + 1)) | (prev_nl >> (63 - len)));
+      if (cr_ends != 0) ends = (ends & ~cr_ends) | (nl & cr_ends & ((nl << (len + 2)) | (prev_nl >> (62 - len))));
+    }
     for (uint64_t e = ends; e != 0; e &= e - 1) {
       const int n = __builtin_ctzll(e);
       const int cr = static_cast<int>((cr_ends >> n) & 1);
@@ -407,7 +455,7 @@ template <class S, bool copying>
       // the stretch before when this one is the first scanned here.
       const uint64_t up = d >= 0 ? capitals >> d : (capitals << -d) | (prev_upper >> (64 + d));
       const bool line_upper = (up & (between << cr | between)) != 0 || (d < 0 && first && upper);
-      *f++ = Line{line, b + n, LineKind::plain, line_upper, len, 0};
+      *f++ = Line{line, b + n, LineKind::plain, line_upper, len, static_cast<std::uint32_t>(w - copy_base)};
     }
     if (nl != 0) {
       const int from = 64 - __builtin_clzll(nl);
@@ -523,17 +571,18 @@ bool scan_stretches(ScanState& st) {
   const bool copying = out != nullptr;
   // Where the room for a stretch's lines runs short (none when not copying).
   const unsigned char* const out_stop = copying ? out + (st.copy_room - ScanState::COPY_ROOM) : nullptr;
-  // Words of one length are found from the line feeds alone, wherever a
-  // stretch is plain letters; a first letter asked for passes over whole
+  // Runs of plain stretches are scanned the short way, words of one length
+  // from the line feeds alone; a first letter asked for passes over whole
   // stretches instead, which is faster still.
-  const int run_len = c.first.on ? 0 : c.one_length;
+  const bool runs = !c.first.on;
   // How many stretches before were plain letters: unless two were, the
   // next is scanned as any other (the length scan would stop at it often).
   int plain_before = 2;
   for (; found <= room && b < limit && out <= out_stop; b += 64) {
-    if (run_len != 0 && plain_before >= 2 && !o.other && !o.wide && o.due == 0) {
-      b = copying ? plain_run<S, true>(b, limit, c, run_len, letters_asked, o, out, out_stop, found, room)
-                  : plain_run<S, false>(b, limit, c, run_len, letters_asked, o, out, nullptr, found, room);
+    if (runs && plain_before >= 2 && !o.other && !o.wide && o.due == 0) {
+      b = copying
+              ? plain_run<S, true>(b, limit, c, c.one_length, letters_asked, o, out, st.copy_to, out_stop, found, room)
+              : plain_run<S, false>(b, limit, c, c.one_length, letters_asked, o, out, out, nullptr, found, room);
       if (found > room || b >= limit || out > out_stop) break;
     }
     if (c.first.on && c.letters.lower && !o.wanted) {
@@ -612,6 +661,12 @@ bool scan_stretches(ScanState& st) {
       ends &= last_letter_ends(c, m, nl, o.last_feed_before);
     }
 
+    // Plain letters alone, in the stretch and the open line: most stretches
+    // of most lists, read the short way.
+    if ((m.high | other) == 0 && !o.other && !o.wide) {
+      plain_lines(c, b, ends, nl, cr_ends, m.upper, o.start, o.upper, letters_asked, copying, st.copy_to, out, found);
+      ends = 0;
+    }
     while (ends != 0) {
       const int n = __builtin_ctzll(ends);
       ends &= ends - 1;

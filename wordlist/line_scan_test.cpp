@@ -75,6 +75,16 @@ std::vector<Found> reference_scan(const ScanSettings& s, const std::string& text
     }
     return f.count == 0;
   };
+  auto ends_wide = [&](std::size_t start, std::size_t end) {
+    const WideForms& f = s.last_wide;
+    for (int k = 0; k < f.count; ++k) {
+      std::uint32_t w = 0;
+      if (end - start < f.length[k]) continue;
+      std::memcpy(&w, text.data() + end - f.length[k], f.length[k]);
+      if ((w & f.mask[k]) == f.bytes[k]) return true;
+    }
+    return f.count == 0;
+  };
   std::vector<Found> found;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -105,7 +115,8 @@ std::vector<Found> reference_scan(const ScanSettings& s, const std::string& text
       found.push_back({start, end, LineKind::other, false, 0});
     } else if (chars > 0 && chars >= s.window.min_len && chars <= s.window.max_len &&
                !excluded(s.first, static_cast<unsigned char>(text[start])) && begins_wide(start) &&
-               !excluded(s.last, static_cast<unsigned char>(text[end - (cr ? 2 : 1)]))) {
+               !excluded(s.last, static_cast<unsigned char>(text[end - (cr ? 2 : 1)])) &&
+               ends_wide(start, end - (cr ? 1 : 0))) {
       found.push_back({start, end, wide ? LineKind::letters : LineKind::plain, upper, chars});
     }
     start = end + 1;
@@ -230,14 +241,29 @@ ScanSettings settings_of(const CharTables& t, char first, char last, int min_len
   return s;
 }
 
-// The settings with a first letter beyond ASCII, of the given forms.
-ScanSettings with_wide_first(ScanSettings s, std::initializer_list<std::string> forms) {
+// The forms of a letter beyond ASCII, for '1' to '3': Greek alpha in both
+// cases, a Hangul syllable, the Devanagari ka.
+WideForms wide_forms_of(char letter) {
+  const std::vector<std::string> forms = letter == '1'   ? std::vector<std::string>{"\xce\xb1", "\xce\x91"}
+                                         : letter == '2' ? std::vector<std::string>{"\xea\xb0\x80"}
+                                                         : std::vector<std::string>{"\xe0\xa4\x95"};
+  WideForms f;
   for (const std::string& form : forms) {
-    const int k = s.first_wide.count++;
-    std::memcpy(&s.first_wide.bytes[k], form.data(), form.size());
-    s.first_wide.mask[k] = form.size() >= 4 ? ~std::uint32_t{0} : (std::uint32_t{1} << (8 * form.size())) - 1;
-    s.first_wide.length[k] = static_cast<unsigned char>(form.size());
+    const int k = f.count++;
+    std::memcpy(&f.bytes[k], form.data(), form.size());
+    f.mask[k] = (std::uint32_t{1} << (8 * form.size())) - 1;
+    f.length[k] = static_cast<unsigned char>(form.size());
   }
+  return f;
+}
+
+// The settings of a first and a last letter (or none): plain ones, or for
+// '1' to '3' those of wide_forms_of.
+ScanSettings settings_with(const CharTables& t, char first, char last, int min_len, int max_len, int wide) {
+  auto is_wide = [](char letter) { return letter >= '1' && letter <= '3'; };
+  ScanSettings s = settings_of(t, is_wide(first) ? 0 : first, is_wide(last) ? 0 : last, min_len, max_len, wide);
+  if (is_wide(first)) s.first_wide = wide_forms_of(first);
+  if (is_wide(last)) s.last_wide = wide_forms_of(last);
   return s;
 }
 
@@ -263,23 +289,19 @@ TEST_P(EveryScan, FindsTheLinesOfTheReference) {
   struct Setting {
     char first, last;
     int min_len, max_len, wide;
-  } settings[] = {{0, 0, 1, 100, 0},   {0, 0, 5, 5, 0},       {0, 0, 4, 4, 1},     {0, 0, 3, 8, 0},
-                  {'a', 0, 1, 100, 0}, {'s', 'e', 1, 100, 1}, {0, 'e', 2, 100, 0}, {'w', 0, 1, 12, 0},
-                  {0, 's', 5, 5, 0},   {0, 0, 61, 70, 0},     {0, 0, 98, 98, 0},   {0, 0, 97, 100, 1},
-                  {0, 0, 1, 62, 0},    {0, 0, 62, 62, 0},     {'q', 'z', 7, 7, 0}, {'1', 0, 1, 100, 0},
-                  {'1', 's', 4, 4, 1}, {'2', 0, 1, 100, 1},   {'2', 0, 98, 100, 0}};
+  } settings[] = {{0, 0, 1, 100, 0},     {0, 0, 5, 5, 0},       {0, 0, 4, 4, 1},      {0, 0, 3, 8, 0},
+                  {'a', 0, 1, 100, 0},   {'s', 'e', 1, 100, 1}, {0, 'e', 2, 100, 0},  {'w', 0, 1, 12, 0},
+                  {0, 's', 5, 5, 0},     {0, 0, 61, 70, 0},     {0, 0, 98, 98, 0},    {0, 0, 97, 100, 1},
+                  {0, 0, 1, 62, 0},      {0, 0, 62, 62, 0},     {'q', 'z', 7, 7, 0},  {'1', 0, 1, 100, 0},
+                  {'1', 's', 4, 4, 1},   {'2', 0, 1, 100, 1},   {'2', 0, 98, 100, 0}, {0, '1', 1, 100, 0},
+                  {'a', '2', 1, 100, 1}, {0, '3', 3, 3, 0},     {'3', '1', 2, 12, 0}, {0, '2', 97, 100, 0}};
   for (unsigned seed = 1; seed <= 6; ++seed) {
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     const std::string text = awkward_list(seed, 40000);
     const Block block(text);
     for (const Setting& s : settings) {
-      ScanSettings scan = settings_of(t, s.first, s.last, s.min_len, s.max_len, s.wide);
-      // Greek alpha in both cases, or a Hangul syllable, for a first letter.
-      if (s.first == '1')
-        scan = with_wide_first(settings_of(t, 0, s.last, s.min_len, s.max_len, s.wide), {"\xce\xb1", "\xce\x91"});
-      if (s.first == '2')
-        scan = with_wide_first(settings_of(t, 0, s.last, s.min_len, s.max_len, s.wide), {"\xea\xb0\x80"});
-      expect_lines_of_reference(*GetParam(), scan, text, block);
+      expect_lines_of_reference(*GetParam(), settings_with(t, s.first, s.last, s.min_len, s.max_len, s.wide), text,
+                                block);
       if (HasFatalFailure()) return;
     }
   }
@@ -325,6 +347,24 @@ TEST_P(EveryScan, LinesAtEveryPlaceOfAStretch) {
           }
         }
       }
+}
+
+// A word that ends with a last letter beyond ASCII asked for, with its line
+// feed or the letter's bytes at any place of a stretch, among short lines.
+TEST_P(EveryScan, LastLettersAtEveryPlaceOfAStretch) {
+  const CharTables t = initial_tables(Digits::not_letters);
+  for (char last : {'1', '2', '3'}) {
+    const WideForms forms = wide_forms_of(last);
+    const std::string letter(reinterpret_cast<const char*>(&forms.bytes[0]), forms.length[0]);
+    for (std::size_t before = 0; before < 70; ++before)
+      for (const char* end : {"\n", "\r\n"}) {
+        std::string text = std::string(before, 'b') + "\nab" + letter + end + "b" + letter + "\n";
+        for (int i = 0; i < 40; ++i) text += "bb\n";  // whole stretches of letters after it
+        const ScanSettings settings = settings_with(t, 0, last, 1, 100, 0);
+        EXPECT_EQ(scan_with(*GetParam(), settings, Block(text)), reference_scan(settings, text))
+            << last << ' ' << before << ' ' << (end[0] == '\r' ? "CR LF" : "LF");
+      }
+  }
 }
 
 INSTANTIATE_FOR_EVERY_SCAN(EveryScan);

@@ -335,6 +335,26 @@ inline uint64_t last_letter_ends(const Context& c, const Masks& m, uint64_t nl, 
   return (((m.last | ~m.plain) << 1) | 1) | long_ends(nl, last_before);
 }
 
+// The same for a last letter beyond ASCII, in a stretch of letters: a line
+// feed right after one of its forms (or after a carriage return after
+// one), one whose line's last letter may have begun before the stretch,
+// one that may end a line too long.
+template <class S>
+[[gnu::noinline]] uint64_t wide_last_ends(const unsigned char* p, const Context& c, uint64_t nl, uint64_t cr_ends,
+                                          int last_before) {
+  const typename S::Bytes v = S::load(p);  // loaded again: cheaper than kept
+  uint64_t form_ends = 0;                  // the last bytes of the forms
+  for (int k = 0; k < c.last_wide.count; ++k) {
+    const int length = c.last_wide.length[k];
+    uint64_t at = bits_up_to(length - 2);  // a form begun before the stretch
+    uint64_t whole = ~uint64_t{0};
+    for (int i = 0; i < length; ++i)
+      whole &= S::eq(v, static_cast<unsigned char>(c.last_wide.bytes[k] >> (8 * i))) << (length - 1 - i);
+    form_ends |= at | whole;
+  }
+  return ((((form_ends << 1) | 1) & ~cr_ends) | (((form_ends << 2) | 3) & cr_ends)) | long_ends(nl, last_before);
+}
+
 // Copy mode: writes the `length` bytes at `from` and a line feed at `out`,
 // 32 bytes at a time (a block has them readable, with its padding), and
 // returns the end of what it wrote.
@@ -659,6 +679,9 @@ bool scan_stretches(ScanState& st) {
         ends =
             window_ends(LengthWindow{c.window.min_len, 100}, nl, cr_ends, o.last_feed_before) & ~first_out_of_window();
       ends &= last_letter_ends(c, m, nl, o.last_feed_before);
+      // Worth its masks where more than one line is left to look at.
+      if (c.last_wide.count != 0 && (ends & (ends - 1)) != 0)
+        ends &= wide_last_ends<S>(b, c, nl, cr_ends, o.last_feed_before);
     }
 
     // Plain letters alone, in the stretch and the open line: most stretches

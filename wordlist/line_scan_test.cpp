@@ -157,9 +157,10 @@ std::vector<Found> without_unwanted(const ScanSettings& s, const std::string& te
   return lines;
 }
 
-// Lines of every kind, in every alphabet, cut anywhere across stretches;
-// with `styles` 2, lines of plain letters alone, some capitalised.
-std::string awkward_list(unsigned seed, std::size_t size, unsigned styles = 5) {
+// Lines of every kind, in every alphabet, cut anywhere across stretches,
+// of the styles given: 0 plain, 1 capitalised, 2 mostly of one alphabet,
+// 3 letters of any, 4 anything.
+std::string awkward_list(unsigned seed, std::size_t size, std::vector<unsigned> styles = {0, 1, 2, 3, 4}) {
   const std::vector<std::string> pieces = {"a",
                                            "e",
                                            "s",
@@ -204,7 +205,7 @@ std::string awkward_list(unsigned seed, std::size_t size, unsigned styles = 5) {
   auto next = [&x] { return x = x * 1103515245u + 12345u, (x >> 16) & 0x7fff; };
   while (out.size() < size) {
     std::size_t n = next() % 25 == 0 ? 90 + next() % 12 : next() % 13;  // some lines empty
-    unsigned style = next() % styles;  // plain, capitalised, one alphabet, letters of any, anything
+    unsigned style = styles[next() % styles.size()];
     unsigned alphabet = next() % 24;
     for (std::size_t k = 0; k < n; ++k) {
       unsigned r = next();
@@ -307,25 +308,28 @@ TEST_P(EveryScan, FindsTheLinesOfTheReference) {
   }
 }
 
-// Lists of plain words, some capitalised, some with CR LF, and a few lines
-// that may be too long: long runs of stretches of plain letters, and whole
-// stretches with no line that begins with the first letter asked for.
-TEST_P(EveryScan, FindsTheLinesOfListsOfPlainWords) {
+// Lists of words, plain (some capitalised) or mostly of one alphabet each,
+// some with CR LF, and a few lines that may be too long: long runs of
+// stretches of plain letters, and whole stretches with no line that begins
+// with the first letter asked for.
+TEST_P(EveryScan, FindsTheLinesOfListsOfWords) {
   const CharTables t = initial_tables(Digits::not_letters);
   struct Setting {
     char first, last;
     int min_len, max_len;
-  } settings[] = {{0, 0, 1, 100},   {0, 0, 3, 8},   {0, 's', 2, 100}, {0, 0, 7, 7},      {0, 0, 5, 62},
-                  {'w', 0, 1, 100}, {'w', 0, 7, 7}, {'q', 's', 5, 9}, {'z', 0, 98, 100}, {'a', 0, 1, 12}};
-  for (unsigned seed = 1; seed <= 4; ++seed) {
-    SCOPED_TRACE(::testing::Message() << "seed " << seed);
-    const std::string text = awkward_list(seed, 40000, 2);
-    const Block block(text);
-    for (const Setting& s : settings) {
-      expect_lines_of_reference(*GetParam(), settings_of(t, s.first, s.last, s.min_len, s.max_len, 0), text, block);
-      if (HasFatalFailure()) return;
+  } settings[] = {{0, 0, 1, 100},   {0, 0, 3, 8},      {0, 's', 2, 100}, {0, 0, 7, 7},      {0, 0, 5, 62},
+                  {'w', 0, 1, 100}, {'w', 0, 7, 7},    {'q', 's', 5, 9}, {'z', 0, 98, 100}, {'a', 0, 1, 12},
+                  {'1', 0, 1, 100}, {'1', 0, 98, 100}, {'2', 0, 1, 100}, {'2', 's', 4, 4},  {'3', '2', 1, 12}};
+  for (const std::vector<unsigned>& styles : {std::vector<unsigned>{0, 1}, std::vector<unsigned>{2}})
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+      SCOPED_TRACE(::testing::Message() << "seed " << seed << " styles from " << styles[0]);
+      const std::string text = awkward_list(seed, 40000, styles);
+      const Block block(text);
+      for (const Setting& s : settings) {
+        expect_lines_of_reference(*GetParam(), settings_with(t, s.first, s.last, s.min_len, s.max_len, 0), text, block);
+        if (HasFatalFailure()) return;
+      }
     }
-  }
 }
 
 // A line that begins a stretch (or any byte of it), of any length up to and

@@ -90,7 +90,7 @@ struct Context {
   unsigned char last_form;   // the last letter's form with 0x20 set
   bool cr_trimmed;
   int one_length;            // the window's one length, 1 to 61, or 0
-  bool wide_first;           // a first letter beyond ASCII, of two bytes at most, passes stretches over
+  bool wide_first;           // a first letter beyond ASCII is asked for
   const uint64_t* two_byte;  // the letters beyond ASCII, as utf8_letters.h has them
   const uint64_t* three_byte;
   wordgames::utf8_letters::LeadRange whole[wordgames::utf8_letters::WHOLE_LEAD_RANGES];
@@ -118,9 +118,6 @@ inline Context context_of(const ScanSettings& scan) {
             {},
             wordgames::utf8_letters::two_byte_exceptions[scan.wide_letters],
             wordgames::utf8_letters::three_byte_exceptions[scan.wide_letters]};
-  // Lines of letters of three bytes are long: few stretches lack a line
-  // that begins with a frequent one, and trying costs more than it saves.
-  for (int k = 0; k < scan.first_wide.count; ++k) c.wide_first = c.wide_first && scan.first_wide.length[k] <= 2;
   for (int i = 0; i < wordgames::utf8_letters::WHOLE_LEAD_RANGES; ++i)
     c.whole[i] = wordgames::utf8_letters::whole_leads[scan.wide_letters][i];
   return c;
@@ -512,13 +509,14 @@ template <class S>
 [[gnu::noinline]] uint64_t wide_may_begin_at(const typename S::Bytes& v, const unsigned char* p, const Context& c,
                                              uint64_t begins) {
   const uint64_t plain = plain_of<S>(v, c);
-  // A form's second byte may stand in the next stretch.
+  // A form's later bytes may stand in the next stretch; a form of four
+  // bytes is found by its first three.
   uint64_t forms = 0;
   for (int k = 0; k < c.first_wide.count; ++k) {
-    const auto lead = static_cast<unsigned char>(c.first_wide.bytes[k]);
-    uint64_t at = S::eq(v, lead);
-    if (c.first_wide.length[k] >= 2)
-      at &= (S::eq(v, static_cast<unsigned char>(c.first_wide.bytes[k] >> 8)) >> 1) | uint64_t{1} << 63;
+    const std::uint32_t bytes = c.first_wide.bytes[k];
+    uint64_t at = S::eq(v, static_cast<unsigned char>(bytes));
+    if (c.first_wide.length[k] >= 2) at &= (S::eq(v, static_cast<unsigned char>(bytes >> 8)) >> 1) | uint64_t{1} << 63;
+    if (c.first_wide.length[k] >= 3) at &= (S::eq(v, static_cast<unsigned char>(bytes >> 16)) >> 2) | uint64_t{3} << 62;
     forms |= at;
   }
   const uint64_t high = S::top_bits(v);
@@ -534,13 +532,14 @@ template <class S>
 }
 
 // Passes over the stretches from b on in which no line begins with the
-// plain first letter asked for, or with a byte that is no plain letter,
-// while the open line is ruled out by its first letter: from the line feeds
-// and one mask of the bytes a line may begin with. Returns the first
-// stretch it did not pass over; it stops before a stretch without a line
-// feed, one where a line of 64 bytes or more ends (it may be too long),
-// and the last, which may hold less than 64 bytes of whole lines.
-template <class S>
+// first letter asked for (plain, or beyond ASCII when `wide`), or with
+// anything but a letter the scan counts, while the open line is ruled out
+// by its first letter: from the line feeds and a mask of the bytes a line
+// may begin with. Returns the first stretch it did not pass over; it stops
+// before a stretch without a line feed, one where a line of 64 bytes or
+// more ends (it may be too long), and the last, which may hold less than
+// 64 bytes of whole lines.
+template <class S, bool wide>
 [[gnu::noinline]] const unsigned char* pass_ruled_out(const unsigned char* b, const unsigned char* limit,
                                                       const Context& c, Open& o) {
   int last = o.last_feed_before;
@@ -555,9 +554,13 @@ template <class S>
     const uint64_t feeds = S::eq(v, '\n');
     if (feeds == 0 || __builtin_ctzll(feeds) > last) break;
     const uint64_t begins = (feeds << 1) | uint64_t{last == 63};
-    const auto folded = S::or_bits(v, fold);
-    const uint64_t ruled_out = S::in_range(folded, 'a', 'z') & ~S::eq(folded, form);
-    if ((begins & ~ruled_out) != 0) break;
+    if constexpr (wide) {
+      if ((begins & wide_may_begin_at<S>(v, b, c, begins)) != 0) break;
+    } else {
+      const auto folded = S::or_bits(v, fold);
+      const uint64_t ruled_out = S::in_range(folded, 'a', 'z') & ~S::eq(folded, form);
+      if ((begins & ~ruled_out) != 0) break;
+    }
     nl = feeds;
     last = 63 - __builtin_clzll(feeds);
   }
@@ -605,41 +608,15 @@ bool scan_stretches(ScanState& st) {
               : plain_run<S, false>(b, limit, c, c.one_length, letters_asked, o, out, out, nullptr, found, room);
       if (found > room || b >= limit || out > out_stop) break;
     }
-    if (c.first.on && c.letters.lower && !o.wanted) {
-      b = pass_ruled_out<S>(b, limit, c, o);
+    // Words must begin with a letter: stretches in which no line begins
+    // with it (or with anything but a letter of the scan) are passed over.
+    if (first_asked && !o.wanted && (c.wide_first || c.letters.lower)) {
+      b = c.wide_first ? pass_ruled_out<S, true>(b, limit, c, o) : pass_ruled_out<S, false>(b, limit, c, o);
       if (b >= limit) break;
     }
     const typename S::Bytes v = S::load(b);
     // Only whole lines count; past the limit lie a line's first bytes or padding.
     const uint64_t whole = limit - b < 64 ? bits_up_to(static_cast<int>(limit - b) - 1) : ~uint64_t{0};
-    if (first_asked && !o.wanted) {
-      // Words must begin with a letter: a stretch in which no line begins
-      // with it (or with anything but a letter of the scan) is passed over.
-      const uint64_t nl = S::eq(v, '\n') & whole;
-      const uint64_t begins = (nl << 1) | uint64_t{o.last_feed_before == 63};
-      const uint64_t may_begin = c.first.on ? S::eq(S::or_bits(v, 0x20), c.first_form) | ~plain_of<S>(v, c)
-                                            : wide_may_begin_at<S>(v, b, c, begins);
-      // An open line that ends here after more than 98 bytes may be too
-      // long, and is read whatever it begins with.
-      if ((begins & may_begin) == 0 &&
-          !(b - o.start > MAX_LINE_CHARS - 64 && nl != 0 && b + __builtin_ctzll(nl) - o.start > MAX_LINE_CHARS)) {
-        if (nl != 0) {
-          o.last_feed_before = 63 - __builtin_clzll(nl);
-          o.start = b + o.last_feed_before + 1;
-        } else {
-          o.last_feed_before = -1;
-        }
-        // What the open line holds is not known: it is not worth reading
-        // anyway, unless it begins with the next stretch.
-        o.other = o.start != b + 64;
-        o.wide = o.upper = false;
-        o.follows = 0;
-        o.due = 0;
-        o.cr_before = false;
-        o.prev_nl = nl;
-        continue;
-      }
-    }
     const Masks m = classify<S>(v, b, c, o.due);
     const uint64_t nl = m.nl & whole;
     const uint64_t crlf = m.cr == 0 ? 0 : m.cr & ((nl >> 1) | (uint64_t{b[64] == '\n'} << 63));

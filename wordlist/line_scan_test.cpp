@@ -129,30 +129,42 @@ std::vector<Found> reference_scan(const ScanSettings& s, const std::string& text
 // passes over stretches where no line begins as asked, not knowing what
 // the lines begun there hold), and the rules drop them.
 // With a first letter beyond ASCII, the same for lines that begin with any
-// letter of the set that is none of its forms.
+// letter of the set that is none of its forms; with a last letter beyond
+// ASCII, for lines that end with one (a carriage return before the line
+// feed aside).
 std::vector<Found> without_unwanted(const ScanSettings& s, const std::string& text, std::vector<Found> lines) {
-  if (!s.first.on && s.first_wide.count == 0) return lines;
+  if (!s.first.on && s.first_wide.count == 0 && s.last_wide.count == 0) return lines;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+  auto letter = [&](const wordgames::Utf8Char& ch, unsigned char byte) {
+    if (ch.raw || ch.length == 4) return false;
+    if (ch.code < 0x80) return (byte | 0x20) >= 'a' && (byte | 0x20) <= 'z';
+    return wordgames::unicode::is_letter(ch.code) && !(s.wide_letters == 1 && wordgames::unicode::is_mark(ch.code));
+  };
+  auto is_form = [&](const WideForms& f, std::size_t at) {
+    std::uint32_t w = 0;
+    std::memcpy(&w, text.data() + at, std::min<std::size_t>(4, text.size() - at));
+    for (int k = 0; k < f.count; ++k)
+      if ((w & f.mask[k]) == f.bytes[k]) return true;
+    return false;
+  };
   std::erase_if(lines, [&](const Found& f) {
-    unsigned char c = static_cast<unsigned char>(text[f.start]);
-    bool plain = (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
     int chars = 0;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
-    for (std::size_t i = f.start; i < f.end;
-         i += static_cast<std::size_t>(wordgames::decode_utf8(p + i, p + f.end).length))
+    std::size_t last = f.start;  // where the last character begins
+    wordgames::Utf8Char last_char{};
+    const std::size_t end = f.end > f.start && text[f.end - 1] == '\r' ? f.end - 1 : f.end;
+    for (std::size_t i = f.start; i < f.end;) {
+      const wordgames::Utf8Char ch = wordgames::decode_utf8(p + i, p + f.end);
       ++chars;
-    if (chars > wordgames::MAX_LINE_CHARS) return false;
-    if (s.first.on) return plain && c != s.first.forms[0] && c != s.first.forms[1];
-    const wordgames::Utf8Char first = wordgames::decode_utf8(p + f.start, p + f.end);
-    bool letter = plain;
-    if (!first.raw && first.code >= 0x80 && first.length < 4)
-      letter = wordgames::unicode::is_letter(first.code) &&
-               !(s.wide_letters == 1 && wordgames::unicode::is_mark(first.code));
-    for (int k = 0; k < s.first_wide.count; ++k) {
-      std::uint32_t w = 0;
-      std::memcpy(&w, text.data() + f.start, std::min<std::size_t>(4, text.size() - f.start));
-      if ((w & s.first_wide.mask[k]) == s.first_wide.bytes[k]) return false;
+      if (i < end) last = i, last_char = wordgames::decode_utf8(p + i, p + end);
+      i += static_cast<std::size_t>(ch.length);
     }
-    return letter;
+    if (chars > wordgames::MAX_LINE_CHARS) return false;
+    const unsigned char c = p[f.start];
+    const bool plain = (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+    if (s.first.on && plain && c != s.first.forms[0] && c != s.first.forms[1]) return true;
+    const wordgames::Utf8Char first = wordgames::decode_utf8(p + f.start, p + f.end);
+    if (s.first_wide.count != 0 && letter(first, c) && !is_form(s.first_wide, f.start)) return true;
+    return s.last_wide.count != 0 && end > f.start && letter(last_char, p[last]) && !is_form(s.last_wide, last);
   });
   return lines;
 }
@@ -354,20 +366,23 @@ TEST_P(EveryScan, LinesAtEveryPlaceOfAStretch) {
 }
 
 // A word that ends with a last letter beyond ASCII asked for, with its line
-// feed or the letter's bytes at any place of a stretch, among short lines.
+// feed or the letter's bytes at any place of a stretch, among short lines;
+// a word with a byte of no letter too, which may stand in a stretch passed
+// over for the lines that end there.
 TEST_P(EveryScan, LastLettersAtEveryPlaceOfAStretch) {
   const CharTables t = initial_tables(Digits::not_letters);
   for (char last : {'1', '2', '3'}) {
     const WideForms forms = wide_forms_of(last);
     const std::string letter(reinterpret_cast<const char*>(&forms.bytes[0]), forms.length[0]);
-    for (std::size_t before = 0; before < 70; ++before)
-      for (const char* end : {"\n", "\r\n"}) {
-        std::string text = std::string(before, 'b') + "\nab" + letter + end + "b" + letter + "\n";
-        for (int i = 0; i < 40; ++i) text += "bb\n";  // whole stretches of letters after it
-        const ScanSettings settings = settings_with(t, 0, last, 1, 100, 0);
-        EXPECT_EQ(scan_with(*GetParam(), settings, Block(text)), reference_scan(settings, text))
-            << last << ' ' << before << ' ' << (end[0] == '\r' ? "CR LF" : "LF");
-      }
+    for (const std::string& word : {"ab" + letter, "a-" + std::string(20, 'b') + letter})
+      for (std::size_t before = 0; before < 70; ++before)
+        for (const char* end : {"\n", "\r\n"}) {
+          SCOPED_TRACE(::testing::Message() << last << ' ' << word.size() << ' ' << before << ' ' << (end[0] == '\r'));
+          std::string text = std::string(before, 'b') + "\n" + word + end + "b" + letter + "\n";
+          for (int i = 0; i < 40; ++i) text += "bb\n";  // whole stretches of letters after it
+          expect_lines_of_reference(*GetParam(), settings_with(t, 0, last, 1, 100, 0), text, Block(text));
+          if (HasFatalFailure()) return;
+        }
   }
 }
 

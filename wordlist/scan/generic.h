@@ -578,6 +578,71 @@ template <class S, bool wide>
   return b;
 }
 
+// Whether the line [start, end), `end` at its line feed, cannot end with
+// the last letter beyond ASCII asked for, whatever else it holds: it ends
+// with a letter the scan counts that is no form of it (a carriage return
+// before the line feed aside, when the tables trim it), or it is empty.
+inline bool end_ruled_out(const Context& c, const unsigned char* start, const unsigned char* end) {
+  if (end > start && end[-1] == '\r') {
+    if (!c.cr_trimmed) return false;
+    --end;
+  }
+  if (end == start) return true;
+  // The last character's lead, at most two continuation bytes back.
+  const unsigned char* q = end - 1;
+  while (q > start && end - q < 3 && (*q & 0xC0) == 0x80) --q;
+  const std::ptrdiff_t length = *q < 0x80 ? 1 : *q < 0xE0 ? 2 : *q < 0xF0 ? 3 : 4;
+  if (end - q != length || begins_with(c.last_wide, q)) return false;
+  return counted_letter_at(c, q);
+}
+
+// Passes over the stretches from b on in which every line that ends there
+// cannot end with the last letter beyond ASCII asked for. What the line
+// open at the last of them holds is taken from its masks. Stops as
+// pass_ruled_out does.
+template <class S>
+[[gnu::noinline]] const unsigned char* pass_ruled_out_by_end(const unsigned char* b, const unsigned char* limit,
+                                                             const Context& c, bool first_asked, Open& o) {
+  int last = o.last_feed_before;
+  uint64_t nl = 0;
+  const unsigned char* start = o.start;
+  const unsigned char* const from = b;
+  for (; limit - b > 64; b += 64) {
+    const uint64_t feeds = S::eq(S::load(b), '\n');
+    if (feeds == 0 || __builtin_ctzll(feeds) > last) break;
+    bool ruled_out = true;
+    const unsigned char* line = start;
+    for (uint64_t f = feeds; f != 0 && ruled_out; f &= f - 1) {
+      const unsigned char* end = b + __builtin_ctzll(f);
+      ruled_out = end_ruled_out(c, line, end);
+      line = end + 1;
+    }
+    if (!ruled_out) break;
+    nl = feeds;
+    last = 63 - __builtin_clzll(feeds);
+    start = b + last + 1;
+  }
+  if (b == from) return b;
+  // The open line begins after the last stretch's last line feed: no
+  // sequence begun before that stretch reaches it.
+  const unsigned char* const passed = b - 64;
+  const Masks m = classify<S>(S::load(passed), passed, c, 0);
+  const uint64_t crlf = m.cr & ((m.nl >> 1) | (uint64_t{b[0] == '\n'} << 63));
+  const uint64_t other = m.misfits | ~(m.plain | m.nl | crlf | m.high);
+  const uint64_t open = ~bits_up_to(last);
+  o.last_feed_before = last;
+  o.start = start;
+  o.other = (other & open) != 0;
+  o.wide = (m.high & open) != 0;
+  o.upper = (m.upper & open) != 0;
+  o.follows = popcount<S>(m.follows & open);
+  o.due = m.due;
+  o.cr_before = (crlf >> 63) != 0;
+  o.prev_nl = nl;
+  if (first_asked) o.wanted = start >= b || !start_ruled_out(c, start);
+  return b;
+}
+
 template <class S>
 bool scan_stretches(ScanState& st) {
   const Context c = context_of(*st.scan);
@@ -598,6 +663,11 @@ bool scan_stretches(ScanState& st) {
   // from the line feeds alone; a first letter asked for passes over whole
   // stretches instead, which is faster still.
   const bool runs = !c.first.on;
+  // Stretches are passed over by the first letter asked for, or by the last
+  // one when it is beyond ASCII.
+  const bool first_pass = first_asked && (c.wide_first || c.letters.lower);
+  const bool end_pass = c.last_wide.count != 0;
+  int end_wait = 0, end_backoff = 1;  // stretches until the next try, and after a failed one
   // How many stretches before were plain letters: unless two were, the
   // next is scanned as any other (the length scan would stop at it often).
   int plain_before = 2;
@@ -610,8 +680,17 @@ bool scan_stretches(ScanState& st) {
     }
     // Words must begin with a letter: stretches in which no line begins
     // with it (or with anything but a letter of the scan) are passed over.
-    if (first_asked && !o.wanted && (c.wide_first || c.letters.lower)) {
+    if (first_pass && !o.wanted) {
       b = c.wide_first ? pass_ruled_out<S, true>(b, limit, c, o) : pass_ruled_out<S, false>(b, limit, c, o);
+      if (b >= limit) break;
+    }
+    // So are those in which no line ends with the last letter, beyond ASCII.
+    // Where few stretches can be passed over so, the tries grow rarer.
+    if (end_pass && (!first_pass || o.wanted) && --end_wait <= 0) {
+      const unsigned char* const tried = b;
+      b = pass_ruled_out_by_end<S>(b, limit, c, first_asked, o);
+      end_backoff = b != tried ? 1 : end_backoff < 32 ? 2 * end_backoff : 64;
+      end_wait = b == tried ? end_backoff : 0;
       if (b >= limit) break;
     }
     const typename S::Bytes v = S::load(b);

@@ -435,14 +435,23 @@ template <class S, bool copying>
   unsigned char* w = out;
   Line* f = found;
   const uint64_t between = (uint64_t{1} << len) - 1;
+  // Kept in locals: the compiler would read them again after every write.
+  const unsigned char fold = c.fold;
+  const bool upper_plain = c.letters.upper;
+  if (!c.letters.lower) return b;  // no plain letters: no such stretch
   for (; limit - b >= 64 && w <= out_stop && f <= room; b += 64) {
     const typename S::Bytes v = S::load(b);
     const uint64_t nl = S::eq(v, '\n');
-    const uint64_t crlf = S::eq(v, '\r') & ((nl >> 1) | (uint64_t{b[64] == '\n'} << 63));
-    if ((plain_of<S>(v, c) | nl | crlf) != ~uint64_t{0}) break;
+    const uint64_t letters = S::in_range(S::or_bits(v, fold), 'a', 'z');
+    // Carriage returns are looked for only where something else is.
+    uint64_t crlf = 0;
+    if ((letters | nl) != ~uint64_t{0}) {
+      crlf = S::eq(v, '\r') & ((nl >> 1) | (uint64_t{b[64] == '\n'} << 63));
+      if ((letters | nl | crlf) != ~uint64_t{0}) break;
+    }
     if (long_ends(nl, last_feed_before) != 0 || (copying && crlf != 0 && !c.cr_trimmed)) break;
     const uint64_t cr_ends = (crlf << 1) | cr_before;
-    const uint64_t capitals = !copying && c.letters.upper ? plain_of<S>(v, c) & ~S::has_bits(v, 0x20) : 0;
+    const uint64_t capitals = !copying && upper_plain ? letters & ~S::has_bits(v, 0x20) : 0;
     uint64_t ends = 0;
     if (len == 0) {
       // Any window: the lines whose lengths may lie in it, that may end
@@ -477,10 +486,10 @@ template <class S, bool copying>
     if (nl != 0) {
       const int from = 64 - __builtin_clzll(nl);
       start = b + from;
-      upper = copying ? c.letters.upper : from < 64 && (capitals >> from) != 0;
+      upper = copying ? upper_plain : from < 64 && (capitals >> from) != 0;
       last_feed_before = from - 1;
     } else {
-      upper = upper || (copying ? c.letters.upper : capitals != 0);
+      upper = upper || (copying ? upper_plain : capitals != 0);
       last_feed_before = -1;
     }
     cr_before = crlf >> 63;

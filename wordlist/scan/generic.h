@@ -439,7 +439,8 @@ template <class S, bool copying>
   const unsigned char fold = c.fold;
   const bool upper_plain = c.letters.upper;
   if (!c.letters.lower) return b;  // no plain letters: no such stretch
-  for (; limit - b >= 64 && w <= out_stop && f <= room; b += 64) {
+  // In copy mode lines are written out, not found; else nothing is written.
+  for (; limit - b >= 64 && (copying ? w <= out_stop : f <= room); b += 64) {
     const typename S::Bytes v = S::load(b);
     const uint64_t nl = S::eq(v, '\n');
     const uint64_t letters = S::in_range(S::or_bits(v, fold), 'a', 'z');
@@ -449,7 +450,9 @@ template <class S, bool copying>
       crlf = S::eq(v, '\r') & ((nl >> 1) | (uint64_t{b[64] == '\n'} << 63));
       if ((letters | nl | crlf) != ~uint64_t{0}) break;
     }
-    if (long_ends(nl, last_feed_before) != 0 || (copying && crlf != 0 && !c.cr_trimmed)) break;
+    // A line of 64 bytes or more ends at the first line feed when no line
+    // feed of the stretch before stands as far on.
+    if ((nl != 0 && __builtin_ctzll(nl) > last_feed_before) || (copying && crlf != 0 && !c.cr_trimmed)) break;
     const uint64_t cr_ends = (crlf << 1) | cr_before;
     const uint64_t capitals = !copying && upper_plain ? letters & ~S::has_bits(v, 0x20) : 0;
     uint64_t ends = 0;

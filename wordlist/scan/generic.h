@@ -518,8 +518,8 @@ template <class S, bool copying>
 // that is no form of it; `begins`: the stretch's line starts. Where a
 // line may begin as asked, the mask holds one such byte at least.
 template <class S>
-[[gnu::noinline]] uint64_t wide_may_begin_at(const typename S::Bytes& v, const unsigned char* p, const Context& c,
-                                             uint64_t begins) {
+inline uint64_t wide_may_begin_at(const typename S::Bytes& v, const unsigned char* p, const Context& c,
+                                  uint64_t begins) {
   const uint64_t plain = plain_of<S>(v, c);
   // A form's later bytes may stand in the next stretch; a form of four
   // bytes is found by its first three.

@@ -283,25 +283,29 @@ bool WordReader::take_by_rules(const Line& line, int min_len, int max_len, Word&
   const unsigned char* e = line.end;
   if (ends_in_line_end_cr(line)) --e;
   int count = 0;
+  Code all = 0;  // the codes or'ed: whether one of them is no byte
   for (const unsigned char* p = s; p < e;) {
     const unsigned b = *p;
+    Code letter;
     if (b < 0x80) {
-      wide_letters_[count++] = tables_.fold_map[b];
+      letter = tables_.fold_map[b];
       p += 1;
     } else if (b < 0xE0) {
-      wide_letters_[count++] = two_byte_fold_[((b & 0x1Fu) << 6 | (p[1] & 0x3Fu)) - TWO_BYTE_FIRST];
+      letter = two_byte_fold_[((b & 0x1Fu) << 6 | (p[1] & 0x3Fu)) - TWO_BYTE_FIRST];
       p += 2;
     } else {
       const std::uint32_t code_point = (b & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
       const Code folded = three_byte_fold_ != nullptr ? three_byte_fold_[code_point] : 0;
-      wide_letters_[count++] = folded != 0 ? folded : fold_three_bytes(code_point);
+      letter = folded != 0 ? folded : fold_three_bytes(code_point);
       p += 3;
     }
+    wide_letters_[count++] = letter;
+    all |= letter;
   }
   word.text = reinterpret_cast<const char*>(s);
   word.text_length = static_cast<std::size_t>(e - s);
   word.text_chars = count;
-  set_letters(word, count);
+  set_letters(word, count, all);
   return true;
 }
 
@@ -362,18 +366,18 @@ bool WordReader::take_decoded(const Line& line, int min_len, int max_len, Word& 
   word.text = reinterpret_cast<const char*>(p);
   word.text_length = static_cast<std::size_t>(kept_end - p);
   word.text_chars = kept_chars;
-  set_letters(word, count);
+  Code all = 0;
+  for (int i = 0; i < count; ++i) all |= wide_letters_[i];
+  set_letters(word, count, all);
   return true;
 }
 
-// Hands the word its count letters from wide_letters_: as bytes when every
-// one of them is a byte (raw bytes, or letters folded to ASCII), as codes
-// otherwise.
-void WordReader::set_letters(Word& word, int count) {
+// Hands the word its count letters from wide_letters_, whose codes or'ed
+// are `all`: as bytes when every one of them is a byte (raw bytes, or
+// letters folded to ASCII), as codes otherwise.
+void WordReader::set_letters(Word& word, int count, Code all) {
   word.count = count;
-  bool wide = false;
-  for (int i = 0; i < count; ++i) wide = wide || wide_letters_[i] >= FIRST_WIDE_CODE;
-  if (wide) {
+  if (all >= FIRST_WIDE_CODE) {
     word.letters = nullptr;
     word.wide_letters = wide_letters_;
     return;

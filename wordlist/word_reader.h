@@ -72,7 +72,7 @@ class WordReader {
   bool take(const Line& line, int min_len, int max_len, Word& word);
   bool take_by_rules(const Line& line, int min_len, int max_len, Word& word);
   bool take_decoded(const Line& line, int min_len, int max_len, Word& word);
-  void set_letters(Word& word, int count);
+  void set_letters(Word& word, int count, Code all);
   bool take_letters(const Line& line, Word& word);
   void set_window(int min_len, int max_len);
   // Whether the line ends in a carriage return that is no character of

@@ -210,13 +210,14 @@ inline uint64_t misfit_leads(const unsigned char* p, uint64_t leads, const Conte
 }
 
 // The leads among `leads` (of two and three bytes, at p + bit) left to
-// look up: the leads that stand first among them, in two rounds, begin
+// look up: the leads that stand first among them, in `rounds` rounds, begin
 // letters unless their second byte lies in one of the lead's exception
 // ranges (or in the next stretch).
 template <class S>
-inline uint64_t looked_up(const typename S::Bytes& v, const unsigned char* p, uint64_t leads, const Context& c) {
+inline uint64_t looked_up(const typename S::Bytes& v, const unsigned char* p, uint64_t leads, const Context& c,
+                          int rounds) {
   uint64_t pending = leads;
-  for (int round = 0; round < 2 && pending != 0; ++round) {
+  for (int round = 0; round < rounds && pending != 0; ++round) {
     const unsigned char lead = p[__builtin_ctzll(pending)];
     uint64_t odd = 0;
     if (lead < 0xE0)
@@ -263,14 +264,19 @@ template <class S>
                                      : (leads << 1) | ((three << 2) & (follows << 1)) | (due & (1 | (follows << 1)));
   m.follows = follows;
   // A few leads are looked up one by one for less than the masks of the
-  // whole leads and the rounds cost.
+  // whole leads and the rounds cost, after one round for the first lead's
+  // byte, which most of them share (C3 in French, D7 in Hebrew); a lone
+  // lead is looked up at once.
   uint64_t odd_leads;
-  if (popcount<S>(leads) <= FEW_LEADS) {
+  const int lead_count = popcount<S>(leads);
+  if (lead_count <= 1) {
     odd_leads = leads;
+  } else if (lead_count <= FEW_LEADS) {
+    odd_leads = looked_up<S>(v, p, leads, c, 1);
   } else {
     uint64_t whole = 0;
     for (const auto& r : c.whole) whole |= S::in_range(v, r.first, r.last);
-    odd_leads = looked_up<S>(v, p, leads & ~whole, c);
+    odd_leads = looked_up<S>(v, p, leads & ~whole, c, 2);
   }
   m.misfits = (follows ^ called) | beyond | misfit_leads(p, odd_leads, c, three != 0);
   m.due = three == 0 ? leads >> 63 : (leads >> 63) | ((three >> 62) & (follows >> 63) & 1) | (three >> 63) << 1;

@@ -137,7 +137,7 @@ alphabet_rows() {  # NAME
   local list first last ending
   list=$(alphabet_list "$1")
   IFS=$'\t' read -r first last ending < "$list.letters"
-  header "$1: $(wc -l < "$list") lines, $(($(stat -c %s "$list") / 1000000)) MB" "grep -ix, C.UTF-8" grep
+  header "$1: $(wc -l < "$list") lines, $(($(stat -L -c %s "$list") / 1000000)) MB" "grep -ix, C.UTF-8" grep
   local grep="LC_ALL=C.UTF-8 grep" pexa="$bin/pexa -f $list"
   row "$1" positional "\`$first??$last\` / \`$first..$last\`" "$pexa '$first??$last'" "$grep -ix '$first..$last' $list"
   row "$1" positional "\`*$ending\` / \`.*$ending\`" "$pexa '*$ending'" "$grep -ix '.*$ending' $list"

@@ -40,7 +40,7 @@ int run_pexa(int argc, char** argv, wordgames::Env& env, Writer& out) {
   wordlist::CharTables tables = tables_for(s);
   Pattern pat;
   if (s.pattern_arg != 0) pat = compile_pattern(argv[s.pattern_arg], s, tables, out);
-  wordlist::WordReader reader(list.fd(), tables, pat.reader_hints(s));
+  wordlist::WordReader reader(list.fd(), tables, pat.reader_hints(s), env);
   Results results(s, env, out);
   Search search{s, pat, reader, results, {}, {}};
   if (s.diff_count != 0) {

@@ -120,7 +120,7 @@ TEST(Balances, NinetyNineCharactersFitOneMoreIsAnOverflow) {
 }
 
 TEST(OutOfMemory, HeldLinesAreFlushedAndHoldingStartsAfresh) {
-  Captured run = run_pexa({"-s", "1-3"}, "ccc\nbb\na\nbbb\ncc\nzz\nzzz\n", failing_memory(3, 1));
+  Captured run = run_pexa({"-s", "1-3"}, "ccc\nbb\na\nbbb\ncc\nzz\nzzz\n", failing_memory(4, 1));
   EXPECT_EQ(run.status, 0);
   // ccc, bb and bbb are held; cc finds no memory, so they are printed in
   // order, and the later words follow in a second ordered run.
@@ -128,10 +128,33 @@ TEST(OutOfMemory, HeldLinesAreFlushedAndHoldingStartsAfresh) {
 }
 
 TEST(OutOfMemory, ASecondFailureEndsTheRun) {
-  Captured run = run_pexa({"-S", "1-3"}, "a\nbb\nzzz\nb\nc\nd\n", failing_memory(2, 2));
+  Captured run = run_pexa({"-S", "1-3"}, "a\nbb\nzzz\nb\nc\nd\n", failing_memory(3, 2));
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(lines_of(run.out), (L{"zzz", "bb", "a"}));
   EXPECT_EQ(run.err, "Error: out of memory.\n");
+}
+
+// The reader's memory comes from the run's allocator too: its block, the
+// first the run asks for, and the fold table it makes at the first letter
+// of three bytes it reads. Either failing ends the run with the message,
+// and every block given is given back.
+TEST(OutOfMemory, TheReadersMemoryEndsTheRunWithTheMessage) {
+  const std::string list = "ab\n\xe0\xa4\x95\xe0\xa4\xb0\n";  // ab, and ka ra in Devanagari
+  const std::string pattern = "*\xe0\xa4\xb0";                  // words ending with ra: read and folded
+  Captured whole = run_pexa({pattern}, list, failing_memory(FakeAllocator::ALWAYS));
+  ASSERT_EQ(whole.out, "\xe0\xa4\x95\xe0\xa4\xb0\n");
+  const std::vector<std::size_t> sizes = fake_allocator.sizes;
+  ASSERT_FALSE(sizes.empty());
+  EXPECT_GE(sizes[0], std::size_t{128} << 10);  // the block
+  const auto table = std::find(sizes.begin(), sizes.end(), std::size_t{0x10000} * sizeof(wordgames::wordlist::Code));
+  ASSERT_NE(table, sizes.end());
+  for (int allowed : {0, static_cast<int>(table - sizes.begin())}) {
+    Captured run = run_pexa({pattern}, list, failing_memory(allowed, 1));
+    EXPECT_EQ(run.status, 1) << allowed;
+    EXPECT_EQ(run.err, "Error: out of memory.\n") << allowed;
+    EXPECT_EQ(run.out, "") << allowed;
+    EXPECT_EQ(fake_allocator.returned(), fake_allocator.given()) << allowed;
+  }
 }
 
 // Output that fails while held lines are printed, from more than the

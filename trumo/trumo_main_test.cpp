@@ -36,12 +36,12 @@ int lowest_free_fd() {
   return fd;
 }
 
-// Three candidates (en, list, silt; the other words do not fit), then the
-// search's lists: four blocks in all.
+// The reader's block, three candidates (en, list, silt; the other words do
+// not fit), then the search's lists: five blocks in all.
 const std::string list = "en\nlist\nxyz\nsilt\n";
 
 TEST(OutOfMemory, EveryBlockThatFailsEndsTheRunBeforeAnySet) {
-  for (int blocks = 0; blocks < 4; ++blocks) {
+  for (int blocks = 0; blocks < 5; ++blocks) {
     Captured run = run_trumo("listen", list, failing_memory(blocks));
     EXPECT_EQ(run.out, "") << blocks;
     EXPECT_EQ(run.err, "Error: out of memory.\n") << blocks;
@@ -51,10 +51,10 @@ TEST(OutOfMemory, EveryBlockThatFailsEndsTheRunBeforeAnySet) {
 }
 
 TEST(OutOfMemory, EnoughBlocksForTheCandidatesAndTheLists) {
-  Captured run = run_trumo("listen", list, failing_memory(4));
+  Captured run = run_trumo("listen", list, failing_memory(5));
   EXPECT_EQ(run.out, "en list\nen silt\n");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(fake_allocator.given(), 4);
+  EXPECT_EQ(fake_allocator.given(), 5);
 }
 
 // A letters argument of a megabyte, longer than Linux lets one argument of
@@ -70,8 +70,8 @@ TEST(InProcess, AMegabyteOfLetters) {
   EXPECT_EQ(run.status, 0);
 }
 
-// Every run releases its candidates and the search's block by its end,
-// whichever way it ended.
+// Every run releases the reader's block, its candidates and the search's
+// block by its end, whichever way it ended.
 TEST(InProcess, EveryRunReleasesWhatItTook) {
   struct Ending {
     const char* name;
@@ -80,10 +80,11 @@ TEST(InProcess, EveryRunReleasesWhatItTook) {
     int kept;  // the blocks the run holds at its end
   };
   const Ending endings[] = {
-      {"normal end", 4, "listen", 4},
-      {"no memory for the lists", 3, "listen", 3},
-      {"no memory for the second candidate", 1, "listen", 1},
-      {"no candidate", 4, "xyz", 0},
+      {"normal end", 5, "listen", 5},
+      {"no memory for the lists", 4, "listen", 4},
+      {"no memory for the second candidate", 2, "listen", 2},
+      {"no memory for the reader", 0, "listen", 0},
+      {"no candidate", 5, "xyz", 1},
   };
   for (const Ending& e : endings) {
     run_trumo(e.letters, list, failing_memory(e.blocks));

@@ -24,7 +24,7 @@ constexpr int CARRIED_LINE = wordgames::MAX_LINE_BYTES;
 static_assert(CARRY_ROOM >= static_cast<std::size_t>(CARRIED_LINE),
               "the start of a line cut off fits before the block");
 constexpr std::size_t STORAGE = CARRY_ROOM + READ_BLOCK + 1 + SCAN_PAD;  // 1: a last line feed
-constexpr std::align_val_t STORAGE_ALIGN{4096};
+constexpr std::size_t PAGE = 4096;  // the block begins at a page, after the carry room of one
 
 // Which letters lines may be taken whole as, by the tables.
 PlainLetters find_plain_letters(const CharTables& t) {
@@ -100,14 +100,23 @@ static inline Code code_at(const unsigned char* p, const unsigned char* e, int& 
   return code_of(c);
 }
 
-void WordReader::Release::operator()(unsigned char* p) const { ::operator delete[](p, STORAGE_ALIGN); }
+// A block of `size` bytes from the run's allocator; none left ends the run.
+static void* allocated(void* (*allocate)(std::size_t), std::size_t size) {
+  void* block = allocate(size);
+  if (block == nullptr) fail("Error: out of memory.\n");
+  return block;
+}
 
-WordReader::WordReader(int fd, const CharTables& tables, WordHints hints)
+WordReader::WordReader(int fd, const CharTables& tables, WordHints hints, const Env& env)
     : fd_(fd),
       tables_(tables),
       scanner_(hints.scan != nullptr ? *hints.scan : default_scan()),
-      storage_(static_cast<unsigned char*>(::operator new[](STORAGE, STORAGE_ALIGN))) {
-  block_ = storage_.get() + CARRY_ROOM;
+      allocate_(env.allocate),
+      storage_(static_cast<unsigned char*>(allocated(env.allocate, STORAGE + PAGE - 1)), Release{env.release}),
+      three_byte_fold_(nullptr, Release{env.release}) {
+  // Reads go to a page boundary.
+  const auto from = reinterpret_cast<std::uintptr_t>(storage_.get());
+  block_ = storage_.get() + (PAGE - from % PAGE) % PAGE + CARRY_ROOM;
   limit_ = end_ = block_;
   std::memset(block_, 0, 1 + SCAN_PAD);
   for (unsigned i = 0; i < TWO_BYTE_COUNT; ++i) two_byte_fold_[i] = tables.fold(code_of_char(TWO_BYTE_FIRST + i));
@@ -295,7 +304,7 @@ bool WordReader::take_by_rules(const Line& line, int min_len, int max_len, Word&
       p += 2;
     } else {
       const std::uint32_t code_point = (b & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
-      const Code folded = three_byte_fold_ != nullptr ? three_byte_fold_[code_point] : 0;
+      const Code folded = three_byte_fold_ != nullptr ? three_byte_fold_.get()[code_point] : 0;
       letter = folded != 0 ? folded : fold_three_bytes(code_point);
       p += 3;
     }
@@ -312,8 +321,11 @@ bool WordReader::take_by_rules(const Line& line, int min_len, int max_len, Word&
 // Folds a character of three bytes into the table of those met, made at
 // the first of them.
 [[gnu::noinline]] Code WordReader::fold_three_bytes(std::uint32_t code_point) {
-  if (three_byte_fold_ == nullptr) three_byte_fold_ = std::make_unique<Code[]>(0x10000);
-  return three_byte_fold_[code_point] = tables_.fold(code_of_char(code_point));
+  if (three_byte_fold_ == nullptr) {
+    three_byte_fold_.reset(static_cast<Code*>(allocated(allocate_, 0x10000 * sizeof(Code))));
+    std::memset(three_byte_fold_.get(), 0, 0x10000 * sizeof(Code));
+  }
+  return three_byte_fold_.get()[code_point] = tables_.fold(code_of_char(code_point));
 }
 
 // The class and the comparison form of the character at p (before e), and

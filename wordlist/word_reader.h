@@ -8,6 +8,7 @@
 #include "char_tables.h"
 #include "letter_code.h"
 #include "line_scan.h"
+#include "run.h"
 #include "word_sink.h"
 
 namespace wordgames::wordlist {
@@ -53,9 +54,10 @@ struct WordHints {
 // by the rules of the character tables where it must.
 class WordReader {
  public:
-  // Reads from `fd` (left open) by `tables`, which must outlive the reader;
-  // a line too long or a read that fails ends the run with its message.
-  WordReader(int fd, const CharTables& tables, WordHints hints);
+  // Reads from `fd` (left open) by `tables`, which must outlive the reader,
+  // with memory from the run's allocator; a line too long, a read that
+  // fails or memory that runs out ends the run with its message.
+  WordReader(int fd, const CharTables& tables, WordHints hints, const Env& env = Env{});
 
   // The next word whose letter count lies within min_len..max_len; false at
   // the end of the list. A line of more than MAX_LINE_CHARS characters ends
@@ -87,26 +89,29 @@ class WordReader {
   static constexpr unsigned TWO_BYTE_FIRST = 0x80;
   static constexpr unsigned TWO_BYTE_COUNT = 0x800 - TWO_BYTE_FIRST;
 
+  // Gives a block back to the run's allocator.
   struct Release {
-    void operator()(unsigned char* p) const;
+    void (*release)(void* block);
+    void operator()(void* block) const { release(block); }
   };
 
   int fd_;
   const CharTables& tables_;
   ScanSettings scan_;
   LineScanner scanner_;
-  std::unique_ptr<unsigned char, Release> storage_;
-  unsigned char* block_;                    // where a read puts its bytes; a carried line lies before it
-  const unsigned char* limit_;              // just after the last whole line read
-  const unsigned char* end_;                // end of the bytes read
-  bool at_end_ = false;                     // the input has no more bytes
-  const unsigned char* unended_ = nullptr;  // the line feed put after a last line that had none
-  unsigned char letters_[LETTERS_ROOM];     // a word's letters where they are not the line's bytes
-  Code wide_letters_[WORD_BUFFER];          // a word's letters where some code does not fit a byte
+  void* (*allocate_)(std::size_t size);
+  std::unique_ptr<unsigned char, Release> storage_;  // the block, its carried line, its padding, a page to align it
+  unsigned char* block_;                             // where a read puts its bytes; a carried line lies before it
+  const unsigned char* limit_;                       // just after the last whole line read
+  const unsigned char* end_;                         // end of the bytes read
+  bool at_end_ = false;                              // the input has no more bytes
+  const unsigned char* unended_ = nullptr;           // the line feed put after a last line that had none
+  unsigned char letters_[LETTERS_ROOM];              // a word's letters where they are not the line's bytes
+  Code wide_letters_[WORD_BUFFER];                   // a word's letters where some code does not fit a byte
   Code two_byte_fold_[TWO_BYTE_COUNT];
   // The same for the characters of three bytes, by their code points, each
   // folded when first met (0 until then); made at the first of them.
-  std::unique_ptr<Code[]> three_byte_fold_;
+  std::unique_ptr<Code, Release> three_byte_fold_;
   Code fold_three_bytes(std::uint32_t code_point);
   unsigned char copied_[1 << 14];  // words the scan copies out in copy_words
 };

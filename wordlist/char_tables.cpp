@@ -1,7 +1,5 @@
 #include "char_tables.h"
 
-#include "unicode.h"
-
 namespace wordgames::wordlist {
 
 CharTables initial_tables(Digits digits) {
@@ -38,17 +36,6 @@ unsigned char CharTables::wide_class(Code c) const {
   if (wordgames::unicode::is_letter(cp)) return CLS_LETTER;
   if (made_letters.has_wide(c)) return CLS_LETTER | CLS_SKIP | CLS_TRIM;
   return CLS_SKIP | CLS_TRIM;
-}
-
-Code CharTables::wide_fold(Code c) const {
-  std::uint32_t cp = code_point_of(c);
-  if (fold_case && base_letters)
-    cp = wordgames::unicode::folded_base_letter(cp);
-  else if (fold_case)
-    cp = wordgames::unicode::fold(cp);
-  else if (base_letters)
-    cp = wordgames::unicode::base_letter(cp);
-  return code_of_char(cp);
 }
 
 }  // namespace wordgames::wordlist

@@ -1,8 +1,11 @@
 // The character classes and the folding a run reads its words with.
 #pragma once
 
+#include <cstdint>
+
 #include "code_set.h"
 #include "letter_code.h"
+#include "unicode.h"
 
 namespace wordgames::wordlist {
 
@@ -34,7 +37,13 @@ struct CharTables {
   void keep_case();
 
   unsigned char wide_class(Code c) const;
-  Code wide_fold(Code c) const;
+  Code wide_fold(Code c) const { return code_of_char(folded_point(code_point_of(c))); }
+  // The code point a decoded character above ASCII compares as.
+  std::uint32_t folded_point(std::uint32_t cp) const {
+    if (fold_case && base_letters) return wordgames::unicode::folded_base_letter(cp);
+    if (fold_case) return wordgames::unicode::fold(cp);
+    return base_letters ? wordgames::unicode::base_letter(cp) : cp;
+  }
 };
 
 // What the digits are: back-references that are no letters of a word, or

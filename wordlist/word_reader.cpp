@@ -2,12 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <new>
 
 #include "platform/platform.h"
 #include "run.h"
 #include "text_codes.h"
-#include "unicode.h"
 #include "utf8.h"
 
 namespace wordgames::wordlist {
@@ -62,16 +60,11 @@ LetterForms letter_forms(const CharTables& t, const PlainLetters& plain, unsigne
 WideForms wide_forms(const CharTables& t, Code letter) {
   WideForms forms;
   if (letter < FIRST_WIDE_CODE) return forms;
-  // Beyond ASCII the tables fold as the Unicode data does: a character that
-  // folds to another code point is passed over at one look.
+  // Beyond ASCII a character that folds to another code point is passed
+  // over at one look.
   const std::uint32_t target = code_point_of(letter);
-  auto folded = [fold_case = t.fold_case, base_letters = t.base_letters](std::uint32_t cp) {
-    if (fold_case && base_letters) return wordgames::unicode::folded_base_letter(cp);
-    if (fold_case) return wordgames::unicode::fold(cp);
-    return base_letters ? wordgames::unicode::base_letter(cp) : cp;
-  };
   for (std::uint32_t cp = 0; cp < 0x10000; ++cp) {
-    if ((cp >= 0xD800 && cp <= 0xDFFF) || (cp >= 0x80 && folded(cp) != target)) continue;
+    if ((cp >= 0xD800 && cp <= 0xDFFF) || (cp >= 0x80 && t.folded_point(cp) != target)) continue;
     Code code = code_of_char(cp);
     if (t.fold(code) != letter || !t.has(code, CLS_LETTER)) continue;
     if (forms.count == WideForms::MOST) return WideForms{};

@@ -170,6 +170,18 @@ inline bool ends_with(const WideForms& forms, const unsigned char* start, const 
   return false;
 }
 
+// Bit i set where the form k of `forms` begins at the byte i of the
+// stretch v: its later bytes in the next stretch are taken to match, and a
+// form of four bytes is found by its first three.
+template <class S>
+inline uint64_t form_starts(const typename S::Bytes& v, const WideForms& forms, int k) {
+  const std::uint32_t bytes = forms.bytes[k];
+  uint64_t at = S::eq(v, static_cast<unsigned char>(bytes));
+  if (forms.length[k] >= 2) at &= (S::eq(v, static_cast<unsigned char>(bytes >> 8)) >> 1) | uint64_t{1} << 63;
+  if (forms.length[k] >= 3) at &= (S::eq(v, static_cast<unsigned char>(bytes >> 16)) >> 2) | uint64_t{3} << 62;
+  return at;
+}
+
 // What the bytes of one stretch are, as bit masks (bit i: the byte at base + i).
 struct Masks {
   uint64_t nl = 0;       // line feeds
@@ -346,14 +358,10 @@ template <class S>
 [[gnu::noinline]] uint64_t wide_last_ends(const unsigned char* p, const Context& c, uint64_t nl, uint64_t cr_ends,
                                           int last_before) {
   const typename S::Bytes v = S::load(p);  // loaded again: cheaper than kept
-  uint64_t form_ends = 0;                  // the last bytes of the forms
+  uint64_t form_ends = 0;                  // the last bytes of the forms, and those of forms begun before
   for (int k = 0; k < c.last_wide.count; ++k) {
     const int length = c.last_wide.length[k];
-    uint64_t at = bits_up_to(length - 2);  // a form begun before the stretch
-    uint64_t whole = ~uint64_t{0};
-    for (int i = 0; i < length; ++i)
-      whole &= S::eq(v, static_cast<unsigned char>(c.last_wide.bytes[k] >> (8 * i))) << (length - 1 - i);
-    form_ends |= at | whole;
+    form_ends |= (form_starts<S>(v, c.last_wide, k) << (length - 1)) | bits_up_to(length - 2);
   }
   return ((((form_ends << 1) | 1) & ~cr_ends) | (((form_ends << 2) | 3) & cr_ends)) | long_ends(nl, last_before);
 }
@@ -527,16 +535,8 @@ template <class S>
 inline uint64_t wide_may_begin_at(const typename S::Bytes& v, const unsigned char* p, const Context& c,
                                   uint64_t begins) {
   const uint64_t plain = plain_of<S>(v, c);
-  // A form's later bytes may stand in the next stretch; a form of four
-  // bytes is found by its first three.
   uint64_t forms = 0;
-  for (int k = 0; k < c.first_wide.count; ++k) {
-    const std::uint32_t bytes = c.first_wide.bytes[k];
-    uint64_t at = S::eq(v, static_cast<unsigned char>(bytes));
-    if (c.first_wide.length[k] >= 2) at &= (S::eq(v, static_cast<unsigned char>(bytes >> 8)) >> 1) | uint64_t{1} << 63;
-    if (c.first_wide.length[k] >= 3) at &= (S::eq(v, static_cast<unsigned char>(bytes >> 16)) >> 2) | uint64_t{3} << 62;
-    forms |= at;
-  }
+  for (int k = 0; k < c.first_wide.count; ++k) forms |= form_starts<S>(v, c.first_wide, k);
   const uint64_t high = S::top_bits(v);
   const uint64_t may = forms | ~(plain | high);
   // Lines that begin beyond ASCII with no form: the maps tell a letter;

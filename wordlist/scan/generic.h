@@ -36,6 +36,12 @@ inline int popcount(uint64_t x) {
     return x == 0 ? 0 : count_bits(x);  // most masks it counts are 0
 }
 
+// The carriage returns of the stretch at b (bits `cr`, its line feeds
+// `nl`) that stand right before a line feed, in it or the next.
+inline uint64_t crs_before_feeds(uint64_t cr, uint64_t nl, const unsigned char* b) {
+  return cr & ((nl >> 1) | (uint64_t{b[64] == '\n'} << 63));
+}
+
 // Bit e set where a line feed lies less than m bytes (0 < m <= 64) before
 // the byte e of the stretch whose line feeds are `newlines`; `last_before`
 // is the place of the last line feed of the stretch before (-1 for none,
@@ -310,6 +316,35 @@ struct Open {
   uint64_t prev_nl;
 };
 
+// What the line open at the end of the stretch at b holds, for the next
+// stretch, from the stretch's masks, its bytes of no letter the scan
+// counts (`other`), its carriage returns before line feeds and its line
+// feeds: the line after the last line feed, or the open line grown by the
+// whole stretch.
+template <class S>
+inline void carry_open_line(const Masks& m, uint64_t other, uint64_t crlf, uint64_t nl, const unsigned char* b,
+                            Open& o) {
+  if (nl != 0) {
+    const int from = 64 - __builtin_clzll(nl);
+    const uint64_t open = ~bits_up_to(from - 1);
+    o.start = b + from;
+    o.other = (other & open) != 0;
+    o.wide = (m.high & open) != 0;
+    o.upper = (m.upper & open) != 0;
+    o.follows = m.follows != 0 ? popcount<S>(m.follows & open) : 0;
+    o.last_feed_before = from - 1;
+  } else {
+    o.other = o.other || other != 0;
+    o.wide = o.wide || m.high != 0;
+    o.upper = o.upper || m.upper != 0;
+    if (m.follows != 0) o.follows += popcount<S>(m.follows);
+    o.last_feed_before = -1;
+  }
+  o.due = m.due;
+  o.cr_before = (crlf >> 63) != 0;
+  o.prev_nl = nl;
+}
+
 // The line feeds that may end a line worth reading in a stretch of plain
 // letters after an open line of plain letters: by the lines' lengths in
 // bytes, which are their counts of characters.
@@ -461,7 +496,7 @@ template <class S, bool copying>
     // Carriage returns are looked for only where something else is.
     uint64_t crlf = 0;
     if ((letters | nl) != ~uint64_t{0}) {
-      crlf = S::eq(v, '\r') & ((nl >> 1) | (uint64_t{b[64] == '\n'} << 63));
+      crlf = crs_before_feeds(S::eq(v, '\r'), nl, b);
       if ((letters | nl | crlf) != ~uint64_t{0}) break;
     }
     // A line of 64 bytes or more ends at the first line feed when no line
@@ -645,18 +680,8 @@ template <class S>
   // sequence begun before that stretch reaches it.
   const unsigned char* const passed = b - 64;
   const Masks m = classify<S>(S::load(passed), passed, c, 0);
-  const uint64_t crlf = m.cr & ((m.nl >> 1) | (uint64_t{b[0] == '\n'} << 63));
-  const uint64_t other = m.misfits | ~(m.plain | m.nl | crlf | m.high);
-  const uint64_t open = ~bits_up_to(last);
-  o.last_feed_before = last;
-  o.start = start;
-  o.other = (other & open) != 0;
-  o.wide = (m.high & open) != 0;
-  o.upper = (m.upper & open) != 0;
-  o.follows = popcount<S>(m.follows & open);
-  o.due = m.due;
-  o.cr_before = (crlf >> 63) != 0;
-  o.prev_nl = nl;
+  const uint64_t crlf = crs_before_feeds(m.cr, nl, passed);
+  carry_open_line<S>(m, m.misfits | ~(m.plain | m.nl | crlf | m.high), crlf, nl, passed, o);
   if (first_asked) o.wanted = start >= b || !start_ruled_out(c, start);
   return b;
 }
@@ -716,7 +741,7 @@ bool scan_stretches(ScanState& st) {
     const uint64_t whole = limit - b < 64 ? bits_up_to(static_cast<int>(limit - b) - 1) : ~uint64_t{0};
     const Masks m = classify<S>(v, b, c, o.due);
     const uint64_t nl = m.nl & whole;
-    const uint64_t crlf = m.cr == 0 ? 0 : m.cr & ((nl >> 1) | (uint64_t{b[64] == '\n'} << 63));
+    const uint64_t crlf = m.cr == 0 ? 0 : crs_before_feeds(m.cr, nl, b);
     // Bytes of no letter the scan counts; a line feed where a sequence
     // calls for a continuation byte is one, of the line it ends.
     const uint64_t other = m.misfits | ~(m.plain | m.nl | crlf | m.high);
@@ -804,27 +829,8 @@ bool scan_stretches(ScanState& st) {
       *found++ = Line{start, end, wide ? LineKind::letters : LineKind::plain, upper, static_cast<int>(chars), copied};
     }
 
-    // What the line open at the stretch's end holds, for the next stretch.
-    if (nl != 0) {
-      const int from = 64 - __builtin_clzll(nl);
-      const uint64_t open = ~bits_up_to(from - 1);
-      o.start = b + from;
-      o.other = (other & open) != 0;
-      o.wide = (m.high & open) != 0;
-      o.upper = (m.upper & open) != 0;
-      o.follows = m.follows != 0 ? popcount<S>(m.follows & open) : 0;
-      o.last_feed_before = from - 1;
-    } else {
-      o.other = o.other || other != 0;
-      o.wide = o.wide || m.high != 0;
-      o.upper = o.upper || m.upper != 0;
-      if (m.follows != 0) o.follows += popcount<S>(m.follows);
-      o.last_feed_before = -1;
-    }
-    o.due = m.due;
+    carry_open_line<S>(m, other, crlf, nl, b, o);
     plain_before = (m.high | other) == 0 ? plain_before + 1 : 0;
-    o.cr_before = (crlf >> 63) != 0;
-    o.prev_nl = nl;
     // Whether the open line may begin with the first letter, once it
     // begins in this stretch (at its first byte after one passed over).
     if (first_asked && (nl != 0 || o.start == b)) o.wanted = o.start >= b + 64 || !start_ruled_out(c, o.start);

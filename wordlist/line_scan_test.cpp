@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -52,6 +51,21 @@ std::vector<Found> scan_with(const ScanImplementation& impl, const ScanSettings&
   return found;
 }
 
+// Whether the form k of `f` stands at the byte `at` of the text.
+bool form_at(const WideForms& f, int k, const std::string& text, std::size_t at) {
+  if (text.size() - at < f.length[k]) return false;
+  std::uint32_t w = 0;
+  std::memcpy(&w, text.data() + at, f.length[k]);
+  return (w & f.mask[k]) == f.bytes[k];
+}
+
+// Whether one of the forms of `f` begins at the byte `at` of the text.
+bool form_begins_at(const WideForms& f, const std::string& text, std::size_t at) {
+  for (int k = 0; k < f.count; ++k)
+    if (form_at(f, k, text, at)) return true;
+  return false;
+}
+
 // What a scan must give, line by line from its bytes: every line that holds
 // anything but plain letters and letters beyond ASCII of the settings' set
 // is another line; the other lines, counted by characters, are given when
@@ -67,22 +81,12 @@ std::vector<Found> reference_scan(const ScanSettings& s, const std::string& text
     return f.on && plain(c) && c != f.forms[0] && c != f.forms[1];
   };
   auto begins_wide = [&](std::size_t start) {
-    const WideForms& f = s.first_wide;
-    for (int k = 0; k < f.count; ++k) {
-      std::uint32_t w = 0;
-      std::memcpy(&w, text.data() + start, std::min<std::size_t>(4, text.size() - start));
-      if ((w & f.mask[k]) == f.bytes[k]) return true;
-    }
-    return f.count == 0;
+    return s.first_wide.count == 0 || form_begins_at(s.first_wide, text, start);
   };
   auto ends_wide = [&](std::size_t start, std::size_t end) {
     const WideForms& f = s.last_wide;
-    for (int k = 0; k < f.count; ++k) {
-      std::uint32_t w = 0;
-      if (end - start < f.length[k]) continue;
-      std::memcpy(&w, text.data() + end - f.length[k], f.length[k]);
-      if ((w & f.mask[k]) == f.bytes[k]) return true;
-    }
+    for (int k = 0; k < f.count; ++k)
+      if (end - start >= f.length[k] && form_at(f, k, text, end - f.length[k])) return true;
     return f.count == 0;
   };
   std::vector<Found> found;
@@ -140,13 +144,6 @@ std::vector<Found> without_unwanted(const ScanSettings& s, const std::string& te
     if (ch.code < 0x80) return (byte | 0x20) >= 'a' && (byte | 0x20) <= 'z';
     return wordgames::unicode::is_letter(ch.code) && !(s.wide_letters == 1 && wordgames::unicode::is_mark(ch.code));
   };
-  auto is_form = [&](const WideForms& f, std::size_t at) {
-    std::uint32_t w = 0;
-    std::memcpy(&w, text.data() + at, std::min<std::size_t>(4, text.size() - at));
-    for (int k = 0; k < f.count; ++k)
-      if ((w & f.mask[k]) == f.bytes[k]) return true;
-    return false;
-  };
   std::erase_if(lines, [&](const Found& f) {
     int chars = 0;
     std::size_t last = f.start;  // where the last character begins
@@ -163,8 +160,9 @@ std::vector<Found> without_unwanted(const ScanSettings& s, const std::string& te
     const bool plain = (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
     if (s.first.on && plain && c != s.first.forms[0] && c != s.first.forms[1]) return true;
     const wordgames::Utf8Char first = wordgames::decode_utf8(p + f.start, p + f.end);
-    if (s.first_wide.count != 0 && letter(first, c) && !is_form(s.first_wide, f.start)) return true;
-    return s.last_wide.count != 0 && end > f.start && letter(last_char, p[last]) && !is_form(s.last_wide, last);
+    if (s.first_wide.count != 0 && letter(first, c) && !form_begins_at(s.first_wide, text, f.start)) return true;
+    return s.last_wide.count != 0 && end > f.start && letter(last_char, p[last]) &&
+           !form_begins_at(s.last_wide, text, last);
   });
   return lines;
 }

@@ -126,6 +126,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // A count beyond the letters is cut to them; a count of 0 is none.
                       Case{{";5/abc"}, "cab\nab\nabcc\nabc\n", L{"cab", "abc"}},
                       Case{{";0/abc"}, "a\nca\nabc\nabca\nx\n", L{"a", "ca", "abc"}}, Case{{";3/"}, "a\nab\n", L{}},
+                      // N* offers each letter N times, so N letters are asked for,
+                      // never fewer, and a repeat counts again.
+                      Case{{";3*e"}, "abacuses\nteepee\neerie\nlevee\ntee\n", L{"eerie", "levee"}},
+                      Case{{";5*ab"}, "abacab\nabab\nbaaab\nbabbaba\nab\n", L{"abacab", "baaab"}},
+                      Case{{";2*ab"}, "ab\nabc\naab\na\nbb\n", L{"ab", "abc", "bb"}}, Case{{";3*"}, "abc\nabcd\n", L{}},
+                      Case{{"w*;2*e"}, "wee\nweed\nwe\nwheee\n", L{"wee", "weed"}},
                       // Digits with no separator after them are letters.
                       Case{{"-p", ";12ab"}, "ab12\nb2a1\nabab\nab1\n", L{"ab12", "b2a1"}},
                       Case{{";2/ab?"}, "ax\nxy\nabx\nxyz\naxy\nabxy\n", L{"ax", "abx"}},

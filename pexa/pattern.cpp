@@ -274,13 +274,16 @@ void Compiler::anagram_letter(wordlist::Code c, AnagramState& a) {
   ++a.written;
 }
 
-// The count the test must reach, once the whole part is read.
+// The count the test must reach, once the whole part is read. It is cut to
+// the letters offered: the letters written, or in the form N* each of them
+// N times, which never falls below N, so there the count stands as typed
+// (';3*e' asks for three e's, and ';3*' with nothing offered finds none).
 void Compiler::finish_need(AnagramState& a) {
   if (pat.need == 0) {
     if (!a.must_not_set) fail(out, "Error: empty or useless anagram pattern.\n");
     pat.need = MUST_NOT_ONLY;
     pat.containing = true;
-  } else if (pat.need > a.written) {
+  } else if (a.per_letter == 0 && pat.need > a.written) {
     pat.need = a.written;
   }
 }

@@ -77,6 +77,10 @@ TEST(Balances, WhatTheTestsLeft) {
   // shows for it.
   EXPECT_EQ(run_pexa({"-b", "a[!?]*;?"}, "ax?\nabc\n").out, "ax?\nabc\t\t+c\n");
   EXPECT_EQ(run_pexa({"-b", ";/a?"}, "a\nax?\n").out, "a\t\t-?\nax?\t\t+x\n");
+  // In the form N* each letter is offered N times: what the word left of
+  // that is the missing part.
+  EXPECT_EQ(run_pexa({"-b", ";5*ab"}, "abacab\n").out, "abacab\t\t-aabbb+c\n");
+  EXPECT_EQ(run_pexa({"-b", ";3*e"}, "eerie\n").out, "eerie\t\t+ir\n");
   // Without a letter set there is nothing to balance.
   EXPECT_EQ(run_pexa({"-b", "abc"}, "abc\n").out, "abc\n");
 }
@@ -140,7 +144,7 @@ TEST(OutOfMemory, ASecondFailureEndsTheRun) {
 // and every block given is given back.
 TEST(OutOfMemory, TheReadersMemoryEndsTheRunWithTheMessage) {
   const std::string list = "ab\n\xe0\xa4\x95\xe0\xa4\xb0\n";  // ab, and ka ra in Devanagari
-  const std::string pattern = "*\xe0\xa4\xb0";                  // words ending with ra: read and folded
+  const std::string pattern = "*\xe0\xa4\xb0";                // words ending with ra: read and folded
   Captured whole = run_pexa({pattern}, list, failing_memory(FakeAllocator::ALWAYS));
   ASSERT_EQ(whole.out, "\xe0\xa4\x95\xe0\xa4\xb0\n");
   const std::vector<std::size_t> sizes = fake_allocator.sizes;

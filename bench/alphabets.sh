@@ -43,43 +43,6 @@ status=0
 results=$(mktemp) json=$(mktemp)
 trap 'rm -f "$results" "$json"' EXIT
 
-# source_file PACKAGE REGEX: the file of the installed PACKAGE whose path
-# matches REGEX.
-source_file() {
-  need_packages "$1"
-  dpkg -L "$1" | grep -m1 -E "$2" || { echo "$0: no file matching $2 in $1" >&2 && exit 1; }
-}
-greek_source() {  # the Greek dictionary is in ISO-8859-7
-  local utf8=$bench_data/el_GR.utf8.dic
-  [ -s "$utf8" ] || iconv -f ISO-8859-7 -t UTF-8 "$(source_file hunspell-el '/el_GR\.dic$')" > "$utf8"
-  echo "$utf8"
-}
-words() { echo "words:$(source_file "$1" "^/usr/share/dict/$2\$")"; }
-stems() { echo "stems:$(source_file "$1" "^/usr/share/hunspell/$2\.dic\$")"; }
-
-# alphabet_list NAME: makes the list NAME once and prints its path.
-alphabet_list() {
-  local list=$bench_data/alphabet_$1.lst
-  if [ ! -s "$list" ] || [ ! -s "$list.letters" ]; then
-    local sources
-    case $1 in
-      bulgarian) sources=("$(words wbulgarian bulgarian)") ;;
-      ukrainian) sources=("$(words wukrainian ukrainian)") ;;
-      russian) sources=("$(stems hunspell-ru ru_RU)") ;;
-      greek) sources=("stems:$(greek_source)") ;;
-      hebrew) sources=("$(stems hunspell-he he_IL)") ;;
-      korean) sources=("$(stems hunspell-ko ko)") ;;
-      hindi) sources=("$(stems hunspell-hi hi_IN)") ;;
-      mixed)
-        sources=(--shuffle 19 "$(words wfrench french)" "$(words wngerman ngerman)"
-          "$(words wbulgarian bulgarian)" "stems:$(greek_source)" "$(words wamerican american-english)")
-        ;;
-    esac
-    python3 "$bench_root/bench/alphabet_list.py" "$list" "${sources[@]}"
-  fi
-  echo "$list"
-}
-
 # time_row PEXA_COMMAND PEER_COMMAND [BEFORE_COMMAND]: prints the median
 # times in ms of the commands, each writing into a pipe, and pexa's ratio
 # to the peer (and then to the pexa before, if given).

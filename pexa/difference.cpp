@@ -40,17 +40,16 @@ bool differs_as_asked(Search& s, const Letter* letters, int len) {
       else
         return false;
     }
-    if (++differences > s.settings.diff_count) return false;
+    if (++differences > s.pat.diff_count) return false;
   }
-  return differences == s.settings.diff_count;
+  return differences == s.pat.diff_count;
 }
 
 }  // namespace
 
 void difference_search(Search& s) {
-  const PexaSettings& settings = s.settings;
   wordlist::Word word;
-  while (s.reader.next(settings.min_len, settings.max_len, word)) {
+  while (s.reader.next(word)) {
     bool found = word.with_letters([&](const auto* held) { return differs_as_asked(s, held, word.count); });
     if (found) s.results.print_word(word.text, word.text_length);
   }

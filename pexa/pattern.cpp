@@ -45,13 +45,14 @@ struct AnagramState {
   Span span;
 };
 
-// One compilation: the pattern being filled, the settings it narrows, the
-// tables it changes, and where its errors go. The pattern's characters are
+// One compilation: the settings of the command line, the pattern being
+// filled, with the length range it narrows and the tables it changes, and
+// where its errors go. The pattern's characters are
 // read as codes, ended by a 0.
 struct Compiler {
-  PexaSettings& settings;
-  wordlist::CharTables& tables;
+  const PexaSettings& settings;
   Pattern& pat;
+  wordlist::CharTables& tables;  // the pattern's
   wordgames::Writer& out;
 
   bool has(wordlist::Code c, unsigned char flag) const { return tables.has(c, flag); }
@@ -157,8 +158,8 @@ void Compiler::difference(const wordlist::Code* text) {
     pat.items.push_back(*p == '.' && !settings.dot_digit_letters ? Item{} : letter_item(fold(*p)));
   }
   int length = static_cast<int>(p - text);
-  settings.min_len = settings.max_len = length;
-  if (settings.diff_count > length) settings.diff_count = length;
+  pat.window.min_len = pat.window.max_len = length;
+  if (pat.diff_count > length) pat.diff_count = length;
 
   Span span;
   if (*p != 0) {
@@ -176,8 +177,8 @@ void Compiler::difference(const wordlist::Code* text) {
       ++pat.need;
     }
   }
-  if (pat.need < settings.diff_count) add_count(pat.blanks, settings.diff_count - pat.need);
-  if (pat.blanks >= settings.diff_count) pat.need = NO_LETTER_SET;
+  if (pat.need < pat.diff_count) add_count(pat.blanks, pat.diff_count - pat.need);
+  if (pat.blanks >= pat.diff_count) pat.need = NO_LETTER_SET;
   span.store(pat);
 }
 
@@ -228,10 +229,10 @@ void Compiler::narrow_range_to_positional() {
   pat.suffix_len = pat.star_count > 0 ? pat.comp_len[pat.star_count] : 0;
   pat.middle_len = pat.positional_len - pat.comp_len[0] - pat.suffix_len;
   if (pat.star_count > 0) {
-    if (settings.min_len < pat.positional_len) settings.min_len = pat.positional_len;
-    if (settings.max_len < pat.positional_len) settings.max_len = pat.positional_len;
+    if (pat.window.min_len < pat.positional_len) pat.window.min_len = pat.positional_len;
+    if (pat.window.max_len < pat.positional_len) pat.window.max_len = pat.positional_len;
   } else if (pat.positional_len > 0) {
-    settings.min_len = settings.max_len = pat.positional_len;
+    pat.window.min_len = pat.window.max_len = pat.positional_len;
   }
 }
 
@@ -291,19 +292,19 @@ void Compiler::finish_need(AnagramState& a) {
 // The range of an anagram part that stands alone.
 void Compiler::narrow_range_to_anagram(const AnagramState& a) {
   if (!settings.range_given) {
-    settings.min_len = a.separator ? pat.need : a.written;
-    if (!pat.containing) settings.max_len = a.written;
+    pat.window.min_len = a.separator ? pat.need : a.written;
+    if (!pat.containing) pat.window.max_len = a.written;
     return;
   }
-  if (pat.need > settings.min_len) {
+  if (pat.need > pat.window.min_len) {
     if (a.separator) {
-      settings.min_len = pat.need;
-      if (settings.max_len < pat.need) settings.max_len = pat.need;
+      pat.window.min_len = pat.need;
+      if (pat.window.max_len < pat.need) pat.window.max_len = pat.need;
     } else {
-      pat.need = settings.min_len;
+      pat.need = pat.window.min_len;
     }
   }
-  if (pat.need < settings.min_len || pat.need < settings.max_len) pat.containing = true;
+  if (pat.need < pat.window.min_len || pat.need < pat.window.max_len) pat.containing = true;
 }
 
 // After a positional part: the letters the shortest word leaves over
@@ -311,7 +312,7 @@ void Compiler::narrow_range_to_anagram(const AnagramState& a) {
 void Compiler::blanks_for_free_letters(AnagramState& a, int positional_blanks) {
   if (pat.need < 2) return;
   if (!a.separator) pat.need = 1;
-  int free_letters = settings.min_len - (pat.positional_len - positional_blanks);
+  int free_letters = pat.window.min_len - (pat.positional_len - positional_blanks);
   if (free_letters > a.written) {
     add_count(pat.blanks, free_letters - a.written);
   }
@@ -349,35 +350,18 @@ void Compiler::anagram(const wordlist::Code* part, bool alone, int positional_bl
   if (pat.need != MUST_NOT_ONLY) a.span.store(pat);  // with a must-not set alone the span stays empty
 }
 
-}  // namespace
-
-int Pattern::wide_index(wordlist::Code c) const {
-  auto at = std::lower_bound(wide_codes.begin(), wide_codes.end(), c);
-  return at != wide_codes.end() && *at == c ? static_cast<int>(at - wide_codes.begin()) : -1;
-}
-
-wordlist::WordHints Pattern::reader_hints(const PexaSettings& settings) const {
-  wordlist::WordHints hints;
-  if (settings.invert || settings.diff_count != 0) return hints;
-  if (comp_len[0] > 0) hints.first_letter = component(0)[0].literal();
-  int last = star_count;  // without a star the prefix is the whole word
-  if (comp_len[last] > 0) hints.last_letter = component(last)[comp_len[last] - 1].literal();
-  return hints;
-}
-
-Pattern compile_pattern(const char* text, PexaSettings& settings, wordlist::CharTables& tables,
-                        wordgames::Writer& out) {
+// Compiles the pattern's text into `pat`.
+void compile_text(const char* text, const PexaSettings& settings, Pattern& pat, wordgames::Writer& out) {
   std::vector<wordlist::Code> chars = wordlist::codes_of_text(text);
   chars.push_back(0);
-  Pattern pat;
-  Compiler compiler{settings, tables, pat, out};
-  if (settings.diff_count > 0) {
+  Compiler compiler{settings, pat, pat.tables, out};
+  if (pat.diff_count > 0) {
     compiler.difference(chars.data());
-    return pat;
+    return;
   }
   const wordlist::Code* r = chars.data();  // next character to read
   if (*r == '!') {
-    settings.invert = true;
+    pat.invert = true;
     ++r;
   }
   bool alone = *r == ';' || *r == ':';
@@ -386,6 +370,37 @@ Pattern compile_pattern(const char* text, PexaSettings& settings, wordlist::Char
   bool anagram = compiler.positional(r, anagram_part, positional_blanks);
   compiler.narrow_range_to_positional();
   if (anagram) compiler.anagram(anagram_part, alone, positional_blanks);
+}
+
+}  // namespace
+
+int Pattern::wide_index(wordlist::Code c) const {
+  auto at = std::lower_bound(wide_codes.begin(), wide_codes.end(), c);
+  return at != wide_codes.end() && *at == c ? static_cast<int>(at - wide_codes.begin()) : -1;
+}
+
+wordlist::WordRequest Pattern::reading() const {
+  wordlist::WordHints hints;
+  if (!invert && diff_count == 0) {
+    if (comp_len[0] > 0) hints.first_letter = component(0)[0].literal();
+    int last = star_count;  // without a star the prefix is the whole word
+    if (comp_len[last] > 0) hints.last_letter = component(last)[comp_len[last] - 1].literal();
+  }
+  return {tables, read_window, hints};
+}
+
+Pattern compile_pattern(const char* text, const PexaSettings& settings, const wordlist::CharTables& tables,
+                        wordgames::Writer& out) {
+  Pattern pat;
+  pat.tables = tables;
+  pat.window = wordlist::LengthWindow{settings.min_len, settings.max_len};
+  pat.invert = settings.invert;
+  pat.diff_count = settings.diff_count;
+  if (text != nullptr) compile_text(text, settings, pat, out);
+  // Inverted, the words too short to match are printed untested, when a
+  // star lets the pattern's shortest length be raised above the range.
+  pat.read_window = pat.window;
+  if (pat.invert && pat.diff_count == 0 && !settings.range_given && pat.star_count > 0) pat.read_window.min_len = 1;
   return pat;
 }
 

@@ -41,6 +41,16 @@ constexpr int NO_LETTER_SET = 0;   // the pattern has no anagram test
 constexpr int MUST_NOT_ONLY = -1;  // the anagram part gave only a must-not set
 
 struct Pattern {
+  // What the command line and the pattern leave for the run: the length
+  // range of the words to test, the range of those to read (inverted, the
+  // shorter words too), the sense of the tests, the letters a word must
+  // differ in (-N), and the character tables with the pattern's letters.
+  wordlist::LengthWindow window;
+  wordlist::LengthWindow read_window;
+  bool invert = false;
+  int diff_count = 0;
+  wordlist::CharTables tables{};
+
   // The items of all components, one after another; in difference mode
   // the word's positions.
   std::vector<Item> items;
@@ -69,15 +79,20 @@ struct Pattern {
   // Where a letter offered with a code that does not fit a byte has its
   // count; -1 when it has none.
   int wide_index(wordlist::Code c) const;
-  // The letters every word that a search in the normal sense prints begins
-  // and ends with, where the positional part fixes them by literal items;
-  // the reader may pass over lines that begin or end otherwise unread.
-  wordlist::WordHints reader_hints(const PexaSettings& settings) const;
+  // What the reader is asked for: the tables, the words of read_window,
+  // and as hints the letters every word that a search in the normal sense
+  // prints begins and ends with, where the positional part fixes them by
+  // literal items (the reader may pass over lines that begin or end
+  // otherwise unread). The pattern must outlive the reader.
+  wordlist::WordRequest reading() const;
 };
 
-// Compiles `text` into a pattern, narrowing the settings' length range and
-// making the characters that the pattern names letters in `tables`; a
-// malformed pattern ends the run with its message on `out`.
-Pattern compile_pattern(const char* text, PexaSettings& settings, wordlist::CharTables& tables, wordgames::Writer& out);
+// Compiles `text` (null: no pattern, only a range) for a run with the
+// settings of its command line and the tables they make: narrows the
+// length range to the pattern and makes the characters that the pattern
+// names letters in its own tables; a malformed pattern ends the run with
+// its message on `out`.
+Pattern compile_pattern(const char* text, const PexaSettings& settings, const wordlist::CharTables& tables,
+                        wordgames::Writer& out);
 
 }  // namespace wordgames::pexa

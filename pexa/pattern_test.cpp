@@ -16,13 +16,13 @@ using namespace wordgames::wordlist;
 
 namespace {
 
-// A pattern compiled with the settings a command line would give.
+// A pattern compiled with the settings a command line would give; its
+// tables are those the pattern leaves.
 struct Compiled {
   PexaSettings settings;
   Pattern pat;
-  CharTables tables = initial_tables(Digits::not_letters);  // as the pattern left them
-  std::unique_ptr<std::string> text;                        // the pattern's storage, which must not move
-  Captured run;                                             // how compiling ended (status -1: it returned)
+  std::unique_ptr<std::string> text;  // the pattern's storage, which must not move
+  Captured run;                       // how compiling ended (status -1: it returned)
 };
 
 // Compiles `pattern` after a range (lo..hi, or none when lo < 0) and -N.
@@ -35,8 +35,9 @@ Compiled compile(const std::string& pattern, int lo = -1, int hi = -1, int diff 
     c.settings.range_given = true;
   }
   c.settings.diff_count = diff;
-  c.run =
-      capture_run([&](wordgames::Writer& out) { c.pat = compile_pattern(c.text->data(), c.settings, c.tables, out); });
+  c.run = capture_run([&](wordgames::Writer& out) {
+    c.pat = compile_pattern(c.text->data(), c.settings, initial_tables(Digits::not_letters), out);
+  });
   return c;
 }
 
@@ -76,17 +77,17 @@ TEST(CompiledRecord, SetsAndTheirMembers) {
   // The set's text is replaced by its number: five items.
   EXPECT_EQ(items(c.pat, 0), "\x01\x02\x03\x04\x05");
   // Members become letters for the run; the complement of [!a] does not.
-  EXPECT_TRUE(c.tables.char_class[static_cast<unsigned char>(']')] & CLS_LETTER);
-  EXPECT_TRUE(c.tables.char_class[static_cast<unsigned char>('-')] & CLS_LETTER);
-  EXPECT_FALSE(c.tables.char_class[static_cast<unsigned char>('#')] & CLS_LETTER);
+  EXPECT_TRUE(c.pat.tables.char_class[static_cast<unsigned char>(']')] & CLS_LETTER);
+  EXPECT_TRUE(c.pat.tables.char_class[static_cast<unsigned char>('-')] & CLS_LETTER);
+  EXPECT_FALSE(c.pat.tables.char_class[static_cast<unsigned char>('#')] & CLS_LETTER);
 }
 
 TEST(CompiledRecord, PunctuationInThePositionalPartBecomesALetter) {
   Compiled c = compile("don't;'");
-  EXPECT_TRUE(c.tables.char_class[static_cast<unsigned char>('\'')] & CLS_LETTER);
+  EXPECT_TRUE(c.pat.tables.char_class[static_cast<unsigned char>('\'')] & CLS_LETTER);
   EXPECT_EQ(items(c.pat, 0), "don't");
   c = compile(";a-b");  // the anagram part makes nothing a letter
-  EXPECT_FALSE(c.tables.char_class[static_cast<unsigned char>('-')] & CLS_LETTER);
+  EXPECT_FALSE(c.pat.tables.char_class[static_cast<unsigned char>('-')] & CLS_LETTER);
 }
 
 TEST(CompiledRecord, CountsStopAt255) {
@@ -112,10 +113,11 @@ std::string search_output(const char* pattern, const std::string& list, bool hin
   std::FILE* file = stream_with(list);
   Captured run = capture_run([&](wordgames::Writer& out, const wordgames::Env& env) {
     PexaSettings settings;
-    CharTables tables = initial_tables(Digits::not_letters);
-    Pattern pat = compile_pattern(pattern, settings, tables, out);
-    WordReader reader(fileno(file), tables, hints ? pat.reader_hints(settings) : WordHints{});
-    Results results(settings, env, out);
+    Pattern pat = compile_pattern(pattern, settings, initial_tables(Digits::not_letters), out);
+    WordRequest request = pat.reading();
+    if (!hints) request.hints = WordHints{};
+    WordReader reader(fileno(file), request);
+    Results results(settings, pat.read_window, env, out);
     Search search{settings, pat, reader, results, {}, {}};
     search_words(search);
     results.flush_sorted();
@@ -162,9 +164,8 @@ TEST(ReaderHints, TheSameWordsWithAndWithout) {
   };
   for (const Case& c : cases) {
     PexaSettings settings;
-    CharTables tables = initial_tables(Digits::not_letters);
     Captured run = capture_run([&](wordgames::Writer& out) {
-      WordHints hints = compile_pattern(c.pattern, settings, tables, out).reader_hints(settings);
+      WordHints hints = compile_pattern(c.pattern, settings, initial_tables(Digits::not_letters), out).reading().hints;
       EXPECT_EQ(hints.first_letter, c.first) << c.pattern;
       EXPECT_EQ(hints.last_letter, c.last) << c.pattern;
     });
@@ -182,9 +183,8 @@ TEST(ReaderHints, NoneForInvertedOrDifferenceSearches) {
     PexaSettings settings;
     if (mode == 0) settings.invert = true;
     if (mode == 1) settings.diff_count = 1;
-    CharTables tables = initial_tables(Digits::not_letters);
     capture_run([&](wordgames::Writer& out) {
-      WordHints hints = compile_pattern("bear", settings, tables, out).reader_hints(settings);
+      WordHints hints = compile_pattern("bear", settings, initial_tables(Digits::not_letters), out).reading().hints;
       EXPECT_EQ(hints.first_letter, 0u) << mode;
       EXPECT_EQ(hints.last_letter, 0u) << mode;
     });

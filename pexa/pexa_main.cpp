@@ -33,17 +33,18 @@ wordlist::CharTables tables_for(const PexaSettings& s) {
 }
 
 int run_pexa(int argc, char** argv, wordgames::Env& env, Writer& out) {
-  PexaSettings s;
-  parse_command_line(argc, argv, s, out);
+  PexaSettings parsed;
+  parse_command_line(argc, argv, parsed, out);
+  // The settings stay as the command line left them; what the pattern
+  // narrows is the pattern's.
+  const PexaSettings& s = parsed;
   if (s.pattern_arg == 0 && (!s.range_given || s.diff_count != 0)) wordgames::fail(out, "Error: missing pattern.\n");
   wordlist::ListFile list = wordlist::open_word_list(s.list_path, argv[0], env);
-  wordlist::CharTables tables = tables_for(s);
-  Pattern pat;
-  if (s.pattern_arg != 0) pat = compile_pattern(argv[s.pattern_arg], s, tables, out);
-  wordlist::WordReader reader(list.fd(), tables, pat.reader_hints(s), env);
-  Results results(s, env, out);
+  const Pattern pat = compile_pattern(s.pattern_arg != 0 ? argv[s.pattern_arg] : nullptr, s, tables_for(s), out);
+  wordlist::WordReader reader(list.fd(), pat.reading(), env);
+  Results results(s, pat.read_window, env, out);
   Search search{s, pat, reader, results, {}, {}};
-  if (s.diff_count != 0) {
+  if (pat.diff_count != 0) {
     difference_search(search);
   } else {
     search_words(search);

@@ -39,8 +39,9 @@ void BlockChain::drop_front() {
   release_(block);
 }
 
-Results::Results(const PexaSettings& settings, const wordgames::Env& env, wordgames::Writer& out)
-    : settings_(settings), env_(env), out_(out) {
+Results::Results(const PexaSettings& settings, wordlist::LengthWindow window, const wordgames::Env& env,
+                 wordgames::Writer& out)
+    : settings_(settings), window_(window), env_(env), out_(out) {
   for (BlockChain& chain : held_) chain = BlockChain(env.release);
 }
 
@@ -60,8 +61,8 @@ LineBlock* Results::new_block(int n, size_t size) {
 
 void Results::emit_word(const char* text, size_t length, int n) {
   SortMode mode = settings_.sort_mode;
-  if (mode == SortMode::list_order || (mode == SortMode::shortest_first && n == settings_.min_len) ||
-      (mode == SortMode::longest_first && n == settings_.max_len)) {
+  if (mode == SortMode::list_order || (mode == SortMode::shortest_first && n == window_.min_len) ||
+      (mode == SortMode::longest_first && n == window_.max_len)) {
     print_word(text, length);
     return;
   }
@@ -92,10 +93,10 @@ void Results::flush_length(int n) {
 
 void Results::flush_sorted() {
   if (settings_.sort_mode == SortMode::shortest_first) {
-    for (int n = settings_.min_len + 1; n <= settings_.max_len && n < LENGTH_LISTS; ++n) flush_length(n);
+    for (int n = window_.min_len + 1; n <= window_.max_len && n < LENGTH_LISTS; ++n) flush_length(n);
   } else if (settings_.sort_mode == SortMode::longest_first) {
-    int top = settings_.max_len - 1 < LENGTH_LISTS - 1 ? settings_.max_len - 1 : LENGTH_LISTS - 1;
-    for (int n = top; n >= settings_.min_len; --n) flush_length(n);
+    int top = window_.max_len - 1 < LENGTH_LISTS - 1 ? window_.max_len - 1 : LENGTH_LISTS - 1;
+    for (int n = top; n >= window_.min_len; --n) flush_length(n);
   }
 }
 

@@ -59,7 +59,9 @@ class BlockChain {
 // released unprinted.
 class Results {
  public:
-  Results(const PexaSettings& settings, const wordgames::Env& env, wordgames::Writer& out);
+  // For the words of `window` (letter counts), in the settings' order.
+  Results(const PexaSettings& settings, wordlist::LengthWindow window, const wordgames::Env& env,
+          wordgames::Writer& out);
   Results(const Results&) = delete;
   Results& operator=(const Results&) = delete;
 
@@ -85,6 +87,7 @@ class Results {
   void flush_length(int n);
 
   const PexaSettings& settings_;
+  const wordlist::LengthWindow window_;
   const wordgames::Env& env_;
   wordgames::Writer& out_;
   BlockChain held_[LENGTH_LISTS];

@@ -65,25 +65,25 @@ void emit_balanced(Search& s, const wordlist::Word& word, Letter* left) {
 }  // namespace
 
 void search_words(Search& s) {
-  PexaSettings& settings = s.settings;
+  const PexaSettings& settings = s.settings;
   const Pattern& pat = s.pat;
   wordlist::Word word;
   TestLetters letters;
   bool tests = has_tests(pat);
 
-  if (!settings.invert && !tests && settings.sort_mode == SortMode::list_order) {
+  if (!pat.invert && !tests && settings.sort_mode == SortMode::list_order) {
     // Every word of the range, as it comes.
     wordlist::WordSink printer{
         &s.results, [](void* results, std::string_view lines) { static_cast<Results*>(results)->print_lines(lines); },
         [](void* results, std::string_view text) {
           static_cast<Results*>(results)->print_word(text.data(), text.size());
         }};
-    s.reader.copy_words(settings.min_len, settings.max_len, printer);
+    s.reader.copy_words(printer);
     return;
   }
-  if (!settings.invert) {
+  if (!pat.invert) {
     bool balances = settings.show_balances && pat.need != NO_LETTER_SET;
-    while (s.reader.next(settings.min_len, settings.max_len, word)) {
+    while (s.reader.next(word)) {
       if (!tests) {
         s.results.emit_word(word.text, word.text_length, word.count);
         continue;
@@ -100,11 +100,10 @@ void search_words(Search& s) {
     return;
   }
 
-  // Inverted: words too short to match are printed untested, when a star
-  // lets the pattern's shortest length be raised above the range.
-  int pattern_min = settings.min_len;
-  if (!settings.range_given && pat.star_count > 0) settings.min_len = 1;
-  while (s.reader.next(settings.min_len, settings.max_len, word)) {
+  // Inverted: the words read that are too short to match are printed
+  // untested.
+  const int pattern_min = pat.window.min_len;
+  while (s.reader.next(word)) {
     if (word.count >= pattern_min && !passes(s, letters, word, false)) continue;
     s.results.emit_word(word.text, word.text_length, word.count);
   }

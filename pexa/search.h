@@ -12,7 +12,7 @@ namespace wordgames::pexa {
 
 // What a search works on (the difference search too).
 struct Search {
-  PexaSettings& settings;
+  const PexaSettings& settings;
   const Pattern& pat;
   wordlist::WordReader& reader;
   Results& results;  // prints the words found

@@ -156,7 +156,7 @@ void collect_candidates(wordlist::WordReader& reader, const TrumoSettings& s, Le
                         const wordgames::Env& env, wordgames::Writer& out) {
   t.release = env.release;
   wordlist::Word word;
-  while (reader.next(s.min_len, s.max_len, word)) {
+  while (reader.next(word)) {
     LetterNeed need;
     bool fits = word.with_letters([&](const auto* held) { return need_of(set, held, word.count, need); });
     if (!fits) continue;

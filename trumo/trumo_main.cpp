@@ -23,7 +23,7 @@ int run_trumo(int argc, char** argv, wordgames::Env& env, Writer& out) {
   tables.base_letters = s.ignore_accents;
   LetterSet letters{};
   prepare_letters(argv[s.letters_index], tables, s, letters, out);
-  wordlist::WordReader reader(list.fd(), tables, wordlist::WordHints{}, env);
+  wordlist::WordReader reader(list.fd(), {tables, {s.min_len, s.max_len}, {}}, env);
   CandidateTables candidates;
   collect_candidates(reader, s, letters, candidates, env, out);
   SearchSpace space(env);

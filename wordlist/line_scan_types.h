@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "text_limits.h"
+#include "word_request.h"
 
 namespace wordgames::wordlist {
 
@@ -36,12 +37,6 @@ struct WideForms {
   std::uint32_t bytes[MOST] = {};
   std::uint32_t mask[MOST] = {};
   unsigned char length[MOST] = {};
-};
-
-// The letter counts a word must have.
-struct LengthWindow {
-  int min_len = 1;
-  int max_len = 100;
 };
 
 // What a scan looks for.

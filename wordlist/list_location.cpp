@@ -23,7 +23,8 @@ ListFile::~ListFile() {
   if (owned_) wordgames::close_file(fd_);
 }
 
-ListFile open_word_list(std::string& list_path, const char* argv0, const wordgames::Env& env) {
+ListFile open_word_list(const std::string& list_name, const char* argv0, const wordgames::Env& env) {
+  std::string list_path = list_name;
   if ((list_path.empty() && wordgames::holds_list(env.in)) || list_path == "-") return ListFile(env.in, false);
   if (list_path.empty()) {
     size_t dir = program_dir(list_path, wordgames::own_program_path(argv0));

@@ -30,10 +30,10 @@ class ListFile {
   bool owned_;
 };
 
-// Opens the list that list_path names: standard input when it is empty and
+// Opens the list that list_name names: standard input when it is empty and
 // standard input holds a list (a file, a pipe or a socket), or when it is
 // "-"; word.lst beside the program when it is empty otherwise. A list that
 // cannot be opened ends the run with its message.
-ListFile open_word_list(std::string& list_path, const char* argv0, const wordgames::Env& env);
+ListFile open_word_list(const std::string& list_name, const char* argv0, const wordgames::Env& env);
 
 }  // namespace wordgames::wordlist

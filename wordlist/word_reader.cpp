@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
+#include "line_scan.h"
 #include "platform/platform.h"
 #include "run.h"
 #include "text_codes.h"
@@ -86,6 +88,58 @@ WideForms wide_forms(const CharTables& t, Code letter) {
 
 }  // namespace
 
+// Everything a reader holds, in one allocation from the run's allocator.
+struct WordReader::State {
+  // `storage`: STORAGE + PAGE - 1 bytes for the block, right after the state.
+  State(int fd, const WordRequest& request, const Env& env, unsigned char* storage);
+
+  bool refill();
+  bool next(Word& word);
+  void copy_words(WordSink sink);
+  bool take(const Line& line, Word& word);
+  bool take_by_rules(const Line& line, Word& word);
+  bool take_decoded(const Line& line, Word& word);
+  void set_letters(Word& word, int count, Code all);
+  bool take_letters(const Line& line, Word& word);
+  // Whether the line ends in a carriage return that is no character of
+  // it: one before a line feed of the list, where the tables trim it.
+  bool ends_in_line_end_cr(const Line& line) const {
+    return line.end[-1] == '\r' && scan_.cr_trimmed && line.end != unended_;
+  }
+  Code char_at(const unsigned char* p, const unsigned char* e, int& length, unsigned char& cls) const;
+  Code fold_three_bytes(std::uint32_t code_point);
+
+  // The folded codes of the characters of two bytes, U+0080 to U+07FF, by
+  // their code points: the letters of most alphabets, looked up at once.
+  static constexpr unsigned TWO_BYTE_FIRST = 0x80;
+  static constexpr unsigned TWO_BYTE_COUNT = 0x800 - TWO_BYTE_FIRST;
+
+  // Gives a block back to the run's allocator.
+  struct Release {
+    void (*release)(void* block);
+    void operator()(void* block) const { release(block); }
+  };
+
+  int fd_;
+  const CharTables& tables_;
+  const LengthWindow window_;
+  ScanSettings scan_;
+  LineScanner scanner_;
+  void* (*allocate_)(std::size_t size);
+  unsigned char* block_;                    // where a read puts its bytes; a carried line lies before it
+  const unsigned char* limit_;              // just after the last whole line read
+  const unsigned char* end_;                // end of the bytes read
+  bool at_end_ = false;                     // the input has no more bytes
+  const unsigned char* unended_ = nullptr;  // the line feed put after a last line that had none
+  unsigned char letters_[LETTERS_ROOM];     // a word's letters where they are not the line's bytes
+  Code wide_letters_[WORD_BUFFER];          // a word's letters where some code does not fit a byte
+  Code two_byte_fold_[TWO_BYTE_COUNT];
+  // The same for the characters of three bytes, by their code points, each
+  // folded when first met (0 until then); made at the first of them.
+  std::unique_ptr<Code, Release> three_byte_fold_;
+  unsigned char copied_[1 << 14];  // words the scan copies out in copy_words
+};
+
 // The code of the character at p (before e) and its length in bytes.
 static inline Code code_at(const unsigned char* p, const unsigned char* e, int& length) {
   wordgames::Utf8Char c = wordgames::decode_utf8(p, e);
@@ -100,18 +154,20 @@ static void* allocated(void* (*allocate)(std::size_t), std::size_t size) {
   return block;
 }
 
-WordReader::WordReader(int fd, const CharTables& tables, WordHints hints, const Env& env)
+WordReader::State::State(int fd, const WordRequest& request, const Env& env, unsigned char* storage)
     : fd_(fd),
-      tables_(tables),
-      scanner_(hints.scan != nullptr ? *hints.scan : default_scan()),
+      tables_(request.tables),
+      window_(request.window),
+      scanner_(default_scan()),
       allocate_(env.allocate),
-      storage_(static_cast<unsigned char*>(allocated(env.allocate, STORAGE + PAGE - 1)), Release{env.release}),
       three_byte_fold_(nullptr, Release{env.release}) {
   // Reads go to a page boundary.
-  const auto from = reinterpret_cast<std::uintptr_t>(storage_.get());
-  block_ = storage_.get() + (PAGE - from % PAGE) % PAGE + CARRY_ROOM;
+  const auto from = reinterpret_cast<std::uintptr_t>(storage);
+  block_ = storage + (PAGE - from % PAGE) % PAGE + CARRY_ROOM;
   limit_ = end_ = block_;
   std::memset(block_, 0, 1 + SCAN_PAD);
+  const CharTables& tables = request.tables;
+  const WordHints& hints = request.hints;
   for (unsigned i = 0; i < TWO_BYTE_COUNT; ++i) two_byte_fold_[i] = tables.fold(code_of_char(TWO_BYTE_FIRST + i));
   scan_.letters = find_plain_letters(tables);
   auto narrow = [](Code letter) { return static_cast<unsigned char>(letter < FIRST_WIDE_CODE ? letter : 0); };
@@ -123,12 +179,36 @@ WordReader::WordReader(int fd, const CharTables& tables, WordHints hints, const 
   // rules' to read.
   scan_.wide_letters = tables.base_letters ? 1 : 0;
   scan_.cr_trimmed = tables.char_class[static_cast<unsigned char>('\r')] == (CLS_SKIP | CLS_TRIM);
+  scan_.window = window_;
   scanner_.start(scan_, block_, block_);
 }
 
+WordReader::WordReader(int fd, const WordRequest& request, const Env& env) : state_(nullptr, Destroy{env.release}) {
+  // One block holds the state and, after it, the block the list is read
+  // into (its carried line, its padding and a page to align it); it is
+  // held while the state is made, which may end the run.
+  constexpr std::size_t state_room =
+      (sizeof(State) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+  std::unique_ptr<void, State::Release> memory(allocated(env.allocate, state_room + STORAGE + PAGE - 1),
+                                               State::Release{env.release});
+  state_.reset(new (memory.get()) State(fd, request, env, static_cast<unsigned char*>(memory.get()) + state_room));
+  memory.release();
+}
+
+WordReader::~WordReader() = default;
+
+void WordReader::Destroy::operator()(State* state) const {
+  state->~State();
+  release(state);
+}
+
+bool WordReader::next(Word& word) { return state_->next(word); }
+
+void WordReader::copy_words(WordSink sink) { state_->copy_words(sink); }
+
 // Carries the line a read cut off to the front of the block and reads the
 // next block after it. False at the end of the list.
-bool WordReader::refill() {
+bool WordReader::State::refill() {
   if (at_end_) return false;
   // What comes before the first kept character does not count: a cut-off
   // line keeps at most a line's characters, four bytes each at most, and a
@@ -175,25 +255,16 @@ bool WordReader::refill() {
   return limit_ > start || !at_end_;
 }
 
-// Scans for words of min_len to max_len letters from here on.
-inline void WordReader::set_window(int min_len, int max_len) {
-  if (scan_.window.min_len == min_len && scan_.window.max_len == max_len) return;
-  scan_.window = LengthWindow{min_len, max_len};
-  scanner_.start(scan_, scanner_.position(), limit_);  // its masks were made for other lengths
-}
-
-bool WordReader::next(int min_len, int max_len, Word& word) {
-  set_window(min_len, max_len);
+bool WordReader::State::next(Word& word) {
   for (;;) {
     Line line;
     while (scanner_.next(line))
-      if (take(line, min_len, max_len, word)) return true;
+      if (take(line, word)) return true;
     if (!refill()) return false;
   }
 }
 
-void WordReader::copy_words(int min_len, int max_len, WordSink sink) {
-  set_window(min_len, max_len);
+void WordReader::State::copy_words(WordSink sink) {
   // The scan copies the words that are letters alone; the reader decides
   // the other lines, in their places among them.
   scanner_.copy_to(copied_, sizeof copied_);
@@ -206,7 +277,7 @@ void WordReader::copy_words(int min_len, int max_len, WordSink sink) {
         if (line.copied != handed) sink.lines(sink.target, {copied + handed, line.copied - handed});
         handed = line.copied;
         Word word;
-        if (take(line, min_len, max_len, word)) sink.word(sink.target, {word.text, word.text_length});
+        if (take(line, word)) sink.word(sink.target, {word.text, word.text_length});
       }
       if (batch.copied != handed) sink.lines(sink.target, {copied + handed, batch.copied - handed});
     }
@@ -218,12 +289,12 @@ void WordReader::copy_words(int min_len, int max_len, WordSink sink) {
 // Decides the line without reading it character by character where it can:
 // a line too short for min_len letters, or one made of plain letters (a
 // carriage return at its end aside).
-bool WordReader::take(const Line& line, int min_len, int max_len, Word& word) {
-  if (line.kind == LineKind::other) return take_by_rules(line, min_len, max_len, word);
+bool WordReader::State::take(const Line& line, Word& word) {
+  if (line.kind == LineKind::other) return take_by_rules(line, word);
   // The scan counted the line's characters and found them in the window;
   // a carriage return at its end is trimmed, as the tables have it.
   const unsigned char* s = line.start;
-  if (line.end[-1] == '\r' && !ends_in_line_end_cr(line)) return take_by_rules(line, min_len, max_len, word);
+  if (line.end[-1] == '\r' && !ends_in_line_end_cr(line)) return take_by_rules(line, word);
   if (line.kind == LineKind::letters) return take_letters(line, word);
   std::size_t kept = static_cast<std::size_t>(line.chars);
   word.text = reinterpret_cast<const char*>(s);
@@ -241,10 +312,10 @@ bool WordReader::take(const Line& line, int min_len, int max_len, Word& word) {
 }
 
 // The line by the rules of the tables, a character at a time.
-bool WordReader::take_by_rules(const Line& line, int min_len, int max_len, Word& word) {
+bool WordReader::State::take_by_rules(const Line& line, Word& word) {
   const unsigned char* p = line.start;
   const unsigned char* e = line.end;
-  if (wordgames::skip_ascii(p, e) != e) return take_decoded(line, min_len, max_len, word);
+  if (wordgames::skip_ascii(p, e) != e) return take_decoded(line, word);
   // Pass over what is skipped before the first kept character.
   while (p < e && tables_.has(*p, CLS_SKIP)) ++p;
   if (p == e) return false;
@@ -266,7 +337,7 @@ bool WordReader::take_by_rules(const Line& line, int min_len, int max_len, Word&
     --e;
     count -= tables_.char_class[*e] & CLS_LETTER;
   }
-  if (count == 0 || count < min_len || count > max_len) return false;
+  if (count == 0 || count < window_.min_len || count > window_.max_len) return false;
   word.text = reinterpret_cast<const char*>(p);
   word.text_length = static_cast<std::size_t>(e - p);
   word.text_chars = static_cast<int>(word.text_length);
@@ -280,7 +351,7 @@ bool WordReader::take_by_rules(const Line& line, int min_len, int max_len, Word&
 // UTF-8 sequences of one to three bytes, and its count of characters in the
 // window (a carriage return at its end aside): read without the rules,
 // each letter folded by a table.
-[[gnu::noinline]] bool WordReader::take_letters(const Line& line, Word& word) {
+[[gnu::noinline]] bool WordReader::State::take_letters(const Line& line, Word& word) {
   const unsigned char* s = line.start;
   const unsigned char* e = line.end;
   if (ends_in_line_end_cr(line)) --e;
@@ -313,7 +384,7 @@ bool WordReader::take_by_rules(const Line& line, int min_len, int max_len, Word&
 
 // Folds a character of three bytes into the table of those met, made at
 // the first of them.
-[[gnu::noinline]] Code WordReader::fold_three_bytes(std::uint32_t code_point) {
+[[gnu::noinline]] Code WordReader::State::fold_three_bytes(std::uint32_t code_point) {
   if (three_byte_fold_ == nullptr) {
     three_byte_fold_.reset(static_cast<Code*>(allocated(allocate_, 0x10000 * sizeof(Code))));
     std::memset(three_byte_fold_.get(), 0, 0x10000 * sizeof(Code));
@@ -323,7 +394,8 @@ bool WordReader::take_by_rules(const Line& line, int min_len, int max_len, Word&
 
 // The class and the comparison form of the character at p (before e), and
 // its length in bytes.
-inline Code WordReader::char_at(const unsigned char* p, const unsigned char* e, int& length, unsigned char& cls) const {
+inline Code WordReader::State::char_at(const unsigned char* p, const unsigned char* e, int& length,
+                                       unsigned char& cls) const {
   Code c = code_at(p, e, length);
   cls = tables_.class_of(c);
   return c;
@@ -331,7 +403,7 @@ inline Code WordReader::char_at(const unsigned char* p, const unsigned char* e, 
 
 // A line that holds bytes above 127, read as UTF-8 where it is valid: the
 // same rules, by characters, in one pass.
-bool WordReader::take_decoded(const Line& line, int min_len, int max_len, Word& word) {
+bool WordReader::State::take_decoded(const Line& line, Word& word) {
   const unsigned char* p = line.start;
   const unsigned char* e = line.end;
   int length;
@@ -367,7 +439,7 @@ bool WordReader::take_decoded(const Line& line, int min_len, int max_len, Word& 
   // The first kept character has CLS_SKIP clear, so it has CLS_TRIM clear
   // too and stays.
   count = kept_count;
-  if (count == 0 || count < min_len || count > max_len) return false;
+  if (count == 0 || count < window_.min_len || count > window_.max_len) return false;
   word.text = reinterpret_cast<const char*>(p);
   word.text_length = static_cast<std::size_t>(kept_end - p);
   word.text_chars = kept_chars;
@@ -380,7 +452,7 @@ bool WordReader::take_decoded(const Line& line, int min_len, int max_len, Word& 
 // Hands the word its count letters from wide_letters_, whose codes or'ed
 // are `all`: as bytes when every one of them is a byte (raw bytes, or
 // letters folded to ASCII), as codes otherwise.
-void WordReader::set_letters(Word& word, int count, Code all) {
+void WordReader::State::set_letters(Word& word, int count, Code all) {
   word.count = count;
   if (all >= FIRST_WIDE_CODE) {
     word.letters = nullptr;

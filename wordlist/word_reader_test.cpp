@@ -10,6 +10,7 @@
 
 #include "capture.h"
 #include "char_tables.h"
+#include "every_scan.h"
 #include "temp_dir.h"
 #include "text_codes.h"
 
@@ -55,12 +56,11 @@ std::FILE* stream_of(const std::string& input) {
 // Reads the whole input with `tables`.
 std::vector<Got> read_with(const std::string& input, int min_len = 1, int max_len = 100, WordHints hints = {}) {
   std::FILE* f = stream_of(input);
-  WordReader reader(fileno(f), tables, hints);
+  WordReader reader(fileno(f), {tables, {min_len, max_len}, hints});
   std::vector<Got> words;
   Word w;
   try {
-    while (reader.next(min_len, max_len, w))
-      words.push_back({std::string(w.text, w.text_length), letters_of(w), w.count});
+    while (reader.next(w)) words.push_back({std::string(w.text, w.text_length), letters_of(w), w.count});
   } catch (...) {
     std::fclose(f);
     throw;
@@ -73,11 +73,11 @@ std::vector<Got> read_with(const std::string& input, int min_len = 1, int max_le
 // come, a line feed after each.
 void copy_with(const std::string& input, int min_len, int max_len, WordHints hints, std::string& copied) {
   std::FILE* f = stream_of(input);
-  WordReader reader(fileno(f), tables, hints);
+  WordReader reader(fileno(f), {tables, {min_len, max_len}, hints});
   WordSink sink{&copied, [](void* to, std::string_view lines) { static_cast<std::string*>(to)->append(lines); },
                 [](void* to, std::string_view word) { static_cast<std::string*>(to)->append(word) += '\n'; }};
   try {
-    reader.copy_words(min_len, max_len, sink);
+    reader.copy_words(sink);
   } catch (...) {
     std::fclose(f);
     throw;
@@ -93,15 +93,6 @@ std::vector<Got> read_all(const std::string& input, int min_len = 1, int max_len
 }
 
 Captured read_until_end(const std::string& input);
-
-// The scans the processor running the tests has (line_scan_test.cpp says
-// which it lacks).
-std::vector<const ScanImplementation*> scans_here() {
-  std::vector<const ScanImplementation*> scans;
-  for (const ScanImplementation* scan : scan_implementations())
-    if (scan_supported(*scan)) scans.push_back(scan);
-  return scans;
-}
 
 struct Case {
   const char* name;
@@ -335,7 +326,8 @@ TEST(ReadWordLimit, CarriageReturnThatEndsTheListCountsWhateverIsAsked) {
     for (const std::string& line : lines)
       for (const std::string& before : befores)
         for (const Hint& h : hints) {
-          WordHints word_hints{static_cast<unsigned char>(h.first), static_cast<unsigned char>(h.last), scan};
+          PickedScan picked(scan);
+          WordHints word_hints{static_cast<unsigned char>(h.first), static_cast<unsigned char>(h.last)};
           Captured run = capture_run(
               [&](wordgames::Writer&) { read_with(before + line + "\r", h.min_len, h.max_len, word_hints); });
           EXPECT_EQ(run.status, 1) << scan->name << ' ' << line.size() << ' ' << before.size() << ' ' << h.min_len
@@ -468,7 +460,8 @@ TEST(ReadWordFastPaths, EveryScanReadsTheSameWords) {
     for (const Setting& s : settings) {
       std::vector<std::vector<Got>> by_scan;
       for (const ScanImplementation* scan : scans) {
-        WordHints hints{static_cast<unsigned char>(s.first), static_cast<unsigned char>(s.last), scan};
+        PickedScan picked(scan);
+        WordHints hints{static_cast<unsigned char>(s.first), static_cast<unsigned char>(s.last)};
         std::vector<Got> got;
         Captured run = capture_run([&](wordgames::Writer&) { got = read_with(input, s.min_len, s.max_len, hints); });
         EXPECT_EQ(run.status, -1) << run.err;
@@ -493,17 +486,17 @@ TEST(ReadWordFastPaths, CopiedWordsAreTheWordsRead) {
   const std::string lists[] = {mixed_list(1, READ_BLOCK + 20000) + "abcde\r", mixed_list(2, 3 * READ_BLOCK) + "abcde",
                                random_list(3, READ_BLOCK + 7000)};
   for (const std::string& input : lists)
-    for (auto [lo, hi] :
+    for (std::pair<int, int> window :
          {std::pair{1, 100}, std::pair{5, 5}, std::pair{6, 6}, std::pair{1, 1}, std::pair{61, 61}, std::pair{3, 8}})
       for (const ScanImplementation* scan : scans_here()) {
+        const int lo = window.first, hi = window.second;
+        PickedScan picked(scan);
         std::string words;
         Captured read = capture_run([&](wordgames::Writer&) {
-          for (const Got& w : read_with(input, lo, hi, WordHints{0, 0, scan})) words += w.text + '\n';
+          for (const Got& w : read_with(input, lo, hi, WordHints{})) words += w.text + '\n';
         });
         std::string copied_words;
-        Captured copied = capture_run([&](wordgames::Writer&) {
-          copy_with(input, lo, hi, WordHints{0, 0, scan}, copied_words);
-        });
+        Captured copied = capture_run([&](wordgames::Writer&) { copy_with(input, lo, hi, WordHints{}, copied_words); });
         std::string shown = std::string(scan->name) + " " + std::to_string(lo) + "-" + std::to_string(hi);
         ASSERT_EQ(read.status, -1) << read.err;
         ASSERT_EQ(copied.status, -1) << copied.err;
@@ -624,8 +617,9 @@ TEST(ReadWordFastPaths, RequiredLettersBeyondAsciiPassOverOtherWords) {
                {"ᄀ", nullptr, 0x1100, 0}, {nullptr, "ו", 0, 0x5D5}, {"п", "a", 0x43F, 'a'}};
   for (const Required& c : cases)
     for (const ScanImplementation* scan : scans_here()) {
+      PickedScan picked(scan);
       WordHints hints{c.first_code + (c.first_code > 0x7F ? WIDE_OFFSET : 0),
-                      c.last_code + (c.last_code > 0x7F ? WIDE_OFFSET : 0), scan};
+                      c.last_code + (c.last_code > 0x7F ? WIDE_OFFSET : 0)};
       std::vector<Got> got = read_with(input, 1, 100, hints);
       size_t j = 0, wanted = 0;
       for (const Got& w : all) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "line_scan.h"
 
@@ -15,6 +16,26 @@ class EveryScan : public testing::TestWithParam<const wordgames::wordlist::ScanI
     if (!wordgames::wordlist::scan_supported(*GetParam()))
       GTEST_SKIP() << "this processor lacks " << GetParam()->features << " for the " << GetParam()->name << " scan";
   }
+};
+
+// The scans the processor running the tests has, the best first.
+inline std::vector<const wordgames::wordlist::ScanImplementation*> scans_here() {
+  std::vector<const wordgames::wordlist::ScanImplementation*> scans;
+  for (const wordgames::wordlist::ScanImplementation* scan : wordgames::wordlist::scan_implementations())
+    if (wordgames::wordlist::scan_supported(*scan)) scans.push_back(scan);
+  return scans;
+}
+
+// While it lives, the readers made read with `scan`, as those of a fuzz
+// target's runs do with the scan it picks.
+class PickedScan {
+ public:
+  explicit PickedScan(const wordgames::wordlist::ScanImplementation* scan) {
+    wordgames::wordlist::pick_default_scan(scan);
+  }
+  ~PickedScan() { wordgames::wordlist::pick_default_scan(nullptr); }
+  PickedScan(const PickedScan&) = delete;
+  PickedScan& operator=(const PickedScan&) = delete;
 };
 
 // The cases of the suite, one a scan, named by the scan.

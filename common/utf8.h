@@ -87,4 +87,14 @@ inline const unsigned char* skip_ascii(const unsigned char* p, const unsigned ch
   return p;
 }
 
+// Whether [p, end) is well-formed UTF-8 throughout: no byte of it is raw.
+inline bool is_utf8(const unsigned char* p, const unsigned char* end) {
+  while ((p = skip_ascii(p, end)) < end) {
+    const Utf8Char c = decode_utf8(p, end);
+    if (c.raw) return false;
+    p += c.length;
+  }
+  return true;
+}
+
 }  // namespace wordgames

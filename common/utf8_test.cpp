@@ -12,6 +12,7 @@ namespace {
 
 using wordgames::decode_utf8;
 using wordgames::encode_utf8;
+using wordgames::is_utf8;
 using wordgames::skip_ascii;
 using wordgames::Utf8Char;
 
@@ -199,6 +200,28 @@ TEST(SkipAscii, StopsAtTheFirstNonAsciiByteWherever) {
       const unsigned char* begin = text.data();
       EXPECT_EQ(skip_ascii(begin, begin + size) - begin, static_cast<std::ptrdiff_t>(at)) << size << " " << at;
     }
+  }
+}
+
+TEST(IsUtf8, NoRawByteAnywhere) {
+  const struct {
+    std::string text;
+    bool utf8;
+  } cases[] = {
+      {"", true},
+      {"plain ascii, longer than a word", true},
+      {"f\xc3\xaate \xd0\xba\xd0\xbe\xd1\x82 \xe4\xb8\xad \xf0\x9f\x98\x80", true},
+      {"f\xeate", false},  // a byte of a single-byte code page
+      {"stra\xdf"
+       "e",
+       false},
+      {"ascii for eight bytes, then \xc3", false},  // a sequence cut short at the end
+      {"\xed\xa0\x80", false},                      // a surrogate
+      {"\xc3\xa9t\xe9", false},                     // valid, then not
+  };
+  for (const auto& c : cases) {
+    const auto* p = reinterpret_cast<const unsigned char*>(c.text.data());
+    EXPECT_EQ(is_utf8(p, p + c.text.size()), c.utf8) << c.text;
   }
 }
 

@@ -1,7 +1,14 @@
 // zubo: lays a list of lines out in columns, page by page.
 #include "zubo_main.h"
+#include "platform/platform.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
   wordgames::Env env;
   return wordgames::zubo::zubo_main(argc, argv, env, wordgames::zubo::console::TERMINAL_CONSOLE);
 }
+
+}  // namespace
+
+WORDGAMES_MAIN(run)

@@ -3,9 +3,25 @@
 // services are its own, in zubo/console/.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace wordgames {
+
+// The program's entry, WORDGAMES_MAIN(run): main(), which hands `run` (a
+// function of the argument count and texts that gives the exit status) its
+// arguments; on Windows wmain(), which takes them from the wide command
+// line and hands them on as UTF-8, so that no character is replaced by the
+// code page's. An argument that is not valid UTF-16 (a lone surrogate)
+// ends the program with a message, before `run`.
+#ifdef _WIN32
+int run_with_utf8_arguments(int argc, wchar_t** argv, int (*run)(int argc, char** argv));
+#define WORDGAMES_MAIN(run) \
+  int wmain(int argc, wchar_t** argv) { return wordgames::run_with_utf8_arguments(argc, argv, run); }
+#else
+#define WORDGAMES_MAIN(run) \
+  int main(int argc, char** argv) { return run(argc, argv); }
+#endif
 
 // Whether the descriptor (standard input) holds a list redirected to the
 // program: on POSIX systems a regular file, a pipe or a socket; a terminal,

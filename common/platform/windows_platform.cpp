@@ -6,8 +6,12 @@
 
 #include <cerrno>
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "platform.h"
+#include "utf16.h"
+#include "writer.h"
 
 namespace wordgames {
 
@@ -19,7 +23,32 @@ constexpr size_t LONGEST_PATH = 1 << 16;
 
 bool pipe_reader_gone(DWORD error) { return error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED; }
 
+// The UTF-16 form of a UTF-8 text, for the system's wide calls; false when
+// the text is not valid UTF-8.
+bool wide_of_utf8(const char* text, std::wstring& wide) {
+  const int length = static_cast<int>(std::char_traits<char>::length(text));
+  wide.clear();
+  if (length == 0) return true;
+  const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, length, nullptr, 0);
+  if (units <= 0) return false;
+  wide.resize(static_cast<std::size_t>(units));
+  return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, length, wide.data(), units) == units;
+}
+
 }  // namespace
+
+int run_with_utf8_arguments(int argc, wchar_t** argv, int (*run)(int argc, char** argv)) {
+  std::vector<std::string> texts;
+  const std::string message = utf8_arguments(argc, argv, texts);
+  if (!message.empty()) {
+    write_message(1, message);  // among the results, as every message on Windows
+    return 1;
+  }
+  std::vector<char*> args;
+  for (std::string& text : texts) args.push_back(text.data());
+  args.push_back(nullptr);
+  return run(argc, args.data());
+}
 
 bool holds_list(int fd) {
   // Any character device counts as a terminal: the console, and also the
@@ -29,24 +58,30 @@ bool holds_list(int fd) {
 }
 
 std::string own_program_path(const char* argv0) {
-  // The system names the executable file of the running process. A name
-  // that fills the buffer may have been cut short: ask again with more room.
-  std::string path(512, '\0');
-  while (path.size() <= LONGEST_PATH) {
-    DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  // The system names the executable file of the running process, in
+  // UTF-16, which is held in UTF-8 as the arguments are. A name that fills
+  // the buffer may have been cut short: ask again with more room.
+  std::wstring wide(512, L'\0');
+  while (wide.size() <= LONGEST_PATH) {
+    DWORD n = GetModuleFileNameW(nullptr, wide.data(), static_cast<DWORD>(wide.size()));
     if (n == 0) break;
-    if (n < path.size()) {
-      path.resize(n);
+    if (n < wide.size()) {
+      std::string path;
+      std::size_t lone;
+      if (!append_utf8(wide.data(), n, path, lone)) break;  // a name no UTF-8 can hold
       return path;
     }
-    path.resize(path.size() * 2);
+    wide.resize(wide.size() * 2);
   }
   return argv0 != nullptr ? argv0 : "";
 }
 
 int open_for_reading(const char* path) {
-  // Text mode: CR LF reads as a line feed, and Ctrl+Z ends the input.
-  int fd = _open(path, _O_RDONLY | _O_TEXT);
+  // Names are UTF-8, as the arguments are, and open by the wide call; a
+  // name that is not UTF-8 is taken in the ANSI code page. Text mode: CR LF
+  // reads as a line feed, and Ctrl+Z ends the input.
+  std::wstring wide;
+  int fd = wide_of_utf8(path, wide) ? _wopen(wide.c_str(), _O_RDONLY | _O_TEXT) : _open(path, _O_RDONLY | _O_TEXT);
   if (fd < 0) return -1;
   struct _stat64 info;
   if (_fstat64(fd, &info) != 0 || (info.st_mode & _S_IFDIR) != 0) {

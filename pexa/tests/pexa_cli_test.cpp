@@ -87,11 +87,8 @@ TEST(Errors, MessagesStatusesAndTheirOrder) {
     EXPECT_EQ(r.status, 1) << ::testing::PrintToString(c.args);
     EXPECT_TRUE(wrote(r, "", c.message)) << ::testing::PrintToString(c.args);
   }
-  // An option letter beyond ASCII is named whole. The Windows programs
-  // take their arguments in the system's code page.
-  if (!under_emulator()) {
-    EXPECT_TRUE(wrote(pexa({"-é"}), "", "Error: unknown option 'é'.\n"));
-  }
+  // An option letter beyond ASCII is named whole.
+  EXPECT_TRUE(wrote(pexa({"-é"}), "", "Error: unknown option 'é'.\n"));
 }
 
 // A message is no result: a pipeline, a command substitution and a

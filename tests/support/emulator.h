@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "utf8.h"
+
 // The emulator's command, or nullptr when the programs run natively.
 inline const char* emulator_command() {
   const char* command = std::getenv("WORDGAMES_EMULATOR");
@@ -43,23 +45,28 @@ inline bool is_windows_program(const std::string& path) {
   return in.read(magic, 2) && magic[0] == 'M' && magic[1] == 'Z';
 }
 
-// An argument as it must be given to Wine so that the Windows program gets
-// the same bytes: Wine reads arguments in the host's character set (UTF-8
-// here, see exec_program) and passes them on in the ANSI code page 1252,
-// which for the codes 160 to 255 is Latin-1. Codes 128 to 159 differ there
-// and are passed as Latin-1 too, which 1252 may not give back.
+// An argument as it must be given to Wine: Wine reads arguments in the
+// host's character set (UTF-8 here, see exec_program) and the Windows
+// programs take them from the wide command line as UTF-8, so a UTF-8
+// argument is given as it is. One that is not UTF-8 cannot reach them as
+// its bytes (Wine would pass U+FFFD): each byte beyond ASCII goes as the
+// Latin-1 character of its code, which is what the ANSI code page 1252
+// reads that byte as for the codes 160 to 255, and the program gets that
+// character's UTF-8 form. Codes 128 to 159 differ there.
 inline std::string argument_for_emulator(const std::string& argument) {
-  std::string utf8;
+  const auto* p = reinterpret_cast<const unsigned char*>(argument.data());
+  if (wordgames::is_utf8(p, p + argument.size())) return argument;
+  std::string latin1;
   for (char c : argument) {
     unsigned char byte = static_cast<unsigned char>(c);
     if (byte < 0x80) {
-      utf8 += c;
+      latin1 += c;
     } else {
-      utf8 += static_cast<char>(0xC0 | (byte >> 6));
-      utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+      latin1 += static_cast<char>(0xC0 | (byte >> 6));
+      latin1 += static_cast<char>(0x80 | (byte & 0x3F));
     }
   }
-  return utf8;
+  return latin1;
 }
 
 // The text that a program wrote, with its line ends as on Linux. The

@@ -159,8 +159,6 @@ TEST(Sets, UnicodeWordsOfRealLists) {
                     });
   // The base letter of İ is I, which folds to i.
   expect_sets("İ\nI\ni\n", {{{"-a", "i", "1"}, "İ\nI\ni\n"}, {{"i", "1"}, "I\ni\n"}});
-  // The Windows programs take their arguments in the system's code page.
-  if (under_emulator()) return;
   expect_sets(list, {
                         {{"ÉTÉ", "1"}, "été\n"},
                         {{"ÄRGER", "1"}, "Ärger\n"},
@@ -353,9 +351,8 @@ TEST(Errors, MessagesAndStatuses) {
           {{"-f", "/nonexistent/list.lst"}, "Error: missing letters.\n"},
       },
       1);
-  // An option letter beyond ASCII is named whole. The Windows programs
-  // take their arguments in the system's code page.
-  if (!under_emulator()) expect_runs({{{"-sé"}, "Error: unknown option 'é'.\n"}}, 1);
+  // An option letter beyond ASCII is named whole.
+  expect_runs({{{"-sé"}, "Error: unknown option 'é'.\n"}}, 1);
 }
 
 TEST(Errors, ALineTooLongForTheReader) {

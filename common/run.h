@@ -2,6 +2,7 @@
 // run ends before its natural end.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
@@ -13,9 +14,10 @@ namespace wordgames {
 
 // The world a run works in: its standard streams as file descriptors, how
 // its output is written to them, and where the memory comes from for what
-// it holds (held lines, candidate words, input lines). main() hands a run
-// the process's own; a test or a fuzzer its own streams, and a write and an
-// allocator that fail on demand.
+// it holds (held lines, candidate words, input lines), and how the system
+// reads text that is not UTF-8. main() hands a run the process's own; a
+// test or a fuzzer its own streams, a write and an allocator that fail on
+// demand, and a code page of its choice.
 struct Env {
   int in = 0;
   int out = 1;
@@ -23,6 +25,11 @@ struct Env {
   std::ptrdiff_t (*write)(int fd, const void* data, std::size_t length) = write_some;
   void* (*allocate)(std::size_t size) = std::malloc;
   void (*release)(void* block) = std::free;
+  // How a line of a list that is not UTF-8 reads: the code points of the
+  // bytes 0x80 to 0xFF in the system's legacy code page (see
+  // legacy_code_page()); null, as on POSIX systems, for each such byte a
+  // character of its own.
+  const std::uint32_t* legacy_bytes = legacy_code_page();
 };
 
 // Thrown to end a run at once with a status: after an error message, after

@@ -106,7 +106,7 @@ struct WordReader::State {
   bool ends_in_line_end_cr(const Line& line) const {
     return line.end[-1] == '\r' && scan_.cr_trimmed && line.end != unended_;
   }
-  Code char_at(const unsigned char* p, const unsigned char* e, int& length, unsigned char& cls) const;
+  Code char_at(const unsigned char* p, const unsigned char* e, int& length, unsigned char& cls, bool legacy) const;
   Code fold_three_bytes(std::uint32_t code_point);
 
   // The folded codes of the characters of two bytes, U+0080 to U+07FF, by
@@ -122,6 +122,7 @@ struct WordReader::State {
 
   int fd_;
   const CharTables& tables_;
+  const std::uint32_t* legacy_bytes_;  // the Env's: how a line that is not UTF-8 reads
   const LengthWindow window_;
   ScanSettings scan_;
   LineScanner scanner_;
@@ -157,6 +158,7 @@ static void* allocated(void* (*allocate)(std::size_t), std::size_t size) {
 WordReader::State::State(int fd, const WordRequest& request, const Env& env, unsigned char* storage)
     : fd_(fd),
       tables_(request.tables),
+      legacy_bytes_(env.legacy_bytes),
       window_(request.window),
       scanner_(default_scan()),
       allocate_(env.allocate),
@@ -393,24 +395,35 @@ bool WordReader::State::take_by_rules(const Line& line, Word& word) {
 }
 
 // The class and the comparison form of the character at p (before e), and
-// its length in bytes.
-inline Code WordReader::State::char_at(const unsigned char* p, const unsigned char* e, int& length,
-                                       unsigned char& cls) const {
-  Code c = code_at(p, e, length);
+// its length in bytes: in a line read in the legacy code page, a byte
+// beyond ASCII is the character the code page has for it, if any.
+inline Code WordReader::State::char_at(const unsigned char* p, const unsigned char* e, int& length, unsigned char& cls,
+                                       bool legacy) const {
+  Code c;
+  if (legacy && *p >= 0x80) {
+    const std::uint32_t point = legacy_bytes_[*p - 0x80];
+    c = point != 0 ? code_of_char(point) : code_of_byte(*p);
+    length = 1;
+  } else {
+    c = code_at(p, e, length);
+  }
   cls = tables_.class_of(c);
   return c;
 }
 
 // A line that holds bytes above 127, read as UTF-8 where it is valid: the
-// same rules, by characters, in one pass.
+// same rules, by characters, in one pass. Where the system has a legacy
+// code page (Windows), a line that is not UTF-8 is read in it instead,
+// every byte a character.
 bool WordReader::State::take_decoded(const Line& line, Word& word) {
   const unsigned char* p = line.start;
   const unsigned char* e = line.end;
+  const bool legacy = legacy_bytes_ != nullptr && !wordgames::is_utf8(p, e);
   int length;
   unsigned char cls;
   // Pass over what is skipped before the first kept character.
   while (p < e) {
-    char_at(p, e, length, cls);
+    char_at(p, e, length, cls, legacy);
     if ((cls & CLS_SKIP) == 0) break;
     p += length;
   }
@@ -421,7 +434,7 @@ bool WordReader::State::take_decoded(const Line& line, Word& word) {
   const unsigned char* kept_end = p;
   int chars = 0, kept_chars = 0, count = 0, kept_count = 0;
   for (const unsigned char* q = p; q < e; q += length) {
-    Code c = char_at(q, e, length, cls);
+    Code c = char_at(q, e, length, cls, legacy);
     if (chars == MAX_LINE_CHARS) {
       // A carriage return right before the line feed is no character of
       // the line; it would be trimmed.

@@ -10,6 +10,7 @@
 
 #include "capture.h"
 #include "char_tables.h"
+#include "code_page.h"
 #include "every_scan.h"
 #include "temp_dir.h"
 #include "text_codes.h"
@@ -53,10 +54,11 @@ std::FILE* stream_of(const std::string& input) {
   return f;
 }
 
-// Reads the whole input with `tables`.
-std::vector<Got> read_with(const std::string& input, int min_len = 1, int max_len = 100, WordHints hints = {}) {
+// Reads the whole input with `tables` (and the code page of `env`).
+std::vector<Got> read_with(const std::string& input, int min_len = 1, int max_len = 100, WordHints hints = {},
+                           const wordgames::Env& env = {}) {
   std::FILE* f = stream_of(input);
-  WordReader reader(fileno(f), {tables, {min_len, max_len}, hints});
+  WordReader reader(fileno(f), {tables, {min_len, max_len}, hints}, env);
   std::vector<Got> words;
   Word w;
   try {
@@ -175,6 +177,49 @@ TEST(ReadWordLimit, CharactersNotBytes) {
   Captured run = read_until_end(e98 + "é\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "Error: word too long (buffer overflow).\n");
+}
+
+// Where the system has a legacy code page (Windows), a line that is not
+// UTF-8 reads in it, every byte a character: its letters are the code
+// page's, they fold and are told from punctuation as those characters are,
+// and its text stays as the list holds it. A line that is UTF-8 reads as
+// UTF-8, also when the code page could read it, and without a code page
+// (POSIX) each byte beyond ASCII is a letter of its own.
+TEST(ReadWordLegacy, ALineThatIsNotUtf8ReadsInTheCodePage) {
+  tables = initial_tables(Digits::not_letters);
+  const struct {
+    std::string line;
+    Got windows, posix;  // the word with Windows-1252 as the code page, and without one
+  } cases[] = {
+      {"f\xeate", {"f\xeate", "f\xc3\xaate", 4}, {"f\xeate", "f\xeate", 4}},
+      {"F\xcaTE", {"F\xcaTE", "f\xc3\xaate", 4}, {"F\xcaTE", "f\xcate", 4}},
+      {"Fu\xdf", {"Fu\xdf", "fu\xc3\x9f", 3}, {"Fu\xdf", "fu\xdf", 3}},
+      // Its quotation marks are punctuation there, trimmed.
+      {"\x93quoted\x94", {"quoted", "quoted", 6}, {"\x93quoted\x94", "\x93quoted\x94", 8}},
+      // Not UTF-8 as a whole: there \xc3 is \xc3\x83, and \xa9 no letter.
+      {"\xc3\xa9t\xe9", {"\xc3\xa9t\xe9", "\xc3\xa3t\xc3\xa9", 3}, {"\xc3\xa9t\xe9", "\xc3\xa9t\xe9", 3}},
+      // A byte the code page has no character for is a letter of its own.
+      {"\x81x", {"\x81x", "\x81x", 2}, {"\x81x", "\x81x", 2}},
+      // UTF-8, read by the scan and by the rules.
+      {"f\xc3\xaate", {"f\xc3\xaate", "f\xc3\xaate", 4}, {"f\xc3\xaate", "f\xc3\xaate", 4}},
+      {"l\xe2\x80\x99\xc3\xa9t\xc3\xa9",
+       {"l\xe2\x80\x99\xc3\xa9t\xc3\xa9", "l\xc3\xa9t\xc3\xa9", 4},
+       {"l\xe2\x80\x99\xc3\xa9t\xc3\xa9", "l\xc3\xa9t\xc3\xa9", 4}},
+  };
+  std::string list;
+  std::vector<Got> windows_words, posix_words;
+  for (const auto& c : cases) {
+    list += c.line + "\n";
+    windows_words.push_back(c.windows);
+    posix_words.push_back(c.posix);
+  }
+  wordgames::Env windows;
+  windows.legacy_bytes = windows_1252();
+  std::vector<Got> words;
+  Captured run = capture_run([&](wordgames::Writer&) { words = read_with(list, 1, 100, {}, windows); });
+  EXPECT_EQ(run.status, -1) << run.err;
+  EXPECT_EQ(words, windows_words);
+  EXPECT_EQ(read_all(list), posix_words);
 }
 
 // A character the block's end cuts in two is read whole in the next.

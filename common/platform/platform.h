@@ -49,6 +49,15 @@ std::ptrdiff_t write_some(int fd, const void* data, std::size_t length);
 // reader has gone (program | head -1).
 bool reader_went_away(int error);
 
+// How the system reads text that is not UTF-8: the code points of the
+// bytes 0x80 to 0xFF in its code page of one byte a character, 0 for a
+// byte it has no character for. On Windows that is the ANSI code page
+// (Windows-1252 on a Western system), in which lists saved by older
+// programs are written. Null where there is none: on POSIX systems, where
+// such a byte is a character of its own, and on Windows when the ANSI code
+// page takes more than a byte for a character.
+const std::uint32_t* legacy_code_page();
+
 // Whether the argument begins an option group: "-" everywhere, and "/" too
 // on Windows. On other systems "/" begins every absolute path, so such an
 // argument is an ordinary one (a pattern, letters or a file).

@@ -16,6 +16,8 @@ bool holds_list(int fd) {
   return S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
 }
 
+const std::uint32_t* legacy_code_page() { return nullptr; }
+
 std::string own_program_path(const char* argv0) {
   // The kernel names the executable itself, with every link resolved.
   std::string path(PATH_MAX, '\0');

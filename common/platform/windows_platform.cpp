@@ -57,6 +57,27 @@ bool holds_list(int fd) {
   return !(input != INVALID_HANDLE_VALUE && GetFileType(input) == FILE_TYPE_CHAR);
 }
 
+const std::uint32_t* legacy_code_page() {
+  // Asked of the system once: each byte alone, as the ANSI code page reads it.
+  static const struct CodePage {
+    bool single_byte = false;
+    std::uint32_t points[128] = {};
+  } ansi = [] {
+    CodePage page;
+    CPINFO info;
+    page.single_byte = GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 1;
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+      const char c = static_cast<char>(byte);
+      wchar_t wide[2];
+      if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, &c, 1, wide, 2) == 1 &&
+          (wide[0] < 0xD800 || wide[0] > 0xDFFF))
+        page.points[byte - 0x80] = wide[0];
+    }
+    return page;
+  }();
+  return ansi.single_byte ? ansi.points : nullptr;
+}
+
 std::string own_program_path(const char* argv0) {
   // The system names the executable file of the running process, in
   // UTF-16, which is held in UTF-8 as the arguments are. A name that fills

@@ -350,7 +350,10 @@ TEST(ListContents, LongLinesAndBinaryBytes) {
   r = pexa_on(list, {"x*y"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, under_emulator() ? before_26 : list);
-  // The codes above 127 are letters, each only itself.
+  // The codes above 127 are letters, each only itself. The Windows build
+  // reads a line that is not UTF-8 in the ANSI code page instead, where
+  // most of 0x80 to 0xBF are punctuation (tests/windows/ tries its lists).
+  if (under_emulator()) return;
   std::string high;
   for (int c = 128; c < 256; ++c) high += static_cast<char>(c);
   r = pexa_on(high.substr(0, 64) + "\n" + high.substr(64) + "\n", {"64"});

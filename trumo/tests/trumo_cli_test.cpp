@@ -134,12 +134,15 @@ TEST(Sets, WordsAsTheListWritesThem) {
                                  {{"ta?", "1"}, "tat\n"},
                                  {{"ta", "1"}, ""},
                              });
-  // Digits and codes above 127 are letters; upper case counts as lower case.
+  // Digits and codes above 127 are letters; upper case counts as lower
+  // case. A code above 127 is only itself; the Windows build reads a line
+  // that is not UTF-8 in the ANSI code page, where \xc9 is É, which folds
+  // to é.
   expect_sets("r2d2\nR2\nd2\n\xe9t\xe9\n", {
                                                {{"r2d2"}, "R2 d2\n"},
                                                {{"R2D2", "1"}, "r2d2\n"},
                                                {{"\xe9t\xe9", "1"}, "\xe9t\xe9\n"},
-                                               {{"\xc9T\xc9", "1"}, ""},
+                                               {{"\xc9T\xc9", "1"}, under_emulator() ? "\xe9t\xe9\n" : ""},
                                            });
 }
 

@@ -5,10 +5,11 @@
 //
 // Every function takes any code point 0..0x10FFFF; one that is unassigned
 // (general category Cn, noncharacters among them) is not a letter, folds to
-// itself, has itself as base letter and takes one column. Values above
-// 0x10FFFF are answered as unassigned ones. Surrogates (Cs) and private
-// use characters (Co) are assigned but not letters; they fold to
-// themselves and take one column.
+// itself, has itself as base letter and takes one column, two in the
+// ranges wide by default (see display_width). Values above 0x10FFFF are
+// answered as unassigned ones. Surrogates (Cs) and private use characters
+// (Co) are assigned but not letters; they fold to themselves and take one
+// column.
 //
 // These answer for code points only. A raw byte of decode_utf8 (utf8.h) is
 // not the code point of the same number: the callers decide for it (a
@@ -94,10 +95,23 @@ inline std::uint32_t folded_base_letter(std::uint32_t code) {
   return detail::add(code, detail::record(code).folded_base);
 }
 
-// Columns taken on a terminal: 0 for a mark of category Mn or Me (also
-// where East Asian Width calls it wide), 2 for East Asian Width W or F, 1
-// for everything else: Mc marks, ambiguous (A) and narrow characters,
-// controls and tabs, unassigned code points.
+// Columns taken on a terminal, as the C library's wcwidth() counts them in
+// a UTF-8 locale wherever it calls the code point printable:
+// - 0 for a mark of category Mn or Me (also where East Asian Width calls it
+//   wide); a format character (Cf: the joiners U+200C and U+200D, U+2060,
+//   U+FEFF, the tags U+E0001-E007F, direction marks), but for the soft
+//   hyphen and the signs written before digits (Prepended_Concatenation_Mark);
+//   and the Hangul vowel and final jamo (U+1160-11FF, U+D7B0-D7FB), which
+//   join the leading consonant into one syllable of two columns;
+// - 2 for East Asian Width W or F, an ambiguous character among wide ones
+//   (U+3248-324F), the Yijing hexagrams (U+4DC0-4DFF), and the unassigned
+//   code points of the ranges that EastAsianWidth.txt gives W by default
+//   (U+3400-4DBF, U+4E00-9FFF, U+F900-FAFF, U+20000-2FFFD, U+30000-3FFFD);
+// - 1 for everything else: Mc marks, ambiguous (A), neutral and narrow
+//   characters, controls (NUL and tab among them), line and paragraph
+//   separators, surrogates, private use and other unassigned code points.
+// A joined sequence counts as the sum of its code points: a family of
+// three emoji and two zero width joiners takes 6 columns.
 inline int display_width(std::uint32_t code) { return detail::record(code).word >> 2 & 3; }
 
 }  // namespace wordgames::unicode

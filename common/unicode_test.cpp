@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__GLIBC__)
+#include <gnu/libc-version.h>
+#include <locale.h>
+#include <wchar.h>
+#endif
+
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -111,20 +117,25 @@ struct Kind {
 
 TEST(Unicode, LettersMarksAndWidths) {
   const Kind cases[] = {
-      {'a', true, false, 1},         {'Z', true, false, 1},      {'0', false, false, 1},    {'\t', false, false, 1},
-      {0x00, false, false, 1},       {0x7F, false, false, 1},    {0x85, false, false, 1},  // a C1 control
-      {0xA0, false, false, 1},                                                             // no-break space
-      {0xAB, false, false, 1},                                                             // «
-      {0xB7, false, false, 1},                                                             // middle dot
-      {0xAA, true, false, 1},                                                              // ª
-      {0xE9, true, false, 1},                                                              // é
-      {0xDF, true, false, 1},                                                              // ß
-      {0x02BC, true, false, 1},                                                            // modifier letter apostrophe
-      {0x0660, false, false, 1},                                                           // Arabic-Indic digit zero
-      {0x2160, false, false, 1},                                                           // Roman numeral one (Nl)
-      {0x0301, true, true, 0},                                                             // combining acute (Mn)
-      {0x20DD, true, true, 0},                                                             // enclosing circle (Me)
-      {0x0903, true, true, 1},                                                             // Devanagari visarga (Mc)
+      {'a', true, false, 1},
+      {'Z', true, false, 1},
+      {'0', false, false, 1},
+      {'\t', false, false, 1},
+      {0x00, false, false, 1},
+      {0x7F, false, false, 1},
+      {0x85, false, false, 1},    // a C1 control
+      {0xA0, false, false, 1},    // no-break space
+      {0xAB, false, false, 1},    // «
+      {0xB7, false, false, 1},    // middle dot
+      {0xAA, true, false, 1},     // ª
+      {0xE9, true, false, 1},     // é
+      {0xDF, true, false, 1},     // ß
+      {0x02BC, true, false, 1},   // modifier letter apostrophe
+      {0x0660, false, false, 1},  // Arabic-Indic digit zero
+      {0x2160, false, false, 1},  // Roman numeral one (Nl)
+      {0x0301, true, true, 0},    // combining acute (Mn)
+      {0x20DD, true, true, 0},    // enclosing circle (Me)
+      {0x0903, true, true, 1},    // Devanagari visarga (Mc)
       {0x3099, true, true, 0},    // Mn of wide East Asian width
       {0x4E2D, true, false, 2},   // 中
       {0x3042, true, false, 2},   // あ
@@ -133,16 +144,49 @@ TEST(Unicode, LettersMarksAndWidths) {
       {0xFF21, true, false, 2},   // fullwidth Ａ
       {0x3000, false, false, 2},  // ideographic space
       {0xAC00, true, false, 2},   // the Hangul syllables' range
-      {0xD7A3, true, false, 2},      {0xD7A4, false, false, 1},  {0x1160, true, false, 1},  // Hangul jungseong filler
-      {0x200B, false, false, 1},                                                            // zero width space (Cf)
-      {0xFFFD, false, false, 1},     {0x1F600, false, false, 2},                            // 😀
-      {0x10400, true, false, 1},                                                            // Deseret
-      {0x20000, true, false, 2},  // a range of UnicodeData.txt, its ends
-      {0x2A6DF, true, false, 2},     {0x2A6E0, false, false, 1}, {0x0378, false, false, 1},  // unassigned
-      {0x2FFFD, false, false, 1},  // unassigned, in a wide range of EastAsianWidth.txt
-      {0xFFFF, false, false, 1},     {kLast, false, false, 1},   {0xD800, false, false, 1},  // surrogate
-      {0xE000, false, false, 1},                                                             // private use
-      {0x110000, false, false, 1},                                                           // beyond the code space
+      {0xD7A3, true, false, 2},
+      {0xD7A4, false, false, 1},  // unassigned after the syllables
+      {0x1100, true, false, 2},   // a leading consonant jamo (L)
+      {0x1160, true, false, 0},   // the vowel filler (V)
+      {0x1161, true, false, 0},   // a vowel jamo (V)
+      {0x11A8, true, false, 0},   // a final consonant jamo (T)
+      {0x11FF, true, false, 0},
+      {0xD7B0, true, false, 0},
+      {0xD7FB, true, false, 0},
+      {0xD7FC, false, false, 1},   // unassigned after them
+      {0x200B, false, false, 0},   // zero width space (Cf)
+      {0x200C, false, false, 0},   // zero width non-joiner
+      {0x200D, false, false, 0},   // zero width joiner
+      {0x2060, false, false, 0},   // word joiner
+      {0xFEFF, false, false, 0},   // byte order mark
+      {0xE0001, false, false, 0},  // language tag
+      {0xE007F, false, false, 0},  // cancel tag
+      {0x00AD, false, false, 1},   // soft hyphen: shown as a hyphen
+      {0x0600, false, false, 1},   // Arabic number sign, written before digits
+      {0x3248, false, false, 2},   // ambiguous, amid wide characters
+      {0x4DC0, false, false, 2},   // Yijing hexagrams
+      {0x4DFF, false, false, 2},
+      {0x2028, false, false, 1},   // line separator
+      {0xFFFD, false, false, 1},   // replacement character
+      {0x1F600, false, false, 2},  // 😀
+      {0x10400, true, false, 1},   // Deseret
+      {0x20000, true, false, 2},   // a range of UnicodeData.txt, its ends
+      {0x2A6DF, true, false, 2},
+      {0x0378, false, false, 1},  // unassigned
+      // unassigned, in the ranges wide by default, and beyond them
+      {0x2A6E0, false, false, 2},
+      {0x2FFFD, false, false, 2},
+      {0x323B0, false, false, 2},
+      {0x3FFFD, false, false, 2},
+      {0xFA6E, false, false, 2},
+      {0x2FFFE, false, false, 1},
+      {0x3FFFE, false, false, 1},
+      {0x40000, false, false, 1},
+      {0xFFFF, false, false, 1},
+      {kLast, false, false, 1},
+      {0xD800, false, false, 1},    // surrogate
+      {0xE000, false, false, 1},    // private use
+      {0x110000, false, false, 1},  // beyond the code space
       {0xFFFFFFFF, false, false, 1},
   };
   for (const Kind& c : cases) {
@@ -205,40 +249,144 @@ std::vector<std::vector<std::string>> read_fields(const std::string& path) {
 
 std::uint32_t hex_code(const std::string& s) { return static_cast<std::uint32_t>(std::stoul(s, nullptr, 16)); }
 
+// What the data files say of every code point: its category, its simple
+// folding, whether East Asian Width calls it wide or full-width. Empty when
+// the files are missing.
+struct DataFiles {
+  std::vector<std::string> category;
+  std::vector<std::uint32_t> folded;
+  std::vector<bool> wide;
+};
+
+const DataFiles& data_files() {
+  static const DataFiles files = [] {
+    DataFiles d;
+    const std::string dir = "/usr/share/unicode/";
+    if (!std::ifstream(dir + "UnicodeData.txt") || !std::ifstream(dir + "CaseFolding.txt") ||
+        !std::ifstream(dir + "EastAsianWidth.txt"))
+      return d;
+    d.category.assign(kLast + 1, "Cn");
+    std::uint32_t range_start = 0;
+    for (const auto& f : read_fields(dir + "UnicodeData.txt")) {
+      const std::uint32_t code = hex_code(f[0]);
+      if (f[1].ends_with(", First>")) range_start = code;
+      for (std::uint32_t c = f[1].ends_with(", Last>") ? range_start : code; c <= code; ++c) d.category[c] = f[2];
+    }
+    d.folded.resize(kLast + 1);
+    for (std::uint32_t c = 0; c <= kLast; ++c) d.folded[c] = c;
+    for (const auto& f : read_fields(dir + "CaseFolding.txt"))
+      if (f[1] == "C" || f[1] == "S") d.folded[hex_code(f[0])] = hex_code(f[2]);
+    d.wide.resize(kLast + 1);
+    for (const auto& f : read_fields(dir + "EastAsianWidth.txt")) {
+      const auto dots = f[0].find("..");
+      const std::uint32_t first = hex_code(f[0].substr(0, dots));
+      const std::uint32_t last = dots == std::string::npos ? first : hex_code(f[0].substr(dots + 2));
+      for (std::uint32_t c = first; c <= last; ++c) d.wide[c] = f[1] == "W" || f[1] == "F";
+    }
+    return d;
+  }();
+  return files;
+}
+
 TEST(Unicode, TablesAgreeWithTheDataFiles) {
-  const std::string dir = "/usr/share/unicode/";
-  if (!std::ifstream(dir + "UnicodeData.txt") || !std::ifstream(dir + "CaseFolding.txt") ||
-      !std::ifstream(dir + "EastAsianWidth.txt"))
-    GTEST_SKIP() << "no Unicode data files in " << dir;
-
-  std::vector<std::string> category(kLast + 1, "Cn");
-  std::uint32_t range_start = 0;
-  for (const auto& f : read_fields(dir + "UnicodeData.txt")) {
-    const std::uint32_t code = hex_code(f[0]);
-    if (f[1].ends_with(", First>")) range_start = code;
-    for (std::uint32_t c = f[1].ends_with(", Last>") ? range_start : code; c <= code; ++c) category[c] = f[2];
-  }
-  std::vector<std::uint32_t> folded(kLast + 1);
-  for (std::uint32_t c = 0; c <= kLast; ++c) folded[c] = c;
-  for (const auto& f : read_fields(dir + "CaseFolding.txt"))
-    if (f[1] == "C" || f[1] == "S") folded[hex_code(f[0])] = hex_code(f[2]);
-  std::vector<bool> wide(kLast + 1);
-  for (const auto& f : read_fields(dir + "EastAsianWidth.txt")) {
-    const auto dots = f[0].find("..");
-    const std::uint32_t first = hex_code(f[0].substr(0, dots));
-    const std::uint32_t last = dots == std::string::npos ? first : hex_code(f[0].substr(dots + 2));
-    for (std::uint32_t c = first; c <= last; ++c) wide[c] = f[1] == "W" || f[1] == "F";
-  }
-
+  const DataFiles& d = data_files();
+  if (d.category.empty()) GTEST_SKIP() << "no Unicode data files in /usr/share/unicode";
   for (std::uint32_t c = 0; c <= kLast; ++c) {
-    const std::string& cat = category[c];
+    const std::string& cat = d.category[c];
     ASSERT_EQ(unicode::is_letter(c), cat[0] == 'L' || cat[0] == 'M') << std::hex << c << " " << cat;
     ASSERT_EQ(unicode::is_mark(c), cat[0] == 'M') << std::hex << c << " " << cat;
-    ASSERT_EQ(unicode::fold(c), folded[c]) << std::hex << c;
-    const int width = cat == "Cn" ? 1 : cat == "Mn" || cat == "Me" ? 0 : wide[c] ? 2 : 1;
-    ASSERT_EQ(unicode::display_width(c), width) << std::hex << c << " " << cat;
+    ASSERT_EQ(unicode::fold(c), d.folded[c]) << std::hex << c;
   }
 }
+
+#if defined(__GLIBC__)
+// Widths against the C library's wcwidth() in the C.UTF-8 locale of glibc
+// 2.36, the C library of Debian 12, whose tables are of Unicode 14.0.
+//
+// For every code point it calls printable, the width is what it gives, but
+// for the differences listed here. For those it calls unprintable
+// (wcwidth() gives -1): unassigned code points take 2 columns in the
+// ranges EastAsianWidth.txt's header gives W by default and 1 elsewhere;
+// controls, surrogates and the line and paragraph separators 1; and the
+// characters Unicode 15.0 added, which glibc 2.36 does not know yet, what
+// the rule gives any other character: 0 for marks (Mn, Me) and format
+// characters (Cf), 2 for wide and full-width ones, else 1.
+struct AllowedDifference {
+  std::uint32_t code;
+  int width;
+  const char* why;
+};
+
+const AllowedDifference ALLOWED_DIFFERENCES[] = {
+    {0x0000, 1,
+     "the null character: wcwidth() gives it 0 by the rule POSIX makes for it, though iswprint() calls it "
+     "unprintable; it counts one column, as the other controls do"},
+};
+
+struct DefaultWide {
+  std::uint32_t first;
+  std::uint32_t last;
+};
+
+// The ranges whose unassigned code points EastAsianWidth.txt's header gives
+// W by default.
+const DefaultWide DEFAULT_WIDE[] = {
+    {0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, {0xF900, 0xFAFF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
+};
+
+TEST(UnicodeWidth, AgreesWithTheCLibrary) {
+  const std::string version = gnu_get_libc_version();
+  if (version != "2.36" && !version.starts_with("2.36."))
+    GTEST_SKIP() << "the differences listed are those of glibc 2.36, not " << version;
+  const DataFiles& d = data_files();
+  if (d.category.empty()) GTEST_SKIP() << "no Unicode data files in /usr/share/unicode";
+  // The test's thread reads C.UTF-8, whatever locale the caller has.
+  struct ThreadLocale {
+    locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+    locale_t before = locale != locale_t{} ? uselocale(locale) : locale_t{};
+    ~ThreadLocale() {
+      if (locale != locale_t{}) {
+        uselocale(before);
+        freelocale(locale);
+      }
+    }
+  } utf8;
+  ASSERT_NE(utf8.locale, locale_t{}) << "no C.UTF-8 locale";
+  ASSERT_EQ(wcwidth(0x4E2D), 2) << "wcwidth() does not read UTF-8 tables";
+
+  int printable = 0, allowed = 0, unknown_to_glibc = 0;
+  for (std::uint32_t c = 0; c <= kLast; ++c) {
+    const int ours = unicode::display_width(c);
+    const int theirs = wcwidth(static_cast<wchar_t>(c));
+    const std::string& cat = d.category[c];
+    if (theirs >= 0) {
+      ++printable;
+      const AllowedDifference* difference = nullptr;
+      for (const AllowedDifference& a : ALLOWED_DIFFERENCES)
+        if (a.code == c) difference = &a;
+      if (difference != nullptr) {
+        ++allowed;
+        ASSERT_EQ(ours, difference->width) << std::hex << c << ": " << difference->why;
+      } else {
+        ASSERT_EQ(ours, theirs) << std::hex << c << " " << cat;
+      }
+    } else if (cat == "Cn") {
+      bool wide = false;
+      for (const DefaultWide& r : DEFAULT_WIDE) wide = wide || (c >= r.first && c <= r.last);
+      ASSERT_EQ(ours, wide ? 2 : 1) << std::hex << c << " unassigned";
+    } else if (cat == "Cc" || cat == "Cs" || cat == "Zl" || cat == "Zp") {
+      ASSERT_EQ(ours, 1) << std::hex << c << " " << cat;
+    } else {
+      ++unknown_to_glibc;
+      const int rule = cat == "Mn" || cat == "Me" || cat == "Cf" ? 0 : d.wide[c] ? 2 : 1;
+      ASSERT_EQ(ours, rule) << std::hex << c << " " << cat << ", new in Unicode 15.0";
+    }
+  }
+  EXPECT_EQ(allowed, static_cast<int>(std::size(ALLOWED_DIFFERENCES)));
+  EXPECT_GT(printable, 280000);       // all but the unassigned, surrogates and controls
+  EXPECT_LT(unknown_to_glibc, 5000);  // Unicode 15.0's additions, 4,489 of them
+}
+#endif
 
 // The scan's maps of letters by their UTF-8 bytes agree with the letters
 // and marks of the lookup, code point by code point, and the whole leads

@@ -2,11 +2,14 @@
 """Writes common/unicode_tables.cpp, the character tables behind common/unicode.h
 and common/utf8_letters.h.
 
-Reads three files of the Unicode Character Database, as Debian's package
+Reads these files of the Unicode Character Database, as Debian's package
 unicode-data installs them in /usr/share/unicode:
-  UnicodeData.txt     general categories and canonical decompositions
-  CaseFolding.txt     simple case folding (entries of status C and S)
-  EastAsianWidth.txt  wide (W) and full-width (F) characters
+  UnicodeData.txt         general categories and canonical decompositions
+  CaseFolding.txt         simple case folding (entries of status C and S)
+  EastAsianWidth.txt      East Asian widths, and the ranges wide by default
+  HangulSyllableType.txt  the Hangul vowel (V) and final (T) jamo
+  PropList.txt            the prepended concatenation marks
+  Blocks.txt              the blocks, for the widths that follow a block
 
   python3 tools/unicode_tables.py                  writes common/unicode_tables.cpp
   python3 tools/unicode_tables.py --output FILE    writes FILE instead
@@ -91,16 +94,7 @@ def read_simple_folding(path):
     return folding
 
 
-def read_wide(path):
-    wide = set()
-    for fields in data_lines(path):
-        if fields[1] in ("W", "F"):
-            first, last = code_range(fields[0])
-            wide.update(range(first, last + 1))
-    return wide
-
-
-def compute_records(category, decomposition, folding, wide):
+def compute_records(category, decomposition, folding, widths):
     """One record per code point: (class bits, width, fold delta, base delta,
     folded base delta)."""
 
@@ -124,14 +118,6 @@ def compute_records(category, decomposition, folding, wide):
             return rest[0]
         return c
 
-    def width(c):
-        cat = category.get(c)
-        if cat is None:
-            return 1
-        if cat in ("Mn", "Me"):
-            return 0
-        return 2 if c in wide else 1
-
     def fold(c):
         return folding.get(c, c)
 
@@ -143,12 +129,110 @@ def compute_records(category, decomposition, folding, wide):
     records = []
     for c in range(CODE_COUNT):
         if c not in category:  # unassigned (Cn)
-            records.append((0, 1, 0, 0, 0))
+            records.append((0, widths[c], 0, 0, 0))
             continue
         if cls(c) != 0:
             check_commute(c, fold, base, folded_base)
-        records.append((cls(c), width(c), fold(c) - c, base(c) - c, folded_base(c) - c))
+        records.append((cls(c), widths[c], fold(c) - c, base(c) - c, folded_base(c) - c))
     return records
+
+
+# Display widths: the columns a terminal gives each code point, as a rule
+# over the properties of the data files. common/unicode_test.cpp checks the
+# result against the C library's wcwidth().
+
+SOFT_HYPHEN = 0x00AD  # a format character that terminals show as a hyphen
+# Blocks of symbols shown wide, as the ideographs around them, although
+# East Asian Width calls them neutral (Unicode 16 makes the hexagrams wide).
+WIDE_BLOCKS = ("Yijing Hexagram Symbols",)
+
+
+def read_east_asian_widths(path):
+    """The East Asian Width of every code point the file lists, and the
+    ranges its header gives W by default for the code points it does not
+    list (unassigned ones), as [first, last]."""
+    widths = {}
+    for fields in data_lines(path):
+        first, last = code_range(fields[0])
+        for c in range(first, last + 1):
+            widths[c] = fields[1]
+    default_wide = []
+    in_defaults = False
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if not line.startswith("#"):
+                break
+            # "# @missing: 3400..4DBF; W", or the header's prose: a sentence
+            # that says "default to "W"", then one range a line.
+            m = re.match(r"#\s*@missing:\s*([0-9A-F]+)\.\.([0-9A-F]+)\s*;\s*W\b", line)
+            if m:
+                default_wide.append([int(m.group(1), 16), int(m.group(2), 16)])
+                continue
+            if "default" in line:
+                in_defaults = 'to "W"' in line
+                continue
+            m = re.search(r"U\+([0-9A-F]+)\.\.U\+([0-9A-F]+)", line)
+            if in_defaults and m:
+                default_wide.append([int(m.group(1), 16), int(m.group(2), 16)])
+            elif not re.match(r"#\s+\S", line):
+                in_defaults = False
+    if not default_wide:
+        sys.exit(f"{path}: no ranges wide by default in its header")
+    return widths, default_wide
+
+
+def read_listed(path, value):
+    """The code points that a property file gives the value in its second
+    field."""
+    listed = set()
+    for fields in data_lines(path):
+        if fields[1] == value:
+            first, last = code_range(fields[0])
+            listed.update(range(first, last + 1))
+    return listed
+
+
+def read_blocks(path):
+    """The blocks as (first, last, name)."""
+    return [(*code_range(fields[0]), fields[1]) for fields in data_lines(path)]
+
+
+def display_widths(category, east_asian, default_wide, jamo_vowels_and_finals, prepended, blocks):
+    """The columns of every code point, 0, 1 or 2:
+    - unassigned (Cn): 2 in a range the header of EastAsianWidth.txt gives
+      W by default, else 1;
+    - marks of category Mn and Me: 0, they stand on the character before;
+    - format characters (Cf: joiners, tags, byte order mark, direction
+      marks): 0, but for the prepended concatenation marks, which are signs
+      written before digits, and the soft hyphen: 1;
+    - the Hangul vowel and final jamo (V and T): 0, they join the leading
+      consonant's two columns into one syllable;
+    - East Asian Width W and F: 2; also an ambiguous (A) character in a
+      block whose other characters are all W or F, and the WIDE_BLOCKS;
+    - everything else (controls, line and paragraph separators, surrogates,
+      private use, spacing marks, narrow, neutral and ambiguous characters): 1.
+    """
+    wide_blocks = set()
+    for first, last, name in blocks:
+        values = {east_asian.get(c, "N") for c in range(first, last + 1) if c in category}
+        if name in WIDE_BLOCKS or (values - {"A"} and values - {"A"} <= {"W", "F"}):
+            wide_blocks.update(range(first, last + 1))
+    widths = [1] * CODE_COUNT
+    for first, last in default_wide:
+        for c in range(first, last + 1):
+            if c not in category:
+                widths[c] = 2
+    for c, cat in category.items():
+        value = east_asian.get(c, "N")
+        if cat in ("Mn", "Me"):
+            widths[c] = 0
+        elif cat == "Cf":
+            widths[c] = 1 if c in prepended or c == SOFT_HYPHEN else 0
+        elif c in jamo_vowels_and_finals:
+            widths[c] = 0
+        elif value in ("W", "F") or c in wide_blocks:
+            widths[c] = 2
+    return widths
 
 
 def letter_bitmaps(category, with_marks):
@@ -351,7 +435,8 @@ def render(data_dir, version, copyright_line, records, category):
 //
 // Made by: python3 tools/unicode_tables.py --data {data_dir}
 // From the Unicode Character Database, version {version}: UnicodeData.txt,
-// CaseFolding.txt (status C and S) and EastAsianWidth.txt.
+// CaseFolding.txt (status C and S), EastAsianWidth.txt,
+// HangulSyllableType.txt, PropList.txt and Blocks.txt.
 // Unicode data: {copyright_line}
 // Used under the Unicode License (Unicode, Inc. License Agreement - Data
 // Files and Software), https://www.unicode.org/license.txt
@@ -397,7 +482,14 @@ def main():
     parser.add_argument("--check", metavar="FILE", help="compare with FILE instead of writing")
     args = parser.parse_args()
 
-    names = ("UnicodeData.txt", "CaseFolding.txt", "EastAsianWidth.txt")
+    names = (
+        "UnicodeData.txt",
+        "CaseFolding.txt",
+        "EastAsianWidth.txt",
+        "HangulSyllableType.txt",
+        "PropList.txt",
+        "Blocks.txt",
+    )
     paths = {name: os.path.join(args.data, name) for name in names}
     missing = [p for p in paths.values() if not os.path.isfile(p)]
     if missing:
@@ -405,12 +497,21 @@ def main():
         sys.exit(SKIP if args.check else 1)
 
     version, copyright_line = header_of(paths["CaseFolding.txt"])
-    if header_of(paths["EastAsianWidth.txt"])[0] != version:
-        sys.exit("CaseFolding.txt and EastAsianWidth.txt are of different versions")
+    for name in names[2:]:
+        if header_of(paths[name])[0] != version:
+            sys.exit(f"CaseFolding.txt and {name} are of different versions")
     category, decomposition = read_unicode_data(paths["UnicodeData.txt"])
     folding = read_simple_folding(paths["CaseFolding.txt"])
-    wide = read_wide(paths["EastAsianWidth.txt"])
-    records = compute_records(category, decomposition, folding, wide)
+    east_asian, default_wide = read_east_asian_widths(paths["EastAsianWidth.txt"])
+    widths = display_widths(
+        category,
+        east_asian,
+        default_wide,
+        read_listed(paths["HangulSyllableType.txt"], "V") | read_listed(paths["HangulSyllableType.txt"], "T"),
+        read_listed(paths["PropList.txt"], "Prepended_Concatenation_Mark"),
+        read_blocks(paths["Blocks.txt"]),
+    )
+    records = compute_records(category, decomposition, folding, widths)
     text = render(args.data, version, copyright_line, records, category)
 
     if args.check:

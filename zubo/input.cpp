@@ -71,7 +71,7 @@ void add_item(LineReader& r, const char* text, std::size_t length, int width) {
       fail_reading(r.run.out, "Error: out of memory.\n");
     }
   }
-  Item* item = new (block) Item{nullptr, static_cast<std::uint16_t>(length), static_cast<std::uint8_t>(width)};
+  Item* item = new (block) Item{nullptr, static_cast<std::uint16_t>(length), static_cast<std::uint16_t>(width)};
   std::memcpy(item_text(item), text, length);
   item_text(item)[length] = '\0';
   if (items.item_list == nullptr) {
@@ -91,6 +91,12 @@ const char* first_high(const char* p, const char* end) {
   return p + (at - reinterpret_cast<const unsigned char*>(p));
 }
 
+// The first tab in [p, end), or end.
+const char* first_tab(const char* p, const char* end) {
+  const void* tab = std::memchr(p, '\t', static_cast<std::size_t>(end - p));
+  return tab != nullptr ? static_cast<const char*>(tab) : end;
+}
+
 // The first characters of a text: their bytes, their count and the
 // columns they take.
 struct Span {
@@ -99,8 +105,9 @@ struct Span {
   int width = 0;
 };
 
-// Measures at most `most` characters from the start of [text, end). A
-// character is decoded only from the first byte above 127 on.
+// Measures at most `most` characters from the start of [text, end), which
+// holds no tab. A character is decoded only from the first byte above 127
+// on.
 Span measure(const char* text, const char* end, int most) {
   const auto* p = reinterpret_cast<const unsigned char*>(text);
   const auto* e = reinterpret_cast<const unsigned char*>(end);
@@ -125,6 +132,8 @@ Span measure(const char* text, const char* end, int most) {
 }
 
 // Adds whole characters to the line; `bytes` ends where a character ends.
+// A tab goes in as the spaces up to the piece's next tab stop, so that the
+// piece holds the text as the screen shows it.
 void append_to_line(LineReader& r, const char* bytes, std::size_t count) {
   while (count > 0) {
     if (r.chars == MAX_ITEM_CHARS) {
@@ -139,7 +148,21 @@ void append_to_line(LineReader& r, const char* bytes, std::size_t count) {
       r.chars = 0;
       r.width = 0;
     }
-    const Span take = measure(bytes, bytes + count, MAX_ITEM_CHARS - r.chars);
+    if (*bytes == '\t') {
+      const int spaces = TAB_STOP - r.width % TAB_STOP;
+      std::memset(r.piece + r.length, ' ', static_cast<std::size_t>(spaces));
+      r.length += static_cast<std::size_t>(spaces);
+      r.width += spaces;
+      ++r.chars;
+      ++bytes;
+      --count;
+      continue;
+    }
+    // The characters left for the piece lie within `most` bytes, each
+    // sequence whole; a tab among them ends what is measured.
+    const int left = MAX_ITEM_CHARS - r.chars;
+    const std::size_t most = std::min(count, static_cast<std::size_t>(MAX_CHAR_BYTES * left));
+    const Span take = measure(bytes, first_tab(bytes, bytes + most), left);
     std::memcpy(r.piece + r.length, bytes, take.bytes);
     r.length += take.bytes;
     r.chars += take.chars;
@@ -160,16 +183,18 @@ void end_line(LineReader& r) {
 // Takes one block of input. A carriage return right before a line feed is
 // dropped.
 void take_block(LineReader& r, const char* p, const char* end) {
-  // The first byte above 127 from p on, or end: the lines before it are
-  // ASCII, each character one byte and one column.
+  // The first byte above 127 and the first tab from p on, or end: the lines
+  // before both are ASCII without tabs, each character one byte and one
+  // column, and are made items as they stand.
   const char* high = first_high(p, end);
+  const char* tab = first_tab(p, end);
   while (p < end) {
     const char* line_feed = static_cast<const char*>(std::memchr(p, '\n', end - p));
     const char* stop = line_feed != nullptr ? line_feed : end;
     if (line_feed != nullptr && stop > p && stop[-1] == '\r') {
       --stop;
     }
-    if (line_feed != nullptr && r.length == 0 && stop <= high && stop - p <= MAX_ITEM_CHARS) {
+    if (line_feed != nullptr && r.length == 0 && stop <= high && stop <= tab && stop - p <= MAX_ITEM_CHARS) {
       // A whole ASCII line in the block: the item is made from it directly.
       add_item(r, p, stop - p, static_cast<int>(stop - p));
       r.line_open = false;
@@ -185,6 +210,9 @@ void take_block(LineReader& r, const char* p, const char* end) {
     p = line_feed + 1;
     if (high < p) {
       high = first_high(p, end);
+    }
+    if (tab < p) {
+      tab = first_tab(p, end);
     }
   }
 }

@@ -86,6 +86,7 @@ const std::string E_ACUTE = "é";  // two bytes
 const std::string HAN = "中";     // three bytes
 const std::string CLEF = "𝄞";     // four bytes
 const std::string EURO = "€";
+const std::string S16(16, ' ');
 
 // Lines of "x\n" that fill a block but for its last `left` bytes (even).
 std::string fill_lines_leaving(std::size_t left) {
@@ -162,7 +163,20 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"truncated_across_blocks", fill_lines_leaving(100) + A97 + "c\xE2\x82" + "b\n",
                  plus(fill_items_leaving(100), {A97 + "c\xE2", std::string("\x82") + "b"}), true},
         ReadCase{"truncated_at_the_end_of_a_full_block", fill_lines_leaving(2) + "\xE2\x82",
-                 plus(fill_items_leaving(2), {"\xE2\x82"}), false}),
+                 plus(fill_items_leaving(2), {"\xE2\x82"}), false},
+        // A tab is the spaces up to the item's next multiple of 8 columns,
+        // counted from the item's first column, and one of its characters.
+        ReadCase{"tab_to_the_next_stop", "ab\tc\n\t\t\n12345678\tx\n", {"ab      c", S16, "12345678        x"}, false},
+        ReadCase{"tab_after_a_wide_character_and_a_mark",
+                 HAN + "\tx\ne\u0301\tx\n",
+                 {HAN + "      x", "e\u0301       x"},
+                 false},
+        ReadCase{"ninety_nine_tabs_one_item", repeated(99, "\t") + "\n", {std::string(8 * 99, ' ')}, false},
+        ReadCase{"tab_as_the_99th_character", A98 + "\tx\n", {A98 + "      ", "x"}, true},
+        ReadCase{"tab_after_a_cut_from_the_new_item", C99 + "\tx\n", {C99, "        x"}, true},
+        ReadCase{"tab_counted_from_the_item_across_blocks", fill_lines_leaving(4) + "abcd\tz\n",
+                 plus(fill_items_leaving(4), {"abcd    z"}), false},
+        ReadCase{"tab_after_a_fast_line", "plain\nab\tc\nplain\n", {"plain", "ab      c", "plain"}, false}),
     case_name<ReadCase>);
 
 TEST(ReadItems, LongestItemOfTheRun) {
@@ -186,17 +200,26 @@ TEST(ReadItems, WidthsInColumns) {
   };
   const Case cases[] = {
       {"abc", 3},
-      {"café", 4},          // an accented letter: two bytes, one column
-      {"中文", 4},          // wide characters: two columns each
-      {"e\u0301té", 3},     // e and a combining acute: one column
-      {"ＡＢ", 4},          // full-width letters
-      {"𝄞x", 2},            // four bytes, one column
-      {"a\tb\x01", 4},      // a tab and a control character: one each
+      {"café", 4},                            // an accented letter: two bytes, one column
+      {"中文", 4},                            // wide characters: two columns each
+      {"e\u0301té", 3},                       // e and a combining acute: one column
+      {"ＡＢ", 4},                            // full-width letters
+      {"𝄞x", 2},                              // four bytes, one column
+      {"a\tb\x01", 10},                       // a tab to column 8, and a control character of one
+      {"\u200B\u200C\u200D\u2060\uFEFF", 0},  // format characters
+      // a family: three emoji joined by zero width joiners
+      {"\U0001F468\u200D\U0001F469\u200D\U0001F467", 6},
+      // Han guk in conjoining jamo: a leading consonant, a vowel and a
+      // final consonant make a syllable of two columns
+      {"\u1112\u1161\u11AB\u1100\u116E\u11A8", 4},
+      {"\U0001F3F4\U000E0067\U000E0062\U000E007F", 2},  // a flag of tags
+      {"ab\tc\td", 17},
       {"\xE9t\xE9", 3},     // Latin-1 bytes: one column each
       {"一\xCC", 3},        // a wide character, then a byte cut short
       {"\u0301\u0301", 0},  // marks alone take no room
       {"", 0},
       {repeated(99, HAN), 198},
+      {repeated(99, "\t"), 792},
   };
   std::string input;
   for (const Case& c : cases) {
@@ -219,7 +242,7 @@ TEST(ReadItems, WidthsInColumns) {
   for (std::size_t n = 0; n < widths.size(); ++n) {
     EXPECT_EQ(widths[n], cases[n].width) << testing::PrintToString(cases[n].line);
   }
-  EXPECT_EQ(longest, 198);
+  EXPECT_EQ(longest, 792);
 }
 
 // The file named is closed when the record goes; standard input stays open.

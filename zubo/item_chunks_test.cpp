@@ -95,8 +95,8 @@ TEST_P(ChunkTest, PlacesEachItemWholeInAChunk) {
 
 const std::string TEN(10, 't');   // a block of 24 bytes
 const std::string LONG(99, 'L');  // a block of 112 bytes
-// The bytes of the longest item, 99 characters of four bytes: a block of
-// 408 bytes.
+// The bytes of the longest item, 99 tabs of eight spaces: a block of 808
+// bytes.
 const std::string LONGEST(MAX_ITEM_BYTES, 'W');
 
 INSTANTIATE_TEST_SUITE_P(
@@ -113,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChunkCase{"items_filling_a_chunk_exactly", 8 + 3 * 24, {TEN, TEN, TEN, TEN}, {80, 80}, {0, 0, 0, 1}},
         // A chunk smaller than an item: the item gets a chunk of its size.
         ChunkCase{"item_larger_than_a_chunk", 32, {"a", LONG, "b"}, {32, 8 + 112, 32}, {0, 1, 2}},
-        ChunkCase{"longest_item_larger_than_a_chunk", 32, {"a", LONGEST, "b"}, {32, 8 + 408, 32}, {0, 1, 2}},
-        ChunkCase{"longest_items_share_a_chunk", 8 + 2 * 408, {LONGEST, LONGEST, LONGEST}, {824, 824}, {0, 0, 1}},
+        ChunkCase{"longest_item_larger_than_a_chunk", 32, {"a", LONGEST, "b"}, {32, 8 + 808, 32}, {0, 1, 2}},
+        ChunkCase{"longest_items_share_a_chunk", 8 + 2 * 808, {LONGEST, LONGEST, LONGEST}, {1624, 1624}, {0, 0, 1}},
         ChunkCase{"no_items_no_chunk", ITEM_CHUNK_SIZE, {}, {}, {}}),
     case_name<ChunkCase>);
 

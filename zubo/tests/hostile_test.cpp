@@ -67,7 +67,9 @@ TEST(Hostile, AMillionEmptyLines) {
 }
 
 // Every byte but the line feed in one line of 255: items of 99, 99 and 57
-// characters, printed as they came, NUL and carriage return included.
+// characters, printed as they came, NUL and carriage return included, but
+// for the tab (byte 9, after nine characters), written as the seven spaces
+// up to the item's column 16.
 TEST(Hostile, EveryByte) {
   std::string line;
   for (int b = 0; b < 256; ++b) {
@@ -78,7 +80,8 @@ TEST(Hostile, EveryByte) {
   const ProgramResult r = zubo({"-c", "-w", "100", "-h", "0"}, line + "\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, WARNING);
-  EXPECT_EQ(r.out, line.substr(0, 99) + "\n" + line.substr(99, 99) + "\n" + line.substr(198) + "\n");
+  const std::string first = line.substr(0, 9) + std::string(7, ' ') + line.substr(10, 89);
+  EXPECT_EQ(r.out, first + "\n" + line.substr(99, 99) + "\n" + line.substr(198) + "\n");
 }
 
 // A line of a million characters of two, three and four bytes, read from a

@@ -95,7 +95,26 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     0},
         MessageCase{
-            "nul_bytes_printed", {"-w", "20"}, std::string("a\0b\nc\n", 6), std::string("a\0b   c\n", 8), "", 0}),
+            "nul_bytes_printed", {"-w", "20"}, std::string("a\0b\nc\n", 6), std::string("a\0b   c\n", 8), "", 0},
+        // A tab is written as the spaces to the item's next multiple of 8
+        // columns, so words and balances separated by tabs stay in line.
+        MessageCase{"tab_to_the_next_stop", {"-c", "-w", "40", "-h0"}, "ab\tc\nd\n", "ab      c   d\n", "", 0},
+        MessageCase{"words_and_balances_in_columns",
+                    {"-w", "60", "-h", "0"},
+                    "tire\t\t-??n\nretina\t\t-??\nentire\t\t-??+e\nretinue\t\t-??+eu\n",
+                    "tire            -??n   entire          -??+e\n"
+                    "retina          -??    retinue         -??+eu\n",
+                    "",
+                    0},
+        // A family of three emoji joined by zero width joiners takes 6
+        // columns, and Han guk written in conjoining jamo 4: the three
+        // items fit a row narrower than 18.
+        MessageCase{"joiners_and_jamo_measured_as_shown",
+                    {"-w", "18", "-h", "0"},
+                    "\U0001F468\u200D\U0001F469\u200D\U0001F467\n\u1112\u1161\u11AB\u1100\u116E\u11A8\nx\n",
+                    "\U0001F468\u200D\U0001F469\u200D\U0001F467   \u1112\u1161\u11AB\u1100\u116E\u11A8   x\n",
+                    "",
+                    0}),
     case_name<MessageCase>);
 
 TEST(Program, HelpTextOnStandardOutput) {

@@ -176,7 +176,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"tab_after_a_cut_from_the_new_item", C99 + "\tx\n", {C99, "        x"}, true},
         ReadCase{"tab_counted_from_the_item_across_blocks", fill_lines_leaving(4) + "abcd\tz\n",
                  plus(fill_items_leaving(4), {"abcd    z"}), false},
-        ReadCase{"tab_after_a_fast_line", "plain\nab\tc\nplain\n", {"plain", "ab      c", "plain"}, false}),
+        ReadCase{"tab_after_a_fast_line", "plain\nab\tc\nplain\n", {"plain", "ab      c", "plain"}, false},
+        // ASCII lines and lines with other characters alike.
+        ReadCase{"tabs_in_ascii_and_utf8_lines",
+                 "\tab\t\n\xC3\xA9\tx\ne\tx\n" + A98 + "\t\n" + A97 + "\t\xC3\xA9\n",
+                 {"        ab      ", "\xC3\xA9       x", "e       x", A98 + "      ", A97 + "       \xC3\xA9"},
+                 false}),
     case_name<ReadCase>);
 
 TEST(ReadItems, LongestItemOfTheRun) {

@@ -117,7 +117,7 @@ TEST(Errors, MessagesStayOutOfTheResults) {
     std::string command = c.command;
     for (auto [name, replacement] : {std::pair<std::string, std::string>{"PEXA", shell_command(pexa_path())},
                                      {"ZUBO", shell_command(program_path("zubo"))},
-                                     {"LIST", "'" + list + "'"}})
+                                     {"LIST", shell_quote(list)}})
       if (size_t at = command.find(name); at != std::string::npos) command.replace(at, name.size(), replacement);
     ProgramResult r = run_program("/bin/sh", ProgramRun{{"-c", command}});
     EXPECT_EQ(r.out, c.out) << c.command;
@@ -278,7 +278,7 @@ TEST(ListLocation, StandardInputThatHoldsNoListMeansTheDefault) {
   };
   for (const Case& c : cases) {
     std::string redirect = c.redirect;
-    if (size_t at = redirect.find("LIST"); at != std::string::npos) redirect.replace(at, 4, "'" + list + "'");
+    if (size_t at = redirect.find("LIST"); at != std::string::npos) redirect.replace(at, 4, shell_quote(list));
     if (under_emulator() && (redirect == "<&-" || redirect == "< /tmp")) continue;
     std::string command = redirect[0] == '|' ? redirect.substr(2) + " | " + shell_command(pexa_path()) + " 5"
                                              : shell_command(pexa_path()) + " 5 " + redirect;
@@ -371,7 +371,8 @@ TEST(Output, FailuresAreErrorsAndAClosedPipeIsQuiet) {
 
   // A closed standard output is a write failure too.
   if (!under_emulator()) {
-    r = run_program("/bin/sh", ProgramRun{{"-c", shell_command(pexa_path()) + " -f '" + default_list() + "' 5 >&-"}});
+    r = run_program("/bin/sh",
+                    ProgramRun{{"-c", shell_command(pexa_path()) + " -f " + shell_quote(default_list()) + " 5 >&-"}});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("pexa: write error"), std::string::npos) << r.err;
   }
@@ -381,7 +382,8 @@ TEST(Output, FailuresAreErrorsAndAClosedPipeIsQuiet) {
   for (int i = 0; i < 100000; ++i) many += "word\n";
   TempDir dir;
   std::string list = dir.file("many.lst", many);
-  r = run_program("/bin/sh", ProgramRun{{"-c", shell_command(pexa_path()) + " -f '" + list + "' 4 | head -1"}});
+  r = run_program("/bin/sh",
+                  ProgramRun{{"-c", shell_command(pexa_path()) + " -f " + shell_quote(list) + " 4 | head -1"}});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "word\n");
   EXPECT_EQ(r.err, "");
@@ -399,7 +401,8 @@ TEST(Output, FailuresAreErrorsAndAClosedPipeIsQuiet) {
   } cases[] = {{"-s 1-2", "> /dev/full", "", false}, {"-S '*'", ">&-", "", false}, {"-s 1-2", "", "| head -1", true}};
   for (const auto& c : cases) {
     if (under_emulator() && std::string(c.redirect) != "> /dev/full") continue;
-    std::string pexa_run = shell_command(pexa_path()) + " -f '" + held_list + "' " + c.options + " " + c.redirect;
+    std::string pexa_run =
+        shell_command(pexa_path()) + " -f " + shell_quote(held_list) + " " + c.options + " " + c.redirect;
     ProgramRun run{{"-c", "(" + pexa_run + "; echo status $? >&2) " + c.pipe}};
     run.ignore_sigpipe = true;
     r = run_program("/bin/sh", run);

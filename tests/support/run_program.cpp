@@ -99,10 +99,22 @@ std::string build_dir() { return programs_folder(WORDGAMES_BUILD_DIR); }
 
 std::string program_path(const std::string& name) { return build_dir() + "/" + program_file(name); }
 
+std::string shell_quote(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
 std::string shell_command(const std::string& program) {
-  std::string quoted = "'" + program + "'";
-  if (under_emulator() && is_windows_program(program)) return std::string("'") + emulator_command() + "' " + quoted;
-  return quoted;
+  if (under_emulator() && is_windows_program(program))
+    return shell_quote(emulator_command()) + " " + shell_quote(program);
+  return shell_quote(program);
 }
 
 void use_terminal_input(ProgramRun& run) {

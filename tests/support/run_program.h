@@ -63,6 +63,10 @@ std::string build_dir();
 // The path of the built program called `name` ("pexa"), in build_dir().
 std::string program_path(const std::string& name);
 
+// The text as one word of a shell command, whatever it holds: in single
+// quotes, a single quote within written as '\''.
+std::string shell_quote(const std::string& text);
+
 // A command for /bin/sh -c that starts the program, under the emulator
 // when it is a Windows program.
 std::string shell_command(const std::string& program);

@@ -430,7 +430,8 @@ TEST(Output, FailuresAreErrorsAndAClosedPipeIsQuiet) {
   EXPECT_EQ(r.out, "");
 
   // Far more output than a pipe holds, to a reader that stops after one line.
-  r = run_program("/bin/sh", ProgramRun{{"-c", shell_command(trumo_path()) + " -f '" + list + "' abab | head -1"}});
+  r = run_program("/bin/sh",
+                  ProgramRun{{"-c", shell_command(trumo_path()) + " -f " + shell_quote(list) + " abab | head -1"}});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "ab ab\n");
   EXPECT_EQ(r.err, "");

@@ -208,7 +208,7 @@ TEST(Hostile, OutputThatCannotBeWritten) {
     EXPECT_EQ(r.err, run.full) << shown;
 
     std::string command = shell_command(trumo_path());
-    for (const std::string& a : run.args) command += " '" + a + "'";
+    for (const std::string& a : run.args) command.append(" ").append(shell_quote(a));
     r = run_program("/bin/sh", ProgramRun{{"-c", command + " >&-"}});
     EXPECT_EQ(r.status, 1) << shown;
     EXPECT_EQ(r.err, run.closed) << shown;

@@ -352,7 +352,7 @@ TEST_P(JobControlTest, StopsWithTheTerminalRestoredAndPromptsAgainWhenResumed) {
   TextFile list(numbered_items(50));
   PtySession session = start_on_pty(c.shell.front(), {c.shell.begin() + 1, c.shell.end()}, terminal_40_by_6());
   const std::string settings_before = shell_output(session, "stty -g");
-  const std::string command = program_path("zubo") + " " + list.path;
+  const std::string command = shell_quote(program_path("zubo")) + " " + shell_quote(list.path);
   std::size_t stopping_at = session.screen.size();
   if (c.stop == Stop::IN_BACKGROUND) {
     type_keys(session, "set -b; " + command + " &\r");

@@ -313,7 +313,7 @@ TEST(Hostile, OutputThatCannotBeWritten) {
 
     std::string command = "printf 'a\\nb\\n' | " + shell_command(zubo_path());
     for (const std::string& a : run.arguments) {
-      command += " '" + a + "'";
+      command.append(" ").append(shell_quote(a));
     }
     r = run_program("/bin/sh", ProgramRun{{"-c", command + " >&-"}});
     EXPECT_EQ(r.status, 1) << shown;

@@ -344,7 +344,7 @@ std::string shell_output(PtySession& session, const std::string& command) {
   return session.screen.substr(begin, session.screen.find('@', begin) - begin);
 }
 
-TEST_P(JobControlTest, StopsWithTheTerminalRestoredAndPromptsAgainWhenResumed) {
+TEST_P(JobControlTest, StopsCleanlyAndPromptsAgainWhenResumed) {
   if (under_emulator()) {
     GTEST_SKIP() << POSIX_ONLY;
   }

@@ -10,7 +10,6 @@ ctest_command=$1
 build_dir=$2
 source_dir=$3
 . "$(dirname "$0")/install/common.sh"
-export LC_ALL=C
 
 if ! listing=$("$ctest_command" --test-dir "$build_dir" -N 2>&1); then
   printf '%s\n' "$listing" | tail -5

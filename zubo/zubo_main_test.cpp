@@ -33,6 +33,7 @@ PRINT_CASE_BY_NAME(RunCase)
 // The settings a run ends up with, and the output for a file of two items.
 TEST_P(RunTest, TakesDefaultsFromTheScreen) {
   const RunCase& c = GetParam();
+  const WithoutEnvironment no_screen_size({"COLUMNS", "LINES"});
   TextFile file("a\nb\n");
   std::vector<std::string> arguments = c.arguments;
   arguments.push_back(file.path);

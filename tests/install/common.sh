@@ -1,5 +1,10 @@
 # Helpers for the shell-script checks (installation, package, temporary
-# files); sourced, not run.
+# files, set-up, test names); sourced, not run.
+
+# The checks and the commands they start read and compare ASCII under the
+# C locale, whatever locale the caller exports, one that is not installed
+# included: a shell's or man's warning about it is no part of any output.
+export LC_ALL=C
 
 failures=0
 

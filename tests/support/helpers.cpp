@@ -1,5 +1,7 @@
 #include "helpers.h"
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -43,4 +45,18 @@ std::string read_file(const std::string& path) {
 
 long open_descriptors() {
   return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+}
+
+WithoutEnvironment::WithoutEnvironment(std::vector<std::string> names) {
+  for (std::string& name : names) {
+    const char* value = getenv(name.c_str());
+    saved_.emplace_back(std::move(name), value == nullptr ? std::nullopt : std::optional<std::string>(value));
+    unsetenv(saved_.back().first.c_str());
+  }
+}
+
+WithoutEnvironment::~WithoutEnvironment() {
+  for (const auto& [name, value] : saved_) {
+    if (value) setenv(name.c_str(), value->c_str(), 1);
+  }
 }

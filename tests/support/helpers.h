@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Names of parameterised test cases: each case carries its own in `name`.
@@ -30,3 +32,17 @@ std::string read_file(const std::string& path);
 
 // The number of descriptors this process has open (Linux).
 long open_descriptors();
+
+// Takes the named variables out of the test process's environment while it
+// lives, and puts back what they held: for in-process runs of code that
+// reads them, whatever the caller of the tests has exported.
+class WithoutEnvironment {
+ public:
+  explicit WithoutEnvironment(std::vector<std::string> names);
+  ~WithoutEnvironment();
+  WithoutEnvironment(const WithoutEnvironment&) = delete;
+  WithoutEnvironment& operator=(const WithoutEnvironment&) = delete;
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};

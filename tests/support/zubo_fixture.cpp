@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "helpers.h"
 #include "input.h"
 #include "layout.h"
 #include "run_state.h"
@@ -45,6 +46,7 @@ int count_items(const Items& items) {
 Captured run_main(const std::vector<std::string>& arguments, wordgames::Env env, std::size_t chunk_size) {
   std::vector<std::string> args = {"zubo"};
   args.insert(args.end(), arguments.begin(), arguments.end());
+  const WithoutEnvironment no_screen_size({"COLUMNS", "LINES"});
   return run_entry([&](int argc, char** argv,
                        wordgames::Env& run_env) { return zubo_main(argc, argv, run_env, FAKE_CONSOLE, chunk_size); },
                    args, env);

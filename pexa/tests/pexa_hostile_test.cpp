@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,16 +18,21 @@ ProgramResult pexa_on(const std::string& list, std::vector<std::string> args) {
   return run_on_list(pexa_path(), list, std::move(args));
 }
 
-// Either the proper result or one "Error: " line on standard error, status 1.
-void expect_result_or_message(const ProgramResult& r, const std::string& what) {
-  if (r.status == 0) return;
-  EXPECT_EQ(r.status, 1) << what;
-  EXPECT_EQ(r.out, "") << what;
-  EXPECT_EQ(r.err.rfind("Error: ", 0), 0u) << what << ": " << r.err.substr(0, 200);
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << what;
+const char* list = "a\nab\naaaaa\nbaaaa\nbear\nbeat\nzzzz\n";
+
+// The words of `list` and two of single bytes of no UTF-8 sequence. Every
+// character in them, and in the invalid forms tried below, is one byte.
+const std::vector<std::string> words = {"a", "ab", "aaaaa", "baaaa", "bear", "beat", "zzzz", "\xc3", "\x80x"};
+
+// The lines of the words that `keep` takes, in list order.
+std::string words_where(const std::function<bool(const std::string&)>& keep) {
+  std::string out;
+  for (const std::string& w : words)
+    if (keep(w)) out += w + "\n";
+  return out;
 }
 
-const char* list = "a\nab\naaaaa\nbaaaa\nbear\nbeat\nzzzz\n";
+std::size_t count_of(const std::string& text, char c) { return std::count(text.begin(), text.end(), c); }
 
 TEST(Hostile, LongestArgumentTheSystemPasses) {
   // Linux passes no single argument longer than 128 KiB; larger patterns
@@ -61,15 +67,56 @@ TEST(Hostile, InvalidUtf8IsReadByteByByte) {
     EXPECT_EQ(r.status, 0) << c.pattern;
     EXPECT_EQ(r.out, c.out) << ::testing::PrintToString(c.pattern);
   }
-  // Every truncated and invalid form in a pattern's every part.
+  // Every truncated and invalid form in a pattern's every part, against
+  // the rules with each of its bytes a letter of its own.
+  std::string all_words;
+  for (const std::string& w : words) all_words += w + "\n";
   for (const char* bad : {"\x80", "\xc3", "\xe2\x82", "\xf0\x9f\x98", "\xc0\xaf", "\xed\xa0\x80", "\xff"}) {
-    std::string b = bad;
-    for (const std::string& pattern :
-         {b, "*" + b, "[" + b + "-z]", ";" + b + "a*", "*;[!" + b + "]", std::string("-1")}) {
-      std::vector<std::string> args = {pattern};
-      if (pattern == "-1") args = {"-1", "be" + b + "r"};
-      ProgramResult r = pexa_on(list + std::string("\xc3\n\x80x\n"), args);
-      expect_result_or_message(r, ::testing::PrintToString(args));
+    const std::string b = bad;
+    const std::string before_range = b.substr(0, b.size() - 1);
+    const auto range_end = static_cast<unsigned char>(b.back());
+    const unsigned char lo = std::min<unsigned char>(range_end, 'z'), hi = std::max<unsigned char>(range_end, 'z');
+    const std::string near = "be" + b + "r";
+    const struct {
+      std::vector<std::string> args;
+      std::function<bool(const std::string&)> keep;
+    } runs[] = {
+        {{b}, [&](const std::string& w) { return w == b; }},
+        {{"*" + b}, [&](const std::string& w) { return w.ends_with(b); }},
+        // One letter: a byte before the range, or one between its ends in
+        // either order.
+        {{"[" + b + "-z]"},
+         [&](const std::string& w) {
+           const auto c = static_cast<unsigned char>(w[0]);
+           return w.size() == 1 && (count_of(before_range, w[0]) > 0 || (c >= lo && c <= hi));
+         }},
+        // Each of the bytes and an a, at least as often as they are written.
+        {{";" + b + "a*"},
+         [&](const std::string& w) {
+           const std::string wanted = b + "a";
+           return std::all_of(wanted.begin(), wanted.end(),
+                              [&](char c) { return count_of(w, c) >= count_of(wanted, c); });
+         }},
+        // None of the bytes.
+        {{"*;[!" + b + "]"},
+         [&](const std::string& w) {
+           return std::none_of(b.begin(), b.end(), [&](char c) { return count_of(w, c) > 0; });
+         }},
+        // As long as be?r with the bytes in its place, and one letter apart.
+        {{"-1", near},
+         [&](const std::string& w) {
+           if (w.size() != near.size()) return false;
+           std::size_t apart = 0;
+           for (std::size_t i = 0; i < w.size(); ++i) apart += w[i] != near[i];
+           return apart == 1;
+         }},
+    };
+    for (const auto& run : runs) {
+      ProgramResult r = pexa_on(all_words, run.args);
+      const std::string what = ::testing::PrintToString(run.args);
+      EXPECT_EQ(r.out, words_where(run.keep)) << what;
+      EXPECT_EQ(r.err, "") << what;
+      EXPECT_EQ(r.status, 0) << what;
     }
   }
 }

@@ -139,12 +139,14 @@ TEST(Errors, AListThatCannotBeReadIsAnError) {
   EXPECT_TRUE(wrote(r, "", "Error: unable to read the word list.\n"));
 }
 
+// Root too, once without its power to read every file.
 TEST(Errors, UnreadableFileCannotBeOpened) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   TempDir dir;
   std::string path = dir.file("secret.lst", "word\n");
   fs::permissions(path, fs::perms::none);
-  EXPECT_TRUE(wrote(pexa({"-f", path, "4"}), "", "Error: unable to open \"" + path + "\".\n"));
+  ProgramRun run{{"-f", path, "4"}};
+  run.without_file_override = true;
+  EXPECT_TRUE(wrote(run_program(pexa_path(), run), "", "Error: unable to open \"" + path + "\".\n"));
 }
 
 const char* sample = "a\nab\nabc\nabcd\nabcde\nabcdef\nabcdefg\nxyzzy\n";

@@ -1,9 +1,11 @@
 #include "run_program.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +38,15 @@ void open_as(int fd, const std::string& path, int flags) {
   close(opened);
 }
 
+// In the child, as root: gives up for good the powers to read and search
+// every file, or ends with status 126. A user's permissions hold anyway.
+void give_up_file_override() {
+  if (geteuid() != 0) return;
+  for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+    if (prctl(PR_CAPBSET_READ, capability) == 1 && prctl(PR_CAPBSET_DROP, capability) != 0) _exit(126);
+  }
+}
+
 // In the child: everything as `run` asks, then the program.
 [[noreturn]] void start_child(const std::string& program, const ProgramRun& run, int in_pipe, int out_pipe,
                               int err_pipe, int terminal) {
@@ -57,6 +68,7 @@ void open_as(int fd, const std::string& path, int flags) {
   if (!run.cwd.empty() && chdir(run.cwd.c_str()) != 0) _exit(126);
   limit(RLIMIT_AS, run.address_space_limit);
   limit(RLIMIT_DATA, run.data_limit);
+  if (run.without_file_override) give_up_file_override();
   become_program(program, run.args, run.ignore_sigpipe, run.environment);
 }
 

@@ -21,6 +21,7 @@ struct ProgramRun {
   std::string stdout_path{};               // send standard output to this file instead of a pipe
   std::size_t close_output_after = 0;      // if not 0: close the output pipe once this much has come
   bool ignore_sigpipe = false;             // start it with SIGPIPE ignored
+  bool without_file_override = false;      // as root: without the power to read any file (see below)
   std::vector<std::string> environment{};  // see become_program
   // Memory limits in bytes, 0 for none. The address space counts every
   // mapping, the program's own and its libraries'; the data limit counts
@@ -28,6 +29,12 @@ struct ProgramRun {
   long address_space_limit = 0;  // RLIMIT_AS
   long data_limit = 0;           // RLIMIT_DATA
 };
+
+// A program started without_file_override runs, when the tests run as
+// root, without root's power to read and search every file and folder
+// (CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH, taken from its bounding set),
+// so that a file's permissions hold for it as they hold for a user. A run
+// that cannot give them up ends with status 126.
 
 struct ProgramResult {
   std::string out;  // what it wrote to standard output

@@ -92,7 +92,7 @@ TEST(CompiledRecord, PunctuationInThePositionalPartBecomesALetter) {
 
 TEST(CompiledRecord, CountsStopAt255) {
   Compiled c = compile(";" + std::string(300, 'a') + std::string(256, '?'), 5, 5);
-  EXPECT_EQ(c.pat.letter_counts['a'], 255);
+  EXPECT_EQ(c.pat.letter_counts[static_cast<unsigned char>('a')], 255);
   EXPECT_EQ(c.pat.blanks, 255);
   c = compile(std::string(300, 'b'), -1, -1, 300);
   EXPECT_EQ(c.pat.blanks, 255);

@@ -236,7 +236,7 @@ std::string awkward_list(unsigned seed, std::size_t size, std::vector<unsigned> 
 ScanSettings settings_of(const CharTables& t, char first, char last, int min_len, int max_len, int wide) {
   ScanSettings s;
   s.letters.lower = s.letters.upper = true;
-  s.letters.upper_step = static_cast<unsigned char>(t.fold_map['A'] - 'A');
+  s.letters.upper_step = static_cast<unsigned char>(t.fold_map[static_cast<unsigned char>('A')] - 'A');
   auto forms = [](char letter) {
     LetterForms f;
     if (letter == 0) return f;

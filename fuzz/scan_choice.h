@@ -10,7 +10,8 @@
 inline void choose_scan(unsigned pick) {
   static const std::vector<const wordgames::wordlist::ScanImplementation*> here = [] {
     std::vector<const wordgames::wordlist::ScanImplementation*> supported;
-    for (const wordgames::wordlist::ScanImplementation* scan : wordgames::wordlist::scan_implementations())  // the best first
+    for (const wordgames::wordlist::ScanImplementation* scan :
+         wordgames::wordlist::scan_implementations())  // the best first
       if (wordgames::wordlist::scan_supported(*scan)) supported.push_back(scan);
     return supported;
   }();

@@ -18,7 +18,7 @@ std::map<std::string, int> count_lines(const std::string& text) {
   return counts;
 }
 
-TEST(Hostile, SortingUnderAMemoryLimitLosesNothing) {
+TEST(MemoryLimit, SortingLosesNothing) {
   if (built_with_address_sanitizer()) GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
   // 1,500,000 words of ten to fifteen letters, in no order of length:
   // held lines take some 17 MB even packed tight.

@@ -218,7 +218,7 @@ TEST(Hostile, WidthsAndHeightsBeyondAnInt) {
 // and released, and the cutting goes on where it was. In two columns each
 // batch shows as a page whose right column follows on from its left; the
 // pages follow one another, every piece once and in order.
-TEST(Hostile, MemoryRunsOutInTheMiddleOfALongLine) {
+TEST(MemoryLimit, RunsOutInTheMiddleOfALongLine) {
   if (built_with_address_sanitizer()) {
     GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
   }

@@ -285,7 +285,7 @@ TEST(Program, ClosedPipeEndsQuietly) {
 // batches and goes on. Within a batch an empty line follows each page of
 // 7 lines; the last page of a batch is followed by the next batch's first
 // at once, so a run of more than 7 lines shows that a batch ended there.
-TEST(Program, RunningOutOfMemoryPrintsInBatches) {
+TEST(MemoryLimit, RunningOutPrintsInBatches) {
   if (built_with_address_sanitizer()) {
     GTEST_SKIP() << "a memory limit cannot be used with the address sanitizer";
   }

@@ -41,13 +41,48 @@ struct RunEnd {
   std::string message;  // an error's message, from code that names no writer
 };
 
-[[noreturn]] inline void end_run(int status) { throw RunEnd{status, {}}; }
+// The message of a run that memory ran out for, however it ran out.
+inline constexpr std::string_view OUT_OF_MEMORY = "Error: out of memory.\n";
+
+// Memory kept back so that a run can end when it has used up all it can
+// get: throwing its end, and the message that end carries, take memory
+// from the heap. The program's entry (run_to_end) takes the reserve before
+// the run begins; the ways to end a run below give it back just before
+// they throw, and so does an operator new that finds no memory, which then
+// throws std::bad_alloc, and the entry ends the run with OUT_OF_MEMORY.
+class RunReserve {
+ public:
+  static constexpr std::size_t SIZE = 64 << 10;
+  RunReserve();  // takes the reserve, unless a run around this one holds it
+  ~RunReserve();
+  RunReserve(const RunReserve&) = delete;
+  RunReserve& operator=(const RunReserve&) = delete;
+  // Whether a reserve is held: without it a run must not begin.
+  bool held() const;
+
+ private:
+  bool owner_ = false;
+  void (*previous_handler_)() = nullptr;
+};
+
+// Gives the reserve back to the heap, if it is held: the next allocations,
+// those of the run's end, find it there.
+void release_reserve();
+
+[[noreturn]] inline void end_run(int status) {
+  release_reserve();
+  throw RunEnd{status, {}};
+}
 
 // Ends the run with status 1 and the message made of the parts, which the
 // program's entry writes where fail(Writer&, ...) would have: the way code
 // that writes nothing of its own (the word-list library) reports an error.
 [[noreturn]] inline void fail(std::initializer_list<std::string_view> message) {
+  release_reserve();
   RunEnd end{1, {}};
+  std::size_t length = 0;
+  for (std::string_view part : message) length += part.size();
+  end.message.reserve(length);
   for (std::string_view part : message) end.message += part;
   throw end;
 }

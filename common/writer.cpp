@@ -2,11 +2,20 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/platform.h"
 
 namespace wordgames {
+
+Writer::Writer(int fd, int err_fd, const char* program, WriteFn write)
+    : fd_(fd), err_fd_(err_fd), program_(program), write_(write) {
+  buffer_ = static_cast<char*>(std::malloc(BUFFER_SIZE));
+  size_ = buffer_ != nullptr ? BUFFER_SIZE : 0;
+}
+
+Writer::~Writer() { std::free(buffer_); }
 
 void Writer::write_failed(int error) {
   failed_ = true;
@@ -40,15 +49,23 @@ void Writer::flush() {
 
 void Writer::bytes(const char* data, std::size_t length) {
   if (failed_) return;
-  if (length > sizeof buffer_ - used_) {
+  if (length > size_ - used_) {
     flush();
-    if (length >= sizeof buffer_) {
+    if (length >= size_) {
       write_all(data, length);
       return;
     }
   }
   std::memcpy(buffer_ + used_, data, length);
   used_ += length;
+}
+
+void Writer::make_room() {
+  if (failed_) {
+    used_ = 0;  // nothing more is written: the room is only scratch
+    return;
+  }
+  flush();
 }
 
 void write_message(int fd, std::string_view message) {
@@ -68,11 +85,11 @@ void Writer::message(std::initializer_list<std::string_view> parts, WindowsStrea
   flush();
   // Gathered in the buffer, now empty; a part longer than it goes alone.
   for (std::string_view part : parts) {
-    if (part.size() > sizeof buffer_ - used_) {
+    if (part.size() > size_ - used_) {
       write_message(err_fd_, std::string_view(buffer_, used_));
       used_ = 0;
     }
-    if (part.size() >= sizeof buffer_) {
+    if (part.size() >= size_) {
       write_message(err_fd_, part);
       continue;
     }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,31 +18,37 @@ namespace wordgames {
 // standard error.
 enum class WindowsStream { output, error };
 
-// Writes through a buffer of its own. A write that fails ends the run with
+// Writes through a buffer of its own, taken from the heap, so that a run's
+// frames stay small and its stack never has to grow when memory is short.
+// A write that fails ends the run with
 // status 1: with "<program>: write error: <reason>" on the error
 // descriptor, or quietly when the reader has gone away (a closed pipe, with
 // SIGPIPE ignored or absent). Nothing is written after a failure.
 class Writer {
  public:
+  static constexpr std::size_t BUFFER_SIZE = 1 << 16;
   using WriteFn = std::ptrdiff_t (*)(int fd, const void* data, std::size_t length);
   // Writes to `fd` by `write` (the system's call, or a run's stand-in), and
   // reports a failure on `err_fd`.
-  Writer(int fd, int err_fd, const char* program, WriteFn write = write_some)
-      : fd_(fd), err_fd_(err_fd), program_(program), write_(write) {}
+  Writer(int fd, int err_fd, const char* program, WriteFn write = write_some);
+  ~Writer();
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
 
   void bytes(const char* data, std::size_t length);
   void text(std::string_view s) { bytes(s.data(), s.size()); }
   void put(char c) {
-    if (used_ == sizeof buffer_) flush();
+    if (used_ == size_) {
+      bytes(&c, 1);  // through the checks, also without a buffer
+      return;
+    }
     buffer_[used_++] = c;
   }
   // Writes the bytes and a line feed. Reads 32 bytes from `data` whatever
   // `length` is: the caller has that many readable there (as a scan block
   // has, with its padding).
   void line(const char* data, std::size_t length) {
-    if (length < 32 && sizeof buffer_ - used_ > 32) {
+    if (length < 32 && size_ - used_ > 32) {
       // Short lines, the most of them, in one fixed-size copy.
       std::memcpy(buffer_ + used_, data, 32);
       used_ += length;
@@ -51,8 +58,19 @@ class Writer {
     bytes(data, length);
     put('\n');
   }
+  // Room for `length` bytes, at most BUFFER_SIZE, right after what is
+  // buffered, for the caller to fill and then hand over with took(length):
+  // for output made in place. Only in a run, whose writer has its buffer.
+  char* room(std::size_t length) {
+    if (length > size_ - used_) make_room();
+    return buffer_ + used_;
+  }
+  void took(std::size_t length) { used_ += length; }
   // Writes what is buffered.
   void flush();
+  // Whether the buffer could be had: without it, a run does not begin, and
+  // the writer writes its message unbuffered.
+  bool buffered() const { return size_ != 0; }
   // Writes a message made of the parts, after the results buffered, so
   // that they come first wherever both streams go. On standard error
   // (unless `windows` says otherwise on Windows) it is written at once, in
@@ -62,6 +80,7 @@ class Writer {
   bool failed() const { return failed_; }
 
  private:
+  void make_room();
   void write_all(const char* data, std::size_t length);
   [[noreturn]] void write_failed(int error);
 
@@ -71,7 +90,8 @@ class Writer {
   WriteFn write_;
   bool failed_ = false;
   std::size_t used_ = 0;
-  char buffer_[1 << 16];
+  char* buffer_;      // BUFFER_SIZE bytes from the heap, or null
+  std::size_t size_;  // BUFFER_SIZE, or 0 without a buffer
 };
 
 // Writes a message to a descriptor at once, as well as it can: for messages
@@ -85,7 +105,10 @@ void write_message(int fd, std::string_view message);
 
 // Runs `body`, which returns a status or throws RunEnd, then writes what
 // `out` holds and the message the end carries (see Writer::message); a
-// write that fails makes the status 1.
+// write that fails makes the status 1. Memory that runs out for operator
+// new ends the run with OUT_OF_MEMORY and status 1; a run whose writer has
+// no buffer, or that cannot take its reserve (see RunReserve), does not
+// begin: it ends so at once.
 template <class Body>
 int run_to_end(Writer& out, Body&& body);
 
@@ -97,13 +120,21 @@ namespace wordgames {
 
 template <class Body>
 int run_to_end(Writer& out, Body&& body) {
-  int status;
-  std::string message;
-  try {
-    status = body();
-  } catch (RunEnd& end) {
-    status = end.status;
-    message = std::move(end.message);
+  int status = 1;
+  std::string carried;
+  std::string_view message = OUT_OF_MEMORY;
+  RunReserve reserve;
+  if (out.buffered() && reserve.held()) {
+    try {
+      status = body();
+      message = {};
+    } catch (RunEnd& end) {
+      status = end.status;
+      carried = std::move(end.message);
+      message = carried;
+    } catch (const std::bad_alloc&) {
+      status = 1;
+    }
   }
   try {
     if (!message.empty()) out.message({message}, WindowsStream::output);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <string>
 
 #include "capture.h"
@@ -56,6 +57,24 @@ TEST(Writer, BuffersUntilFlushedAndWritesLongBlocksWhole) {
   w.flush();
   EXPECT_EQ(drain(out.read_end), big);
   EXPECT_EQ(drain(err.read_end), "");
+}
+
+// Output made in place follows what was buffered before it, also when the
+// buffer had to be written out to make the room.
+TEST(Writer, RoomFollowsWhatIsBuffered) {
+  Pipe out, err;
+  Writer w(out.write_end, err.write_end, "prog");
+  const std::string first(Writer::BUFFER_SIZE - 100, 'a');
+  w.text(first);
+  char* room = w.room(200);
+  EXPECT_EQ(drain(out.read_end), first);  // 200 bytes did not fit after it
+  std::memset(room, 'b', 150);
+  w.took(150);
+  w.put('\n');
+  std::memset(w.room(10), 'c', 10);
+  w.took(10);
+  w.flush();
+  EXPECT_EQ(drain(out.read_end), std::string(150, 'b') + "\n" + std::string(10, 'c'));
 }
 
 TEST(Writer, AFailedWriteEndsTheRunWithItsReason) {

@@ -68,7 +68,7 @@ void add_item(LineReader& r, const char* text, std::size_t length, int width) {
     lay_out_held(r);
     block = take_item_block(items, length);
     if (block == nullptr) {
-      fail_reading(r.run.out, "Error: out of memory.\n");
+      fail_reading(r.run.out, wordgames::OUT_OF_MEMORY);
     }
   }
   Item* item = new (block) Item{nullptr, static_cast<std::uint16_t>(length), static_cast<std::uint16_t>(width)};
@@ -273,17 +273,38 @@ std::size_t unfinished_sequence(const char* start, const char* end) {
   return 0;
 }
 
+// The block the input is read into, from the run's allocator: on the
+// stack it would make the stack grow just when memory may have run out.
+struct ReadBlock {
+  explicit ReadBlock(const Items& items)
+      : bytes(static_cast<char*>(items.allocate(INPUT_BLOCK_SIZE))), release(items.release) {}
+  ~ReadBlock() {
+    if (bytes != nullptr) {
+      release(bytes);
+    }
+  }
+  ReadBlock(const ReadBlock&) = delete;
+  ReadBlock& operator=(const ReadBlock&) = delete;
+
+  char* bytes;
+  void (*release)(void* block);
+};
+
 }  // namespace
 
 std::int32_t read_items(const Settings& s, RunState& run) {
   LineReader reader{s, run, {}};
-  char block[INPUT_BLOCK_SIZE];
+  const ReadBlock read_block(run.items);
+  if (read_block.bytes == nullptr) {
+    fail_reading(run.out, wordgames::OUT_OF_MEMORY);
+  }
+  char* const block = read_block.bytes;
   std::size_t held = 0;  // bytes of a character cut short, or a carriage return, at the start of block
   // The input ends at the first read that gives nothing: a terminal's end
   // of input comes once, and a read that stops short at it ends the input
   // without waiting for another one.
   for (;;) {
-    const std::ptrdiff_t got = wordgames::read_some(run.reader.fd, block + held, sizeof block - held);
+    const std::ptrdiff_t got = wordgames::read_some(run.reader.fd, block + held, INPUT_BLOCK_SIZE - held);
     if (got == 0) {
       break;
     }

@@ -136,11 +136,13 @@ bool choose_columns(const Settings& s, int longest_item, Page& page, Item* page_
 // it never ends in padding or a gap and is never wider than the columns.
 Item* print_page(wordgames::Writer& out, Page& page) {
   // A column takes at most an item's bytes, padding no wider than the
-  // column and the gap.
-  char line[MAX_COLUMNS * (MAX_ITEM_BYTES + MAX_ITEM_WIDTH + GAP) + 1];
+  // column and the gap. The row is made in the writer's buffer.
+  constexpr std::size_t MAX_ROW_BYTES = MAX_COLUMNS * (MAX_ITEM_BYTES + MAX_ITEM_WIDTH + GAP) + 1;
+  static_assert(MAX_ROW_BYTES <= wordgames::Writer::BUFFER_SIZE);
   Item* last = nullptr;
   std::int32_t left = page.page_items;
   while (left > 0) {
+    char* const line = out.room(MAX_ROW_BYTES);
     char* at = line;
     char* text_end = line;
     for (int c = 0; c < page.columns && left > 0; ++c) {
@@ -158,7 +160,7 @@ Item* print_page(wordgames::Writer& out, Page& page) {
       at += pad;
     }
     *text_end++ = '\n';
-    out.bytes(line, text_end - line);
+    out.took(text_end - line);
   }
   return last->next;
 }

@@ -103,7 +103,7 @@ TEST(RunProgram, AnEarlyEndReleasesWhatTheRunHeld) {
        0,
        "a\nb\n[2/4] Press any key to continue...\r" + std::string(44, ' ') + "\r",
        ""},
-      {{"-c", "-w", "20"}, {}, {3, 4}, sizeof(ItemChunk) + item_block_size(1), 1, "a   b\n", "Error: out of memory.\n"},
+      {{"-c", "-w", "20"}, {}, {4, 5}, sizeof(ItemChunk) + item_block_size(1), 1, "a   b\n", "Error: out of memory.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.options));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 #include <utility>
 
 namespace wordgames::pexa {
@@ -10,6 +12,8 @@ namespace {
 
 constexpr size_t SECOND_BLOCK = 4 << 10;
 constexpr size_t LARGEST_BLOCK = 64 << 10;
+
+constexpr std::string_view SPLIT_ORDER = "Warning: memory ran out; the words are sorted by length in parts.\n";
 
 }  // namespace
 
@@ -71,7 +75,14 @@ void Results::emit_word(const char* text, size_t length, int n) {
   if (block == nullptr || block->room - block->used < size) {
     block = new_block(n, size);
     if (block == nullptr) {
+      const bool held = std::any_of(std::begin(held_), std::end(held_),
+                                    [](const BlockChain& chain) { return chain.front() != nullptr; });
       flush_sorted();
+      if (held && !split_told_) {
+        // Where the next part begins: after the words printed so far.
+        out_.message({SPLIT_ORDER}, wordgames::WindowsStream::error);
+        split_told_ = true;
+      }
       block = new_block(n, size);
       if (block == nullptr) wordgames::fail(out_, "Error: out of memory.\n");
     }

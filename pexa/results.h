@@ -76,7 +76,9 @@ class Results {
 
   // Prints the line (`length` bytes) at once or holds it for its
   // letter count n. When memory for a block runs out, the held lines are
-  // printed and holding starts afresh; a second failure ends the run.
+  // printed and holding starts afresh, so that the words come in parts,
+  // each in order, which a warning says once; a second failure ends the
+  // run.
   void emit_word(const char* text, size_t length, int n);
 
   // Prints and releases every held line in the order of sort_mode.
@@ -91,6 +93,7 @@ class Results {
   const wordgames::Env& env_;
   wordgames::Writer& out_;
   BlockChain held_[LENGTH_LISTS];
+  bool split_told_ = false;  // the warning that the order is in parts is written
 };
 
 }  // namespace wordgames::pexa

@@ -123,19 +123,33 @@ TEST(Balances, NinetyNineCharactersFitOneMoreIsAnOverflow) {
   EXPECT_EQ(run.err, "Error: buffer overflow.\n");
 }
 
+const std::string SPLIT_WARNING = "Warning: memory ran out; the words are sorted by length in parts.\n";
+
 TEST(OutOfMemory, HeldLinesAreFlushedAndHoldingStartsAfresh) {
   Captured run = run_pexa({"-s", "1-3"}, "ccc\nbb\na\nbbb\ncc\nzz\nzzz\n", failing_memory(4, 1));
   EXPECT_EQ(run.status, 0);
   // ccc, bb and bbb are held; cc finds no memory, so they are printed in
-  // order, and the later words follow in a second ordered run.
+  // order, and the later words follow in a second ordered run, which a
+  // warning tells once.
   EXPECT_EQ(lines_of(run.out), (L{"a", "bb", "ccc", "bbb", "cc", "zz", "zzz"}));
+  EXPECT_EQ(run.err, SPLIT_WARNING);
+}
+
+// Memory that runs out while nothing is held splits nothing: no warning.
+TEST(OutOfMemory, NothingHeldNoParts) {
+  run_pexa({"-s", "1-2"}, "a\nbb\n", failing_memory(FakeAllocator::ALWAYS));
+  const int before_held = fake_allocator.given() - 1;  // the last block is bb's, the first held
+  Captured run = run_pexa({"-s", "1-2"}, "a\nbb\n", failing_memory(before_held, 1));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "a\nbb\n");
+  EXPECT_EQ(run.err, "");
 }
 
 TEST(OutOfMemory, ASecondFailureEndsTheRun) {
   Captured run = run_pexa({"-S", "1-3"}, "a\nbb\nzzz\nb\nc\nd\n", failing_memory(3, 2));
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(lines_of(run.out), (L{"zzz", "bb", "a"}));
-  EXPECT_EQ(run.err, "Error: out of memory.\n");
+  EXPECT_EQ(run.err, SPLIT_WARNING + "Error: out of memory.\n");
 }
 
 // The reader's memory comes from the run's allocator too: its block, the

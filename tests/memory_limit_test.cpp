@@ -128,6 +128,7 @@ TEST_P(MemorySweep, EveryStepEndsSoundly) {
 }
 
 const std::string word_list = build_dir() + "/word.lst";
+const std::string SPLIT_ORDER = "Warning: memory ran out; the words are sorted by length in parts.\n";
 
 // Lines of six digits, as many as make zubo run out of memory with room to
 // spare for the loader and its own start.
@@ -147,8 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
     Programs, MemorySweep,
     ::testing::Values(
         // Every word held for the length order.
-        Case{"pexa_longest_first", "pexa", {"-f", word_list, "-S", "1-20"}, true, ""},
-        Case{"pexa_balances_shortest_first", "pexa", {"-f", word_list, "-s", "-b", ";/retin??"}, true, ""},
+        Case{"pexa_longest_first", "pexa", {"-f", word_list, "-S", "1-20"}, true, SPLIT_ORDER},
+        Case{"pexa_balances_shortest_first", "pexa", {"-f", word_list, "-s", "-b", ";/retin??"}, true, SPLIT_ORDER},
         Case{"trumo", "trumo", {"-f", word_list, "documentation", "2"}, false, ""},
         Case{"zubo_continuous", "zubo", {"-c", "-w", "16", "-h0", zubo_input.path}, true, ""}),
     case_name<Case>);

@@ -19,7 +19,6 @@ std::map<std::string, int> count_lines(const std::string& text) {
 }
 
 TEST(MemoryLimit, SortingLosesNothing) {
-  if (built_with_address_sanitizer()) GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
   // 1,500,000 words of ten to fifteen letters, in no order of length:
   // held lines take some 17 MB even packed tight.
   std::string words;
@@ -37,7 +36,9 @@ TEST(MemoryLimit, SortingLosesNothing) {
   ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 200 ? r.out.size() - 200 : 0);
   // Every word printed exactly as often as the list has it.
   EXPECT_EQ(count_lines(r.out), count_lines(words));
-  // Memory ran out: the output is more than one run from short to long.
+  // Memory ran out: the output is more than one run from short to long,
+  // and a warning says so, once.
+  EXPECT_EQ(r.err, "Warning: memory ran out; the words are sorted by length in parts.\n");
   std::istringstream in(r.out);
   size_t last = 0, descents = 0;
   for (std::string line; std::getline(in, line);) {

@@ -128,6 +128,10 @@ if(WORDGAMES_TESTS)
               ${CMAKE_CURRENT_SOURCE_DIR}/man/${_program}.1)
     set_tests_properties(tests.man_${_program} PROPERTIES SKIP_RETURN_CODE 77 LABELS slow)
   endforeach()
+  # Each synopsis names every option, in the usage text and on the page.
+  add_test(NAME tests.synopses
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/check_synopses.sh ${CMAKE_CURRENT_SOURCE_DIR} ${_wordgames_programs})
+  set_tests_properties(tests.synopses PROPERTIES SKIP_RETURN_CODE 77)
 
   add_test(NAME tests.install_prefix
     COMMAND bash ${_wordgames_checks}/check_install.sh

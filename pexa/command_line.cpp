@@ -22,7 +22,7 @@ const char usage_text[] =
     "\n"
     "Search a word list for words matching a pattern.\n"
     "\n"
-    "pexa [-?[x|w]] [-bcdpsS] [-f list] [-N] [range] [!] [pattern]\n"
+    "pexa [-?[x|w]] [-abcdpsS] [-f list] [-N] [range] [!] [pattern]\n"
     "\n"
     "-?        this help\n"
     "-?x       example patterns\n"

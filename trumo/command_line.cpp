@@ -24,7 +24,7 @@ const char usage_text[] =
     "\n"
     "Extract words out of a set of letters.\n"
     "\n"
-    "trumo [-f list] [-st] [range] letters [words]\n"
+    "trumo [-f list] [-ast] [range] letters [words]\n"
     "\n"
     "-a        ignore accents\n"
     "-f list   use LIST for the word list (\"-\" for standard input)\n"

@@ -20,7 +20,8 @@ const char USAGE[] =
     "-h        use HEIGHT lines for each column\n"
     "file      the file to format (default is standard input)\n"
     "\n"
-    "The default width and height is the screen width and height;\n"
+    "The default width is the screen width, and the default height the screen\n"
+    "height less one, for the prompt (the whole height with -f);\n"
     "use -h0 (or -h1) for a single page.\n";
 
 bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }

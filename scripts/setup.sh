@@ -9,8 +9,9 @@
 # installed, or COMMAND:PACKAGE, present when COMMAND is found (a command,
 # or a path to test). The missing packages are installed with apt-get as
 # root, else through sudo; without sudo, or when sudo does not let the user
-# in, the script names them, with the apt-get line to run as root, and ends
-# with status 1.
+# in, the script names them, with the apt-get lines to run as root (the
+# package lists first: a fresh system or container image may have none),
+# and ends with status 1.
 
 # The build: the compiler and CMake, and the test library, which the
 # default build configures.
@@ -48,7 +49,7 @@ need_packages() {
     # user that sudo does not let in.
     if ! command -v sudo >/dev/null 2>&1 || ! sudo -v 2>/dev/null; then
       echo "These packages are missing: ${missing[*]}" >&2
-      echo "Install them as root (apt-get install ${missing[*]}), then run this again." >&2
+      echo "Install them as root (apt-get update && apt-get install ${missing[*]}), then run this again." >&2
       exit 1
     fi
     as_root=(sudo)

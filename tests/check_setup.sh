@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks what scripts/setup.sh says to a user who cannot install the
 # missing packages: no sudo at all, or a sudo that does not let the user
-# in. Both name the packages and the apt-get line to run as root, and end
+# in. Both name the packages and the apt-get lines to run as root, and end
 # with status 1. Stand-ins for id, dpkg-query and sudo make the user one
 # who is not root and lacks the package "wanted".
 set -u
@@ -16,7 +16,7 @@ printf '#!/bin/sh\nexit 1\n' > "$bin/dpkg-query"
 chmod +x "$bin/id" "$bin/dpkg-query"
 
 hint="These packages are missing: wanted
-Install them as root (apt-get install wanted), then run this again."
+Install them as root (apt-get update && apt-get install wanted), then run this again."
 
 # check NAME: need_packages with only $bin on PATH.
 check() {

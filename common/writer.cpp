@@ -21,6 +21,7 @@ void Writer::write_failed(int error) {
   failed_ = true;
   used_ = 0;
   if (!reader_went_away(error)) {
+    about_to_write(err_fd_);
     char message[200];
     int n = std::snprintf(message, sizeof message, "%s: write error: %s\n", program_, std::strerror(error));
     if (n > 0) write_message(err_fd_, std::string_view(message, static_cast<std::size_t>(n)));
@@ -29,6 +30,7 @@ void Writer::write_failed(int error) {
 }
 
 void Writer::write_all(const char* data, std::size_t length) {
+  if (length > 0) about_to_write(fd_);
   while (length > 0) {
     std::ptrdiff_t n = write_(fd_, data, length);
     if (n < 0) {
@@ -83,6 +85,7 @@ void Writer::message(std::initializer_list<std::string_view> parts, WindowsStrea
     return;
   }
   flush();
+  about_to_write(err_fd_);
   // Gathered in the buffer, now empty; a part longer than it goes alone.
   for (std::string_view part : parts) {
     if (part.size() > size_ - used_) {

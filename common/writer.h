@@ -78,6 +78,13 @@ class Writer {
   // nowhere further to be reported.
   void message(std::initializer_list<std::string_view> parts, WindowsStream windows);
   bool failed() const { return failed_; }
+  // Calls hook(context, fd) before each write to the output or the error
+  // descriptor: a line drawn on a terminal in the meantime (trumo's
+  // progress) is wiped before anything else comes there. nullptr: none.
+  void before_writing(void (*hook)(void* context, int fd), void* context) {
+    hook_ = hook;
+    hook_context_ = context;
+  }
 
  private:
   void make_room();
@@ -88,7 +95,13 @@ class Writer {
   int err_fd_;
   const char* program_;
   WriteFn write_;
+  void about_to_write(int fd) {
+    if (hook_ != nullptr) hook_(hook_context_, fd);
+  }
+
   bool failed_ = false;
+  void (*hook_)(void* context, int fd) = nullptr;
+  void* hook_context_ = nullptr;
   std::size_t used_ = 0;
   char* buffer_;      // BUFFER_SIZE bytes from the heap, or null
   std::size_t size_;  // BUFFER_SIZE, or 0 without a buffer

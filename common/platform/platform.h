@@ -58,6 +58,15 @@ bool reader_went_away(int error);
 // page takes more than a byte for a character.
 const std::uint32_t* legacy_code_page();
 
+// Whether the descriptor is a terminal (on Windows, the console).
+bool is_terminal(int fd);
+
+// From now on, until it is called again with 0 columns, an interrupt of
+// the program (Ctrl+C at a terminal) first wipes a line of that many
+// columns on the descriptor (a carriage return, spaces, a carriage return)
+// and then ends the program as the interrupt would have.
+void wipe_line_on_interrupt(int fd, int columns);
+
 // Whether the argument begins an option group: "-" everywhere, and "/" too
 // on Windows. On other systems "/" begins every absolute path, so such an
 // argument is an ordinary one (a pattern, letters or a file).

@@ -133,4 +133,43 @@ std::ptrdiff_t write_some(int fd, const void* data, std::size_t length) {
 
 bool reader_went_away(int error) { return error == EPIPE; }
 
+bool is_terminal(int fd) {
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  DWORD mode;
+  return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
+}
+
+namespace {
+
+// What the handler wipes, set before it is installed. The system runs the
+// handler on a thread of its own; the process ends when it returns FALSE.
+volatile HANDLE wipe_handle = INVALID_HANDLE_VALUE;
+volatile LONG wipe_columns = 0;
+bool handler_installed = false;
+
+BOOL WINAPI wipe_and_end(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
+  static const char spaces[] = "                                                                ";
+  LONG columns = wipe_columns;
+  DWORD written;
+  if (columns > 0) {
+    WriteFile(wipe_handle, "\r", 1, &written, nullptr);
+    for (; columns > 0; columns -= static_cast<LONG>(sizeof spaces - 1)) {
+      DWORD n = columns < static_cast<LONG>(sizeof spaces - 1) ? static_cast<DWORD>(columns) : sizeof spaces - 1;
+      WriteFile(wipe_handle, spaces, n, &written, nullptr);
+    }
+    WriteFile(wipe_handle, "\r", 1, &written, nullptr);
+  }
+  return FALSE;  // on to the system's own handling, which ends the program
+}
+
+}  // namespace
+
+void wipe_line_on_interrupt(int fd, int columns) {
+  if (columns > 0) wipe_handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  wipe_columns = columns > 0 ? columns : 0;
+  if (columns > 0 && !handler_installed) handler_installed = SetConsoleCtrlHandler(wipe_and_end, TRUE) != 0;
+  if (columns <= 0 && handler_installed) handler_installed = SetConsoleCtrlHandler(wipe_and_end, FALSE) == 0;
+}
+
 }  // namespace wordgames

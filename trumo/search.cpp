@@ -2,31 +2,48 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstring>
 
+#include "memo.h"
 #include "set_printer.h"
 
 namespace wordgames::trumo {
 
 // A set is a sequence of candidates in chain order: each word is the one
 // before it or a later one, so the sets come out ordered by the place of
-// their first word, then of their second, and so on. The words of a depth
-// are taken from a list: the candidates from the word before on that fit
-// the letters still free and are short enough to be followed by more
-// words. The list of the next depth is cut from it, from the chosen word
-// on, and stands right behind it in the search space's lists.
+// their first word, then of their second, and so on.
+//
+// The search never walks into a dead end twice. A state is the letters
+// still free and what is still asked of the words to come; its reach is
+// the last place at which a set of words that uses exactly its letters can
+// begin, found once and remembered (memo.h): every such set has a word
+// with the free letter that the fewest candidates have, so only those
+// words are tried for it, from the last place down, each with the reach
+// of what it leaves. A word is a step from a state when it fits, is short
+// enough for the words after it, and what it leaves reaches as far as the
+// word itself; so every step leads to a set. The steps of each state the
+// sets go through are found once and kept in a graph of the states, and
+// the sets are written by walking it. When the graph has no more room, the
+// steps of a state are found anew each time, still from the remembered
+// reaches.
 //
 // The word that ends a set uses every letter left: its counts are the free
 // counts, and as many more as the wild letters left, the rest of its
 // letters taking the wild letters too. Such words are found by their
-// counts in the groups of equal counts (one look-up without wild letters),
-// so the lists hold no word that could only end a set. Every list is
-// checked before it is searched: a free letter that none of its words has
-// must come from the last word, and some candidate must have it.
+// counts in the groups of equal counts (one look-up without wild letters).
 
 namespace {
-
 using Place = int;
+constexpr int NOWHERE = -1;        // the reach of a state no set uses up
+constexpr int ANYWHERE = INT_MAX;  // the reach of a state with nothing left to find
+
+// A set of word lengths, 0 to 127.
+struct LengthMask {
+  uint64_t w[2];
+  void add(int length) { w[length >> 6] |= uint64_t{1} << (length & 63); }
+  bool has(int length) const { return ((w[length >> 6] >> (length & 63)) & 1) != 0; }
+};
 
 // A stretch of lengths: lo to hi letters, none when hi < lo.
 struct Lengths {
@@ -34,14 +51,35 @@ struct Lengths {
   int hi;
 };
 
-// The lengths each depth may have, from the word count or the word lengths.
+// The lengths each depth may have, from the word count or the word
+// lengths, and the code of what is still asked of a state's words: 0
+// without a count or lengths; the words still to come with a count; with
+// word lengths, how many of each length are still to come, as the digits
+// of a number in mixed radix (one digit per distinct length).
 class Shape {
  public:
   explicit Shape(const SetSearch& search)
       : count_(search.settings.word_count),
         lengths_(search.settings.lengths_given),
         ascending_(search.letters.lengths_ascending),
-        shortest_(search.tables.shortest) {}
+        shortest_(search.tables.shortest),
+        longest_(search.tables.longest) {
+    if (lengths_ == 0) return;
+    // Each length is a candidate's, 1 to 99: lengths without candidates
+    // leave nothing to search.
+    uint64_t radix = 1;
+    for (int i = 0; i < lengths_;) {
+      int length = ascending_[i];
+      int j = i;
+      while (j < lengths_ && ascending_[j] == length) ++j;
+      radix_[length] = radix;
+      digits_[length] = j - i;
+      radix *= static_cast<uint64_t>(j - i + 1);
+      i = j;
+    }
+    suffix_[lengths_] = 0;
+    for (int d = lengths_ - 1; d >= 0; --d) suffix_[d] = suffix_[d + 1] + radix_[ascending_[d]];
+  }
 
   // The lengths of a word at `depth` that some word of at least its length
   // follows, with `rest` letters free.
@@ -53,20 +91,65 @@ class Shape {
     return {1, std::min(rest / words, rest - (words - 1) * shortest_)};
   }
 
-  // The most letters of a word at `depth` or deeper that is not the last of
-  // its set.
-  int inner_below(int depth, int rest) const {
-    if (lengths_ != 0) return depth < lengths_ - 1 ? ascending_[lengths_ - 2] : 0;
-    if (count_ == 0) return rest / 2;
-    int words = count_ - depth;
-    if (words < 2) return 0;
-    return std::min((rest - (words - 2) * shortest_) / 2, rest - (words - 1) * shortest_);
-  }
-
   // True when a word at `depth` may end a set.
   bool last_at(int depth) const {
     if (lengths_ != 0) return depth == lengths_ - 1;
     return count_ == 0 || depth == count_ - 1;
+  }
+
+  // What is asked of the words from `depth` on.
+  uint64_t code_at(int depth) const {
+    if (lengths_ != 0) return suffix_[depth];
+    return count_ == 0 ? 0 : static_cast<uint64_t>(count_ - depth);
+  }
+
+  // True when nothing more is asked: a state with no letters left is a set.
+  bool done(uint64_t code) const { return (count_ == 0 && lengths_ == 0) || code == 0; }
+
+  // True when no more words are asked for.
+  bool exhausted(uint64_t code) const { return (count_ != 0 || lengths_ != 0) && code == 0; }
+
+  // True when a word of `length` letters may be one of the words still to
+  // come, in any order, `rest` letters being free.
+  bool allows(uint64_t code, int length, int rest) const {
+    if (lengths_ != 0) return digits_[length] != 0 && (code / radix_[length]) % (digits_[length] + 1) != 0;
+    if (length == rest) return count_ == 0 || code == 1;
+    if (count_ == 0) return rest - length >= shortest_;
+    if (code < 2) return false;
+    uint64_t others = code - 1;
+    return static_cast<uint64_t>(rest - length) >= others * static_cast<uint64_t>(shortest_) &&
+           static_cast<uint64_t>(rest - length) <= others * static_cast<uint64_t>(longest_);
+  }
+
+  // The lengths that allows() lets through.
+  LengthMask allowed(uint64_t code, int rest) const {
+    LengthMask m{};
+    if (lengths_ != 0) {
+      for (int length = 1; length < LENGTH_TABLE && length <= rest; ++length)
+        if (digits_[length] != 0 && allows(code, length, rest)) m.add(length);
+      return m;
+    }
+    int lo = 1;
+    int hi = rest - shortest_;
+    if (count_ == 0) {
+      m.add(rest);
+    } else {
+      if (code == 1) m.add(rest);
+      if (code < 2) return m;
+      uint64_t others = code - 1;
+      hi = static_cast<int>(
+          std::max<int64_t>(0, rest - static_cast<int64_t>(std::min<uint64_t>(others, rest)) * shortest_));
+      int64_t most = static_cast<int64_t>(std::min<uint64_t>(others, rest)) * longest_;
+      lo = static_cast<int>(std::max<int64_t>(1, rest - most));
+    }
+    for (int length = lo; length <= hi && length < LENGTH_TABLE; ++length) m.add(length);
+    return m;
+  }
+
+  // What is asked of the words after one of `length` letters.
+  uint64_t after(uint64_t code, int length) const {
+    if (lengths_ != 0) return code - radix_[length];
+    return count_ == 0 ? 0 : code - 1;
   }
 
  private:
@@ -74,6 +157,10 @@ class Shape {
   int lengths_;
   const int* ascending_;
   int shortest_;
+  int longest_;
+  uint64_t radix_[LENGTH_TABLE]{};
+  int digits_[LENGTH_TABLE]{};
+  uint64_t suffix_[MAX_WORD_LENGTHS + 1]{};
 };
 
 // The 64-bit words of PackedCounts that the search carries, for a set whose
@@ -91,6 +178,22 @@ struct Counts {
   uint64_t w[K];
 };
 
+// A state as the search carries it.
+template <int K>
+struct State {
+  Counts<K> free;
+  int wilds;
+  int rest;  // letters and wild letters free
+  uint64_t code;
+
+  StateKey<K> key() const {
+    StateKey<K> k;
+    for (int i = 0; i < K; ++i) k.w[i] = free.w[i];
+    k.tag = state_tag(code, wilds);
+    return k;
+  }
+};
+
 // The search for sets whose counts take K words, with wild letters in the
 // set or without.
 template <int K, bool Wild>
@@ -102,77 +205,52 @@ class Search {
         printer_(search.settings, search.space, search.out),
         set_(search.letters),
         counts_(search.space.counts),
-        length_(search.space.length) {
+        length_(search.space.length),
+        shortest_(search.tables.shortest),
+        progress_(search.progress),
+        reach_(Memory{search.space.allocate, search.space.release}),
+        graph_(Memory{search.space.allocate, search.space.release}) {
     for (int k = 0; k < K; ++k) guard_[k] = set_.guard.word[k];
+    int n = space_.chain_size;
+    for (int length = 0; length <= LENGTH_TABLE; ++length)
+      first_of_[length] = static_cast<Place>(std::lower_bound(length_, length_ + n, length) - length_);
   }
 
   void run() {
-    Counts<K> all;
-    for (int k = 0; k < K; ++k) all.w[k] = set_.full.word[k];
-    int total = set_.total_letters;
-    // Every candidate fits the whole set: the first list is the chain, as
-    // far as its words' lengths allow. A letter that no candidate has
-    // leaves no set.
-    Place* chain = space_.lists;
-    Place* chain_end = chain + space_.chain_size;
-    Counts<K> missing = uncovered(all, chain, chain_end);
-    for (uint64_t m : missing.w)
-      if (m != 0) return;
-    search(0, all, set_.wild, total, chain, upto(chain, chain_end, shape_.inner_below(0, total)), -1);
+    State<K> all;
+    for (int k = 0; k < K; ++k) all.free.w[k] = set_.full.word[k];
+    all.wilds = set_.wild;
+    all.rest = set_.total_letters;
+    all.code = shape_.code_at(0);
+    // Whether there is any set at all is found first, from the fewest
+    // words; then the first words are tried in turn, each once: the start
+    // of the chain is walked without a node of its own.
+    const Place* chain = space_.all;
+    if (reach(all, chain, chain + space_.chain_size, 0) == NOWHERE) return;
+    walk_anew<true>(0, all, 0);
   }
 
  private:
   const uint64_t* counts_of(Place q) const { return counts_ + static_cast<size_t>(q) * K; }
 
-  // The first of from..end whose word is longer than `most`.
-  Place* upto(Place* from, Place* end, int most) const {
-    return std::upper_bound(from, end, most, [this](int n, Place q) { return n < length_[q]; });
-  }
-  // The first of from..end whose word has `least` letters or more.
-  Place* from_length(Place* from, Place* end, int least) const {
-    return std::lower_bound(from, end, least, [this](Place q, int n) { return length_[q] < n; });
-  }
-
-  // Tries every way to finish the set from `depth`, with `free` counts and
-  // `wilds` wild letters, `rest` letters in all, and list..end the words
-  // that more words may follow there; the last word of a set stands at
-  // `before` or later.
-  void search(int depth, const Counts<K>& free, int wilds, int rest, Place* list, Place* end, Place before) {
-    Lengths inner = shape_.inner(depth, rest);
-    if (inner.hi >= inner.lo) {
-      Place* stop = upto(list, end, inner.hi);
-      for (Place* p = from_length(list, stop, inner.lo); p < stop; ++p) {
-        Place q = *p;
-        Counts<K> left;
-        int left_wild = wilds - take(free, wilds, q, left);
-        int after = rest - length_[q];
-        printer_.choose(depth, q);
-        int most = shape_.inner_below(depth + 1, after);
-        Place* next_end = most >= length_[q] ? cut(p, end, most, left, left_wild, end) : end;
-        if (next_end == end) {
-          // Only a word of all the letters left can follow.
-          if (shape_.last_at(depth + 1)) finish_with(depth + 1, left, left_wild, after, q);
-          continue;
-        }
-        // A free letter that no word of the list has can only be given by
-        // the last word of the set. Looking for one that has it pays where
-        // much could be searched in vain: a long list, or room for many
-        // more words.
-        if ((next_end - end < 16 && after < 4 * length_[q]) ||
-            may_end(left, left_wild, uncovered(left, end, next_end), q, after))
-          search(depth + 1, left, left_wild, after, end, next_end, q);
-      }
-    }
-    if (shape_.last_at(depth)) finish_with(depth, free, wilds, rest, before);
-  }
+  // The place of the first word of `length` letters or more.
+  Place first_of(int length) const { return first_of_[std::clamp(length, 0, LENGTH_TABLE)]; }
 
   // Takes the word's letters from `free` into `left`, free letters before
-  // wild ones; returns the wild letters it needs, of the `wilds` free.
-  int take(const Counts<K>& free, int wilds, Place q, Counts<K>& left) const {
+  // wild ones; returns the wild letters it needs of the `wilds` free, or -1
+  // when it does not fit.
+  int take_fit(const Counts<K>& free, int wilds, Place q, Counts<K>& left) const {
     const uint64_t* need = counts_of(q);
     if (!Wild || wilds == 0) {
-      for (int k = 0; k < K; ++k) left.w[k] = free.w[k] - need[k];
-      return 0;
+      // No field may run short, and a word that wants wild letters does
+      // not fit (there are none such without wild letters in the set).
+      uint64_t short_of = Wild ? space_.beyond[q] : 0;
+      for (int k = 0; k < K; ++k) {
+        uint64_t d = (free.w[k] | guard_[k]) - need[k];
+        short_of |= ~d & guard_[k];
+        left.w[k] = d & ~guard_[k];
+      }
+      return short_of == 0 ? 0 : -1;
     }
     int taken = space_.beyond[q];
     for (int k = 0; k < K; ++k) {
@@ -186,7 +264,7 @@ class Search {
       }
       left.w[k] = d & ~emptied;
     }
-    return taken;
+    return taken <= wilds ? taken : -1;
   }
 
   const Field& field_at(int k, int top) const { return set_.field[set_.slot_at[k][top]]; }
@@ -199,67 +277,132 @@ class Search {
     return static_cast<int>(((uint64_t{1} << top) - (d & value)) >> field_at(k, top).low);
   }
 
-  // True when the word fits `guarded`, free counts with their guard bits
-  // set, with `wilds` wild letters.
-  bool fits(const uint64_t* guarded, int wilds, Place q) const {
-    const uint64_t* need = counts_of(q);
-    if (!Wild) {
-      uint64_t short_of = 0;
-      for (int k = 0; k < K; ++k) short_of |= ~(guarded[k] - need[k]) & guard_[k];
-      return short_of == 0;
+  // The state that the word at `q` leaves of `s`; false when it does not
+  // fit.
+  bool leave(const State<K>& s, Place q, uint64_t code, State<K>& left) const {
+    int needed = take_fit(s.free, s.wilds, q, left.free);
+    if (needed < 0) return false;
+    left.wilds = s.wilds - needed;
+    left.rest = s.rest - length_[q];
+    left.code = code;
+    return true;
+  }
+
+  // The words of list..end that fit the state and may be among the words
+  // still asked for, written at `out`; returns their end. With `cover`,
+  // also which letters they have: at least one of them, two, three or more.
+  Place* fitting(const State<K>& s, const Place* list, const Place* end, Place* out, Counts<K>* cover) const {
+    end = std::lower_bound(list, end, first_of(s.rest + 1));  // the places ascend by length
+    LengthMask lengths = shape_.allowed(s.code, s.rest);
+    if (Wild && s.wilds != 0) {
+      for (; list < end; ++list) {
+        Place q = *list;
+        Counts<K> left;
+        if (!lengths.has(length_[q]) || take_fit(s.free, s.wilds, q, left) < 0) continue;
+        *out++ = q;
+        if (cover != nullptr) add_cover(cover, has_of(q), ~uint64_t{0});
+      }
+      return out;
     }
-    int needed = space_.beyond[q];
+    // Without wild letters free, a word fits when no field runs short and
+    // it wants none: one test a word, without a branch.
+    uint64_t guarded[K];
+    for (int k = 0; k < K; ++k) guarded[k] = s.free.w[k] | guard_[k];
+    if (cover != nullptr)
+      for (int k = 0; k < K; ++k) cover[0].w[k] = cover[1].w[k] = cover[2].w[k] = 0;
+    for (; list < end; ++list) {
+      Place q = *list;
+      const uint64_t* need = counts_of(q);
+      uint64_t short_of = Wild ? space_.beyond[q] : 0;
+      for (int k = 0; k < K; ++k) short_of |= ~(guarded[k] - need[k]) & guard_[k];
+      if (short_of != 0 || !lengths.has(length_[q])) continue;
+      *out++ = q;
+      if (cover != nullptr) add_cover(cover, has_of(q), ~uint64_t{0});
+    }
+    return out;
+  }
+
+  // Counts the letters a word has into `cover`, under `mask`.
+  static void add_cover(Counts<K>* cover, const uint64_t* has, uint64_t mask) {
     for (int k = 0; k < K; ++k) {
-      uint64_t d = guarded[k] - need[k];
-      for (uint64_t short_of = ~d & guard_[k]; short_of != 0; short_of &= short_of - 1) {
-        if (needed >= wilds) return false;  // each field that runs short wants one more at least
-        int top = std::countr_zero(short_of);
-        needed += shortfall(d, top, field_value(k, top), k);
+      uint64_t h = has[k] & mask;
+      cover[2].w[k] |= cover[1].w[k] & h;
+      cover[1].w[k] |= cover[0].w[k] & h;
+      cover[0].w[k] |= h;
+    }
+  }
+
+  // The last place at which a set of words that uses up the state can
+  // begin; NOWHERE when there is none. The words of all its sets are among
+  // list..end, and the lists of `level` and deeper are free to use.
+  int reach(const State<K>& s, const Place* list, const Place* end, int level) {
+    if (s.rest == 0) return shape_.done(s.code) ? ANYWHERE : NOWHERE;
+    if (s.rest < shortest_ || shape_.exhausted(s.code)) return NOWHERE;
+    StateKey<K> key = s.key();
+    if (const int* known = reach_.find(key)) return *known;
+    int found = look_for_reach(s, list, end, level);
+    reach_.store(key, s.rest, found);
+    return found;
+  }
+
+  // Every set of the state has a word with each of its free letters. A
+  // letter that no word which fits has leaves no set; else the words that
+  // have the letter fewest of them have are tried (one alone must be in
+  // every set), from the last down, each with the reach of what it leaves.
+  // A set's first word is its word of the lowest place, so the word at q
+  // gives at most q; the first that gives its own place ends the look.
+  int look_for_reach(const State<K>& s, const Place* list, const Place* end, int level) {
+    if (progress_ != nullptr) progress_->tick();
+    Place* fit = level_list(level);
+    Counts<K> cover[3];  // letters that one word, two, three or more have
+    Place* fit_end = fitting(s, list, end, fit, cover);
+    Counts<K> free = nonzero(s.free.w);
+    int word = -1;  // the letter to try words of: its guard bit in word `word`
+    uint64_t bit = 0;
+    for (int k = 0; k < K; ++k)
+      if ((free.w[k] & ~cover[0].w[k]) != 0) return NOWHERE;
+    for (int times = 1; times < 3 && word < 0; ++times)
+      for (int k = 0; k < K && word < 0; ++k) {
+        uint64_t few = free.w[k] & ~cover[times].w[k];
+        if (few != 0) {
+          word = k;
+          bit = few & -few;
+        }
+      }
+    if (word < 0) rarest_letter(free, word, bit);
+    int best = NOWHERE;
+    for (Place* p = fit_end; p > fit;) {
+      Place q = *--p;
+      if (q <= best) break;
+      if (level == 0 && progress_ != nullptr)  // the words a set may begin with, looked at from the last
+        progress_->first_words(static_cast<int>(fit_end - p), static_cast<int>(fit_end - fit));
+      if (word >= 0 && (has_of(q)[word] & bit) == 0) continue;  // else only wild letters are left
+      int length = length_[q];
+      State<K> left;
+      leave(s, q, shape_.after(s.code, length), left);
+      int from = std::min(q, reach(left, fit, fit_end, level + 1));
+      if (from > best) {
+        best = from;
+        if (best == q) break;
       }
     }
-    return needed <= wilds;
+    return best;
   }
 
-  // Writes at `out` the places of from..end with at most `most` letters
-  // that fit `free` and `wilds`.
-  Place* cut(Place* from, Place* end, int most, const Counts<K>& free, int wilds, Place* out) const {
-    Place* stop = upto(from, end, most);
-    uint64_t guarded[K];
-    for (int k = 0; k < K; ++k) guarded[k] = free.w[k] | guard_[k];
-    // Without wild letters no field may run short, and a word that wants
-    // wild letters does not fit (there are none such without wild letters
-    // in the set): one test per word, without a branch.
-    if (!Wild || wilds == 0) return cut_exact<Wild>(from, stop, guarded, out);
-    for (; from < stop; ++from) {
-      *out = *from;
-      out += fits(guarded, wilds, *from);
-    }
-    return out;
-  }
-
-  template <bool Beyond>
-  Place* cut_exact(Place* from, Place* stop, const uint64_t* guarded, Place* out) const {
-    for (; from < stop; ++from) {
-      Place q = *from;
-      const uint64_t* need = counts_of(q);
-      uint64_t short_of = Beyond ? space_.beyond[q] : 0;
-      for (int k = 0; k < K; ++k) short_of |= ~(guarded[k] - need[k]) & guard_[k];
-      *out = q;
-      out += short_of == 0;
-    }
-    return out;
-  }
-
-  // The free letters that no word of from..end has, as guard bits.
-  Counts<K> uncovered(const Counts<K>& free, const Place* from, const Place* end) const {
-    Counts<K> missing = nonzero(free.w);
-    for (; from < end; ++from) {
-      Counts<K> has = nonzero(counts_of(*from));
-      uint64_t left = 0;
-      for (int k = 0; k < K; ++k) left |= missing.w[k] &= ~has.w[k];
-      if (left == 0) break;
-    }
-    return missing;
+  // Of the free letters (guard bits), the one that the fewest candidates
+  // have; word -1 when none is free.
+  void rarest_letter(const Counts<K>& free, int& word, uint64_t& bit) const {
+    int fewest = INT_MAX;
+    for (int k = 0; k < K; ++k)
+      for (uint64_t m = free.w[k]; m != 0; m &= m - 1) {
+        int slot = set_.slot_at[k][std::countr_zero(m)];
+        int size = space_.slot_start[slot + 1] - space_.slot_start[slot];
+        if (size < fewest) {
+          fewest = size;
+          word = k;
+          bit = m & -m;
+        }
+      }
   }
 
   // The guard bits of the fields that are not zero.
@@ -269,59 +412,114 @@ class Search {
     return bits;
   }
 
-  // False when no candidate from `q` on with at most `rest` letters fits
-  // `free` and `wilds` and has as many as are free of each of the letters
-  // `missing` (guard bits): then no set can end that lacks them elsewhere.
-  // The candidates looked at are those with the missing letter that the
-  // fewest have.
-  bool may_end(const Counts<K>& free, int wilds, const Counts<K>& missing, Place q, int rest) const {
-    int rarest = -1;
-    int fewest = 0;
-    for (int k = 0; k < K; ++k) {
-      for (uint64_t m = missing.w[k]; m != 0; m &= m - 1) {
-        int slot = set_.slot_at[k][std::countr_zero(m)];
-        int size = space_.slot_start[slot + 1] - space_.slot_start[slot];
-        if (rarest < 0 || size < fewest) {
-          rarest = slot;
-          fewest = size;
-        }
+  const uint64_t* has_of(Place q) const { return space_.has + static_cast<size_t>(q) * K; }
+  Place* level_list(int level) const { return space_.lists + static_cast<size_t>(level) * space_.chain_size; }
+
+  // Calls step(q, left, ends) for each step from the state `s` at `depth`
+  // whose word stands at `from` or later, in chain order: `left` is the
+  // state it leaves, `ends` true when the word ends the set. The first
+  // words of all (Root) are counted for the progress line as they are
+  // tried.
+  template <bool Root, class Step>
+  void for_each_step(int depth, const State<K>& s, Place from, Step&& step) {
+    Lengths inner = shape_.inner(depth, s.rest);
+    if (inner.hi >= inner.lo) {
+      // The words that fit: the words of every set of the state.
+      const Place* list = level_list(depth);
+      const Place* list_end = fitting(s, space_.all, space_.all + space_.chain_size, level_list(depth), nullptr);
+      const Place* p = std::lower_bound(list, list_end, std::max(from, first_of(inner.lo)));
+      const Place* stop = std::lower_bound(p, list_end, first_of(inner.hi + 1));
+      uint64_t next = shape_.code_at(depth + 1);
+      const Place* start = p;
+      for (; p < stop; ++p) {
+        if (Root && progress_ != nullptr)
+          progress_->first_words(static_cast<int>(p - start), static_cast<int>(stop - start));
+        Place q = *p;
+        State<K> left;
+        leave(s, q, next, left);
+        if (reach(left, list, list_end, depth + 1) >= q) step(q, left, false);
       }
     }
-    if (rarest < 0) return true;
-    uint64_t guarded[K];
-    for (int k = 0; k < K; ++k) guarded[k] = free.w[k] | guard_[k];
-    const Place* end = space_.slot_members + space_.slot_start[rarest + 1];
-    const Place* first = space_.slot_members + space_.slot_start[rarest];
-    for (const Place* p = std::lower_bound(first, end, q); p < end && length_[*p] <= rest; ++p) {
-      const uint64_t* need = counts_of(*p);
-      uint64_t fewer = 0;  // guard bits of the missing letters it has fewer of than are free
-      for (int k = 0; k < K; ++k) fewer |= ~((need[k] | guard_[k]) - free.w[k]) & missing.w[k];
-      if (fewer == 0 && fits(guarded, wilds, *p)) return true;
-    }
-    return false;
-  }
-
-  // Hands the printer the sets that a word of all the `rest` letters left
-  // ends, from the place `before` on: a word whose counts are the free
-  // counts and as many more as it needs wild letters.
-  void finish_with(int depth, const Counts<K>& free, int wilds, int rest, Place before) {
-    if (Wild && wilds != 0) {
-      finish_with_wilds(depth, free, wilds, rest, before);
+    if (!shape_.last_at(depth)) return;
+    State<K> none{};
+    if (Wild && s.wilds != 0) {
+      last_rest_ = s.rest;
+      last_before_ = from;
+      found_ = 0;
+      gather(s.free, 0, s.wilds);
+      std::sort(space_.found, space_.found + found_);
+      for (int i = 0; i < found_; ++i) step(space_.found[i], none, true);
       return;
     }
     const Place* first;
     const Place* last;
-    if (!last_words(free, rest, before, first, last)) return;
-    for (; first < last; ++first) printer_.finish(depth, *first);
+    if (last_words(s.free, s.rest, from, first, last))
+      for (; first < last; ++first) step(*first, none, true);
   }
 
-  [[gnu::noinline]] void finish_with_wilds(int depth, const Counts<K>& free, int wilds, int rest, Place before) {
-    last_rest_ = rest;
-    last_before_ = before;
-    found_ = 0;
-    gather(free, 0, wilds);
-    std::sort(space_.found, space_.found + found_);
-    for (int i = 0; i < found_; ++i) printer_.finish(depth, space_.found[i]);
+  // Writes every set that the state `s` at `depth` ends with words from
+  // `from` on.
+  void walk_state(int depth, const State<K>& s, Place from) {
+    int node = graph_.find_or_add(s.key(), s.rest);
+    if (node >= 0)
+      walk(depth, node, s, from);
+    else
+      walk_anew<false>(depth, s, from);
+  }
+
+  // The same through the state's node, its steps found the first time.
+  void walk(int depth, int node, const State<K>& s, Place from) {
+    if (graph_.node(node).steps < 0 && !find_steps(depth, node, s)) {
+      walk_anew<false>(depth, s, from);
+      return;
+    }
+    const auto& n = graph_.node(node);
+    const Step* step = n.first;
+    const Step* end = step + n.steps;
+    step = std::lower_bound(step, end, from, [](const Step& a, Place q) { return a.place < q; });
+    uint64_t next = shape_.code_at(depth + 1);
+    for (; step < end; ++step) {
+      Place q = step->place;
+      if (step->node == ENDS) {
+        finish(depth, q);
+        continue;
+      }
+      printer_.choose(depth, q);
+      State<K> left;
+      leave(s, q, next, left);
+      if (step->node >= 0)
+        walk(depth + 1, step->node, left, q);
+      else
+        walk_state(depth + 1, left, q);
+    }
+  }
+
+  // The same without a node: the steps found as they are taken.
+  template <bool Root>
+  void walk_anew(int depth, const State<K>& s, Place from) {
+    for_each_step<Root>(depth, s, from, [&](Place q, const State<K>& left, bool ends) {
+      if (ends) {
+        finish(depth, q);
+        return;
+      }
+      printer_.choose(depth, q);
+      walk_state(depth + 1, left, q);
+    });
+  }
+
+  // Finds the node's steps and keeps them; false when there is no room.
+  bool find_steps(int depth, int node, const State<K>& s) {
+    int count = 0;
+    Step* steps = space_.steps;
+    for_each_step<false>(depth, s, 0, [&](Place q, const State<K>& left, bool ends) {
+      steps[count++] = Step{q, ends ? ENDS : graph_.find_or_add(left.key(), left.rest)};
+    });
+    return graph_.set_steps(node, steps, count);
+  }
+
+  void finish(int depth, Place q) {
+    printer_.finish(depth, q);
+    if (progress_ != nullptr) progress_->found_set();
   }
 
   // Collects the words of `counts`, and of those counts with up to
@@ -381,13 +579,18 @@ class Search {
   const LetterSet& set_;
   const uint64_t* counts_;
   const int* length_;
+  int shortest_;
+  Progress* progress_;
   uint64_t guard_[K];
+  Place first_of_[LENGTH_TABLE + 1];
+  ReachTable<K> reach_;
+  SetGraph<K> graph_;
   int last_rest_ = 0;  // what gather looks for
   Place last_before_ = 0;
   int found_ = 0;
 };
 
-// The most words a printed set can have.
+// The most words a set can have.
 int most_words(const SetSearch& search) {
   const TrumoSettings& s = search.settings;
   if (s.lengths_given != 0) return s.lengths_given;
@@ -467,7 +670,6 @@ void prepare_search(SetSearch& search, const wordgames::Env& env) {
   for (int c : search.tables.count_of_length) n += c;
   size_t places = static_cast<size_t>(n);
   int stride = stride_for(set.count_words);
-  int depths = std::min(most_words(search), MAX_LETTERS);
   size_t slot_entries = 0;
   for (const Candidate* c = search.tables.first_of_length[0]; c != nullptr; c = c->next)
     for (int slot = 0; slot < set.slots; ++slot) slot_entries += has_letter(c->need.counts.word, set.field[slot]);
@@ -475,8 +677,10 @@ void prepare_search(SetSearch& search, const wordgames::Env& env) {
   while (table_size < 2 * places) table_size *= 2;
 
   // One block: the 8-byte entries first, then the ints, then the bytes.
+  int depths = std::min(most_words(search), MAX_LETTERS);
   size_t counts_at = 0;
-  size_t words_at = counts_at + places * static_cast<size_t>(stride) * sizeof(uint64_t);
+  size_t has_at = counts_at + places * static_cast<size_t>(stride) * sizeof(uint64_t);
+  size_t words_at = has_at + places * static_cast<size_t>(stride) * sizeof(uint64_t);
   size_t length_at = words_at + places * sizeof(Candidate*);
   size_t rank_at = length_at + places * sizeof(int);
   size_t table_at = rank_at + (search.settings.sort_words ? places : 0) * sizeof(int);
@@ -485,8 +689,10 @@ void prepare_search(SetSearch& search, const wordgames::Env& env) {
   size_t slot_start_at = members_at + places * sizeof(int);
   size_t slot_members_at = slot_start_at + (static_cast<size_t>(set.slots) + 1) * sizeof(int);
   size_t found_at = slot_members_at + slot_entries * sizeof(int);
-  size_t lists_at = found_at + (set.wild != 0 ? places : 0) * sizeof(int);
-  size_t beyond_at = lists_at + places * static_cast<size_t>(depths + 1) * sizeof(int);
+  size_t all_at = found_at + (set.wild != 0 ? places : 0) * sizeof(int);
+  size_t lists_at = all_at + places * sizeof(int);
+  size_t steps_at = aligned(lists_at + places * static_cast<size_t>(depths + 1) * sizeof(int));
+  size_t beyond_at = steps_at + places * sizeof(Step);
   void* block = env.allocate(aligned(beyond_at + places));
   if (block == nullptr) wordgames::fail("Error: out of memory.\n");
   sp.block = block;
@@ -504,21 +710,31 @@ void prepare_search(SetSearch& search, const wordgames::Env& env) {
   sp.slot_start = ints(slot_start_at);
   sp.slot_members = ints(slot_members_at);
   sp.found = ints(found_at);
+  sp.all = ints(all_at);
   sp.lists = ints(lists_at);
+  sp.has = reinterpret_cast<uint64_t*>(base + has_at);
+  sp.steps = reinterpret_cast<Step*>(base + steps_at);
   sp.beyond = reinterpret_cast<unsigned char*>(base + beyond_at);
 
   Place place = 0;
   for (const Candidate* c = search.tables.first_of_length[0]; c != nullptr; c = c->next, ++place) {
     sp.words[place] = c;
     sp.length[place] = c->letter_count;
-    std::copy(c->need.counts.word, c->need.counts.word + stride, sp.counts + static_cast<size_t>(place) * stride);
+    uint64_t* counts = sp.counts + static_cast<size_t>(place) * stride;
+    std::copy(c->need.counts.word, c->need.counts.word + stride, counts);
+    for (int k = 0; k < stride; ++k)
+      sp.has[static_cast<size_t>(place) * stride + k] =
+          ((counts[k] | set.guard.word[k]) - set.lowest.word[k]) & set.guard.word[k];
     sp.beyond[place] = static_cast<unsigned char>(c->need.beyond);
   }
   std::fill(sp.table, sp.table + table_size, 0);
-  group_by_counts(sp, stride, sp.lists);
+  // The steps' room serves the grouping and the ranking, two places per
+  // candidate, before the search.
+  int* scratch = reinterpret_cast<int*>(sp.steps);
+  group_by_counts(sp, stride, scratch);
   list_by_letter(sp, set, stride);
-  if (search.settings.sort_words) rank_by_letters(sp, sp.lists);
-  for (Place p = 0; p < n; ++p) sp.lists[p] = p;
+  if (search.settings.sort_words) rank_by_letters(sp, scratch);
+  for (Place p = 0; p < n; ++p) sp.all[p] = p;
 }
 
 template <int K>

@@ -27,7 +27,7 @@ int run_trumo(int argc, char** argv, wordgames::Env& env, Writer& out) {
   CandidateTables candidates;
   collect_candidates(reader, s, letters, candidates, env, out);
   SearchSpace space(env);
-  SetSearch search{s, letters, candidates, space, out};
+  SetSearch search{s, letters, candidates, space, out, nullptr};
   prepare_search(search, env);
   search_sets(search);
   return 0;

@@ -43,13 +43,19 @@ extern const std::uint16_t blocks[];
 extern const std::uint16_t leaves[];
 extern const Record records[];
 
-inline const Record& record(std::uint32_t code) {
-  if (code > 0x10FFFF) code = 0x10FFFF;  // unassigned: the answers of any unassigned code point
+// The entry of a code point (at most 0x10FFFF) in a three-level lookup.
+inline std::uint16_t leaf_entry(const std::uint8_t* top_of, const std::uint16_t* blocks_of,
+                                const std::uint16_t* leaves_of, std::uint32_t code) {
   constexpr std::uint32_t leaf_mask = (1u << kLeafShift) - 1;
   constexpr std::uint32_t block_mask = (1u << (kBlockShift - kLeafShift)) - 1;
-  const std::uint32_t block = top[code >> kBlockShift];
-  const std::uint32_t leaf = blocks[block << (kBlockShift - kLeafShift) | (code >> kLeafShift & block_mask)];
-  return records[leaves[leaf << kLeafShift | (code & leaf_mask)]];
+  const std::uint32_t block = top_of[code >> kBlockShift];
+  const std::uint32_t leaf = blocks_of[block << (kBlockShift - kLeafShift) | (code >> kLeafShift & block_mask)];
+  return leaves_of[leaf << kLeafShift | (code & leaf_mask)];
+}
+
+inline const Record& record(std::uint32_t code) {
+  if (code > 0x10FFFF) code = 0x10FFFF;  // unassigned: the answers of any unassigned code point
+  return records[leaf_entry(top, blocks, leaves, code)];
 }
 
 inline std::uint32_t add(std::uint32_t code, std::int32_t delta) {

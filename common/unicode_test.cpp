@@ -1,3 +1,4 @@
+#include "composition.h"
 #include "unicode.h"
 #include "utf8_letters.h"
 
@@ -389,12 +390,14 @@ TEST(UnicodeWidth, AgreesWithTheCLibrary) {
 #endif
 
 // The scan's maps of letters by their UTF-8 bytes agree with the letters
-// and marks of the lookup, code point by code point, and the whole leads
-// begin letters only.
+// and marks of the lookup, code point by code point, less those that need
+// canonical composition, and the whole leads begin letters only.
 TEST(Utf8Letters, MapsAgreeWithTheLettersAndMarks) {
   namespace letters = wordgames::utf8_letters;
   for (int set = 0; set < 2; ++set) {
-    auto letter = [set](std::uint32_t c) { return unicode::is_letter(c) && (set == 0 || !unicode::is_mark(c)); };
+    auto letter = [set](std::uint32_t c) {
+      return unicode::is_letter(c) && (set == 0 || !unicode::is_mark(c)) && !unicode::needs_composition(c);
+    };
     for (std::uint32_t c = 0x80; c < 0x800; ++c)
       ASSERT_EQ((letters::two_byte[set][c >> 6] >> (c & 63) & 1) != 0, letter(c)) << set << ' ' << std::hex << c;
     for (std::uint32_t c = 0x800; c < 0x10000; ++c) {
@@ -441,7 +444,7 @@ TEST(Utf8Letters, ExceptionRangesHoldEverySequenceThatIsNoLetter) {
 
 // The same for sequences of three bytes by their first two: a second byte
 // after which some sequence is no letter lies in one of the lead's ranges;
-// those of Devanagari's consonants and of the Hangul jamo lie in none.
+// those of the precomposed Latin letters of Vietnamese lie in none.
 TEST(Utf8Letters, ThreeByteExceptionRangesHoldEverySecondByteOfANonLetter) {
   namespace letters = wordgames::utf8_letters;
   for (int set = 0; set < 2; ++set) {
@@ -456,10 +459,7 @@ TEST(Utf8Letters, ThreeByteExceptionRangesHoldEverySecondByteOfANonLetter) {
       bool whole = letters::three_byte[set][c >> 6] == ~std::uint64_t{0};
       ASSERT_TRUE(whole || in_ranges(c)) << set << ' ' << std::hex << c;
     }
-    if (set == 0) {
-      EXPECT_FALSE(in_ranges(0x900)) << "Devanagari";
-    }
-    for (std::uint32_t c : {0x1100u, 0x1140u, 0x1180u, 0x11C0u})
+    for (std::uint32_t c : {0x1E00u, 0x1E40u, 0x1E80u, 0x1EC0u})
       EXPECT_FALSE(in_ranges(c)) << set << ' ' << std::hex << c;
   }
 }

@@ -19,8 +19,9 @@ build_packages=(g++ cmake make libgtest-dev libgmock-dev)
 # The tests beyond the build: man renders and finds the manual pages,
 # script (bsdutils) gives the programs a terminal, dpkg-shlibdeps
 # (dpkg-dev) and lintian make and check the Debian package, and the
-# generator (python3) checks the Unicode tables against unicode-data.
-test_packages=(man-db groff-base bsdutils dpkg-dev lintian python3 unicode-data)
+# generator (python3) checks the Unicode tables against unicode-data,
+# whose normalization tests bzip2 unpacks.
+test_packages=(man-db groff-base bsdutils dpkg-dev lintian python3 unicode-data bzip2)
 
 # One number of parallel jobs for every build and test run: JOBS, else the
 # number of processors.

@@ -10,6 +10,8 @@ unicode-data installs them in /usr/share/unicode:
   HangulSyllableType.txt  the Hangul vowel (V) and final (T) jamo
   PropList.txt            the prepended concatenation marks
   Blocks.txt              the blocks, for the widths that follow a block
+  CompositionExclusions.txt  the characters canonical composition leaves
+                          decomposed
 
   python3 tools/unicode_tables.py                  writes common/unicode_tables.cpp
   python3 tools/unicode_tables.py --output FILE    writes FILE instead
@@ -92,6 +94,120 @@ def read_simple_folding(path):
         if fields[1] in ("C", "S"):
             folding[int(fields[0], 16)] = int(fields[2], 16)
     return folding
+
+
+# Canonical composition (NFC). Hangul syllables compose and decompose by
+# rule, not by the data; their jamo are these.
+HANGUL_S, HANGUL_L, HANGUL_V, HANGUL_T = 0xAC00, 0x1100, 0x1161, 0x11A7
+HANGUL_V_COUNT, HANGUL_T_COUNT, HANGUL_COUNT = 21, 28, 11172
+MAX_DECOMPOSITION = 4  # composition.h holds the same number
+
+
+def read_combining_classes(path):
+    """The canonical combining class of every code point that has one above 0."""
+    classes = {}
+    for fields in data_lines(path):
+        if int(fields[3]):
+            classes[int(fields[0], 16)] = int(fields[3])
+    return classes
+
+
+def read_exclusions(path):
+    excluded = set()
+    for fields in data_lines(path):
+        first, last = code_range(fields[0])
+        excluded.update(range(first, last + 1))
+    return excluded
+
+
+def compute_composition(decomposition, classes, excluded):
+    """What canonical composition needs: every code point's full canonical
+    decomposition (canonically ordered), the pairs that compose and what
+    they compose to, the code points that compose with the one before them
+    and those whose decomposition composition does not undo."""
+
+    def ccc(c):
+        return classes.get(c, 0)
+
+    def full(c):
+        if c not in decomposition:
+            return [c]
+        return [d for part in decomposition[c] for d in full(part)]
+
+    def ordered(codes):
+        # A stable sort of each run of combining classes above 0.
+        codes = list(codes)
+        i = 0
+        while i < len(codes):
+            j = i
+            while j < len(codes) and ccc(codes[j]):
+                j += 1
+            codes[i:j] = sorted(codes[i:j], key=ccc)
+            i = j + 1
+        return codes
+
+    decompositions = {c: ordered(full(c)) for c in decomposition}
+    if max(len(d) for d in decompositions.values()) > MAX_DECOMPOSITION:
+        sys.exit("a canonical decomposition is longer than MAX_DECOMPOSITION")
+    # Full composition exclusion: the exclusions, singletons and
+    # decompositions that begin with a combining mark.
+    kept_decomposed = {
+        c for c, d in decomposition.items() if c in excluded or len(d) == 1 or ccc(c) or ccc(d[0])
+    }
+    pairs = {tuple(d): c for c, d in decomposition.items() if c not in kept_decomposed}
+    after = {second for _, second in pairs}
+    after.update(range(HANGUL_V, HANGUL_V + HANGUL_V_COUNT))
+    after.update(range(HANGUL_T + 1, HANGUL_T + HANGUL_T_COUNT))
+    return decompositions, pairs, after, kept_decomposed
+
+
+def composition_records(decompositions, classes, after, kept_decomposed):
+    """One record per code point, and the decompositions they point into:
+    bits 0-7 the combining class, bit 8 composes with the one before, bit 9
+    changes on its own, bits 10-12 the length of the decomposition (0:
+    none), bits 13 and above where it begins."""
+    codes = []
+    records = []
+    for c in range(CODE_COUNT):
+        record = classes.get(c, 0) | (c in after) << 8 | (c in kept_decomposed) << 9
+        if c in decompositions:
+            record |= len(decompositions[c]) << 10 | len(codes) << 13
+            codes.extend(decompositions[c])
+        records.append(record)
+    if len(codes) >= 1 << 19:
+        sys.exit("the decompositions outgrow their 19 bits of offset")
+    return records, codes
+
+
+def render_composition(decompositions, classes, after, kept_decomposed, pairs):
+    """The tables of composition.h."""
+    records, codes = composition_records(decompositions, classes, after, kept_decomposed)
+    lookup, _ = render_lookup("composition_", "std::uint32_t", records, str)
+    keys = sorted(pairs)
+    return f"""\
+namespace wordgames::unicode::detail {{
+
+static_assert(MAX_DECOMPOSITION == {MAX_DECOMPOSITION}, "tables made for another longest decomposition");
+
+{lookup}
+
+const std::uint32_t decompositions[{len(codes)}] = {{
+{numbers([f"0x{c:04X}" for c in codes], 8)}
+}};
+
+const int composition_pair_count = {len(keys)};
+
+const std::uint64_t composition_pairs[{len(keys)}] = {{
+{numbers([f"0x{a << 21 | b:011X}u" for a, b in keys], 4)}
+}};
+
+const std::uint32_t compositions[{len(keys)}] = {{
+{numbers([f"0x{pairs[k]:04X}" for k in keys], 8)}
+}};
+
+}}  // namespace wordgames::unicode::detail
+
+"""
 
 
 def compute_records(category, decomposition, folding, widths):
@@ -235,8 +351,12 @@ def display_widths(category, east_asian, default_wide, jamo_vowels_and_finals, p
     return widths
 
 
-def letter_bitmaps(category, with_marks):
+def letter_bitmaps(category, with_marks, composing):
     """Which UTF-8 sequences of two and three bytes are letters, as bit maps.
+    A letter that composes with the one before it or changes on its own in
+    canonical composition is none here: a line that holds one is the
+    reader's to compose. (The reader tells a line whose marks stand out of
+    the order of their classes by the classes it looks up for its letters.)
 
     Two bytes: one 64-bit word per lead byte C0-DF (by its low five bits),
     bit s for the sequence ending in 80 + s. Three bytes: one word per lead
@@ -246,7 +366,7 @@ def letter_bitmaps(category, with_marks):
     kinds = ("L", "M") if with_marks else ("L",)
 
     def letter(c):
-        return category.get(c, "Cn")[0] in kinds
+        return category.get(c, "Cn")[0] in kinds and c not in composing
 
     def word(first):
         return sum(1 << t for t in range(64) if letter(first + t))
@@ -355,9 +475,9 @@ EXCEPTION_RANGES = 2  # and these two
 THREE_BYTE_EXCEPTION_RANGES = 4
 
 
-def render_letters(category):
+def render_letters(category, composing):
     """The bit maps and lead ranges of utf8_letters.h, letters and marks first."""
-    sets = [letter_bitmaps(category, with_marks) for with_marks in (True, False)]
+    sets = [letter_bitmaps(category, with_marks, composing) for with_marks in (True, False)]
 
     def words(values):
         return numbers([f"0x{v:016x}u" for v in values], 4)
@@ -425,25 +545,82 @@ const LeadRange three_byte_exceptions[2][16][THREE_BYTE_EXCEPTION_RANGES] = {{
 """
 
 
-def render(data_dir, version, copyright_line, records, category):
+def render_composition(decompositions, classes, after, kept_decomposed, pairs):
+    """The tables of composition.h."""
+    records, codes = composition_records(decompositions, classes, after, kept_decomposed)
+    lookup, _ = render_lookup("composition_", "std::uint32_t", records, str)
+    keys = sorted(pairs)
+    return f"""\
+namespace wordgames::unicode::detail {{
+
+static_assert(MAX_DECOMPOSITION == {MAX_DECOMPOSITION}, "tables made for another longest decomposition");
+
+{lookup}
+
+const std::uint32_t decompositions[{len(codes)}] = {{
+{numbers([f"0x{c:04X}" for c in codes], 8)}
+}};
+
+const int composition_pair_count = {len(keys)};
+
+const std::uint64_t composition_pairs[{len(keys)}] = {{
+{numbers([f"0x{a << 21 | b:011X}u" for a, b in keys], 4)}
+}};
+
+const std::uint32_t compositions[{len(keys)}] = {{
+{numbers([f"0x{pairs[k]:04X}" for k in keys], 8)}
+}};
+
+}}  // namespace wordgames::unicode::detail
+
+"""
+
+
+def render_lookup(prefix, record_type, records, render_record):
+    """The three levels of a lookup of records and the records, as arrays
+    whose names begin with prefix; and a line that tells their sizes."""
     record_list, leaves, blocks, block_index = build(records)
     leaf_values = [v for leaf in leaves for v in leaf]
     block_values = [v for block in blocks for v in block]
     size = len(block_index) + 2 * len(block_values) + 2 * len(leaf_values) + 12 * len(record_list)
+    sizes = f"{len(block_index)} top entries, {len(blocks)} blocks, {len(leaves)} leaves, {len(record_list)} records: {size} bytes."
+    text = f"""\
+const std::uint8_t {prefix}top[{len(block_index)}] = {{
+{numbers(block_index, 32)}
+}};
+
+const std::uint16_t {prefix}blocks[{len(block_values)}] = {{
+{numbers(block_values, 16)}
+}};
+
+const std::uint16_t {prefix}leaves[{len(leaf_values)}] = {{
+{numbers(leaf_values, 16)}
+}};
+
+const {record_type} {prefix}records[{len(record_list)}] = {{
+{numbers([render_record(r) for r in record_list], 8)}
+}};"""
+    return text, sizes
+
+
+def render(data_dir, version, copyright_line, records, category, composition):
+    lookup, sizes = render_lookup("", "Record", records, packed)
     out = f"""\
-// Character tables behind unicode.h and utf8_letters.h. Generated: do not edit.
+// Character tables behind unicode.h, composition.h and utf8_letters.h.
+// Generated: do not edit.
 //
 // Made by: python3 tools/unicode_tables.py --data {data_dir}
 // From the Unicode Character Database, version {version}: UnicodeData.txt,
 // CaseFolding.txt (status C and S), EastAsianWidth.txt,
-// HangulSyllableType.txt, PropList.txt and Blocks.txt.
+// HangulSyllableType.txt, PropList.txt, Blocks.txt and
+// CompositionExclusions.txt.
 // Unicode data: {copyright_line}
 // Used under the Unicode License (Unicode, Inc. License Agreement - Data
 // Files and Software), https://www.unicode.org/license.txt
 //
-// {len(block_index)} top entries, {len(blocks)} blocks, {len(leaves)} leaves, \
-{len(record_list)} records: {size} bytes.
+// {sizes}
 // clang-format off
+#include "composition.h"
 #include "unicode.h"
 #include "utf8_letters.h"
 
@@ -451,25 +628,11 @@ namespace wordgames::unicode::detail {{
 
 static_assert(kBlockShift == {BLOCK_SHIFT} && kLeafShift == {LEAF_SHIFT}, "tables made for other shifts");
 
-const std::uint8_t top[{len(block_index)}] = {{
-{numbers(block_index, 32)}
-}};
-
-const std::uint16_t blocks[{len(block_values)}] = {{
-{numbers(block_values, 16)}
-}};
-
-const std::uint16_t leaves[{len(leaf_values)}] = {{
-{numbers(leaf_values, 16)}
-}};
-
-const Record records[{len(record_list)}] = {{
-{numbers([packed(r) for r in record_list], 8)}
-}};
+{lookup}
 
 }}  // namespace wordgames::unicode::detail
 
-{render_letters(category)}// clang-format on
+{render_composition(*composition)}{render_letters(category, composition[2] | composition[3])}// clang-format on
 """
     return out.encode("utf-8")
 
@@ -489,6 +652,7 @@ def main():
         "HangulSyllableType.txt",
         "PropList.txt",
         "Blocks.txt",
+        "CompositionExclusions.txt",
     )
     paths = {name: os.path.join(args.data, name) for name in names}
     missing = [p for p in paths.values() if not os.path.isfile(p)]
@@ -512,7 +676,12 @@ def main():
         read_blocks(paths["Blocks.txt"]),
     )
     records = compute_records(category, decomposition, folding, widths)
-    text = render(args.data, version, copyright_line, records, category)
+    classes = read_combining_classes(paths["UnicodeData.txt"])
+    decompositions, pairs, after, kept_decomposed = compute_composition(
+        decomposition, classes, read_exclusions(paths["CompositionExclusions.txt"])
+    )
+    composition = (decompositions, classes, after, kept_decomposed, pairs)
+    text = render(args.data, version, copyright_line, records, category, composition)
 
     if args.check:
         with open(args.check, "rb") as f:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "char_tables.h"
+#include "composition.h"
 #include "every_scan.h"
 #include "unicode.h"
 #include "utf8.h"
@@ -107,6 +108,7 @@ std::vector<Found> reference_scan(const ScanSettings& s, const std::string& text
         wide = true;
         bool letter = wordgames::unicode::is_letter(c.code);
         if (s.wide_letters == 1 && wordgames::unicode::is_mark(c.code)) letter = false;
+        if (wordgames::unicode::needs_composition(c.code)) letter = false;
         other = other || !letter;
       } else {
         other = other || !plain(*p);
@@ -142,7 +144,8 @@ std::vector<Found> without_unwanted(const ScanSettings& s, const std::string& te
   auto letter = [&](const wordgames::Utf8Char& ch, unsigned char byte) {
     if (ch.raw || ch.length == 4) return false;
     if (ch.code < 0x80) return (byte | 0x20) >= 'a' && (byte | 0x20) <= 'z';
-    return wordgames::unicode::is_letter(ch.code) && !(s.wide_letters == 1 && wordgames::unicode::is_mark(ch.code));
+    return wordgames::unicode::is_letter(ch.code) && !(s.wide_letters == 1 && wordgames::unicode::is_mark(ch.code)) &&
+           !wordgames::unicode::needs_composition(ch.code);
   };
   std::erase_if(lines, [&](const Found& f) {
     int chars = 0;

@@ -2,6 +2,7 @@
 #pragma once
 #include <vector>
 
+#include "composition.h"
 #include "letter_code.h"
 #include "utf8.h"
 
@@ -12,7 +13,20 @@ inline Code code_of(const wordgames::Utf8Char& c) {
   return c.raw ? code_of_byte(static_cast<unsigned char>(c.code)) : code_of_char(c.code);
 }
 
-// The codes of the characters of `text` (up to its terminating zero).
+// What canonical composition reads a code as: a decoded character as its
+// code point, a byte of no sequence as a stand-in that composes with
+// nothing; and the code of what it writes.
+inline std::uint32_t composable(Code code) {
+  return code >= 0x80 && code < FIRST_WIDE_CODE ? wordgames::unicode::FIRST_NON_CHARACTER + code : code_point_of(code);
+}
+inline Code code_of_composed(std::uint32_t composed) {
+  return composed >= wordgames::unicode::FIRST_NON_CHARACTER ? code_of_byte(static_cast<unsigned char>(composed))
+                                                             : code_of_char(composed);
+}
+
+// The codes of the characters of `text` (up to its terminating zero), in
+// their canonical composition: a base letter and its combining marks are
+// the one letter they compose to.
 std::vector<Code> codes_of_text(const char* text);
 
 // Writes the character a code stands for (a byte, or the UTF-8 form of a

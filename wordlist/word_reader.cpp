@@ -1,9 +1,11 @@
 #include "word_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
 
+#include "composition.h"
 #include "line_scan.h"
 #include "platform/platform.h"
 #include "run.h"
@@ -58,17 +60,38 @@ LetterForms letter_forms(const CharTables& t, const PlainLetters& plain, unsigne
 
 // The UTF-8 forms of every character of one to three bytes that the
 // tables make a letter folding to `letter`, a letter beyond ASCII; none
-// when there are more than a scan compares with.
-WideForms wide_forms(const CharTables& t, Code letter) {
+// when there are more than a scan compares with. A line that begins with
+// a letter and marks begins with what they compose to, so as a first
+// letter the letters that begin its composition are forms too: e, E, é
+// and É for é, the jamo ᄀ for 가. (A last letter composition changes is
+// no letter of the scan's maps: the line is the rules' to read.)
+WideForms wide_forms(const CharTables& t, Code letter, bool first) {
   WideForms forms;
   if (letter < FIRST_WIDE_CODE) return forms;
   // Beyond ASCII a character that folds to another code point is passed
   // over at one look.
   const std::uint32_t target = code_point_of(letter);
+  std::uint32_t folding[WideForms::MOST];  // the characters that fold to the letter
+  int folds = 0;
   for (std::uint32_t cp = 0; cp < 0x10000; ++cp) {
     if ((cp >= 0xD800 && cp <= 0xDFFF) || (cp >= 0x80 && t.folded_point(cp) != target)) continue;
     Code code = code_of_char(cp);
     if (t.fold(code) != letter || !t.has(code, CLS_LETTER)) continue;
+    if (folds == WideForms::MOST) return WideForms{};
+    folding[folds++] = cp;
+  }
+  auto begins_composition = [&](std::uint32_t cp) {
+    for (int i = 0; i < folds; ++i)
+      if (wordgames::unicode::may_begin_composition_of(cp, folding[i])) return t.has(code_of_char(cp), CLS_LETTER);
+    return false;
+  };
+  bool composed = false;  // whether some character folding to it decomposes
+  for (int i = 0; i < folds; ++i) composed = composed || wordgames::unicode::decomposes(folding[i]);
+  for (std::uint32_t cp = 0; cp < 0x10000; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    if (std::find(folding, folding + folds, cp) == folding + folds && !(first && composed && begins_composition(cp)))
+      continue;
+    Code code = code_of_char(cp);
     if (forms.count == WideForms::MOST) return WideForms{};
     char bytes[4] = {};
     int length = text_of_code(code, bytes);
@@ -99,6 +122,7 @@ struct WordReader::State {
   bool take(const Line& line, Word& word);
   bool take_by_rules(const Line& line, Word& word);
   bool take_decoded(const Line& line, Word& word);
+  bool take_composed(const Line& line, const unsigned char* before, const unsigned char* p, bool legacy, Word& word);
   void set_letters(Word& word, int count, Code all);
   bool take_letters(const Line& line, Word& word);
   // Whether the line ends in a carriage return that is no character of
@@ -106,11 +130,16 @@ struct WordReader::State {
   bool ends_in_line_end_cr(const Line& line) const {
     return line.end[-1] == '\r' && scan_.cr_trimmed && line.end != unended_;
   }
+  Code decoded_at(const unsigned char* p, const unsigned char* e, int& length, bool legacy) const;
   Code char_at(const unsigned char* p, const unsigned char* e, int& length, unsigned char& cls, bool legacy) const;
   Code fold_three_bytes(std::uint32_t code_point);
+  Code folded_entry(std::uint32_t code_point) const;
 
   // The folded codes of the characters of two bytes, U+0080 to U+07FF, by
-  // their code points: the letters of most alphabets, looked up at once.
+  // their code points: the letters of most alphabets, looked up at once;
+  // above each code (LAST_CODE fits below it), its combining class.
+  static constexpr int CLASS_SHIFT = 24;
+  static_assert(LAST_CODE >> CLASS_SHIFT == 0, "a code and a combining class fit an entry");
   static constexpr unsigned TWO_BYTE_FIRST = 0x80;
   static constexpr unsigned TWO_BYTE_COUNT = 0x800 - TWO_BYTE_FIRST;
 
@@ -139,6 +168,11 @@ struct WordReader::State {
   // folded when first met (0 until then); made at the first of them.
   std::unique_ptr<Code, Release> three_byte_fold_;
   unsigned char copied_[1 << 14];  // words the scan copies out in copy_words
+  // A line's characters as composition reads them, with their places in
+  // the line: the one passed over before the first kept one and the kept
+  // ones; and their composition.
+  wordgames::unicode::TracedChar traced_[MAX_LINE_CHARS + 1];
+  wordgames::unicode::TracedChar composed_[(MAX_LINE_CHARS + 1) * wordgames::unicode::MAX_DECOMPOSITION];
 };
 
 // The code of the character at p (before e) and its length in bytes.
@@ -170,13 +204,13 @@ WordReader::State::State(int fd, const WordRequest& request, const Env& env, uns
   std::memset(block_, 0, 1 + SCAN_PAD);
   const CharTables& tables = request.tables;
   const WordHints& hints = request.hints;
-  for (unsigned i = 0; i < TWO_BYTE_COUNT; ++i) two_byte_fold_[i] = tables.fold(code_of_char(TWO_BYTE_FIRST + i));
+  for (unsigned i = 0; i < TWO_BYTE_COUNT; ++i) two_byte_fold_[i] = folded_entry(TWO_BYTE_FIRST + i);
   scan_.letters = find_plain_letters(tables);
   auto narrow = [](Code letter) { return static_cast<unsigned char>(letter < FIRST_WIDE_CODE ? letter : 0); };
   scan_.first = letter_forms(tables, scan_.letters, narrow(hints.first_letter));
   scan_.last = letter_forms(tables, scan_.letters, narrow(hints.last_letter));
-  scan_.first_wide = wide_forms(tables, hints.first_letter);
-  scan_.last_wide = wide_forms(tables, hints.last_letter);
+  scan_.first_wide = wide_forms(tables, hints.first_letter, true);
+  scan_.last_wide = wide_forms(tables, hints.last_letter, false);
   // When accents are ignored a mark is no letter: a line with one is the
   // rules' to read.
   scan_.wide_letters = tables.base_letters ? 1 : 0;
@@ -377,6 +411,18 @@ bool WordReader::State::take_by_rules(const Line& line, Word& word) {
     wide_letters_[count++] = letter;
     all |= letter;
   }
+  if (all >> CLASS_SHIFT != 0) {
+    // Marks of classes above 0 among the letters: composed already when
+    // they stand in the order of their classes, else the line is composed.
+    int last_class = 0;
+    all = 0;
+    for (int i = 0; i < count; ++i) {
+      const int cc = static_cast<int>(wide_letters_[i] >> CLASS_SHIFT);
+      if (cc != 0 && cc < last_class) return take_composed(line, s, s, false, word);
+      last_class = cc;
+      all |= wide_letters_[i] &= (Code{1} << CLASS_SHIFT) - 1;
+    }
+  }
   word.text = reinterpret_cast<const char*>(s);
   word.text_length = static_cast<std::size_t>(e - s);
   word.text_chars = count;
@@ -391,22 +437,33 @@ bool WordReader::State::take_by_rules(const Line& line, Word& word) {
     three_byte_fold_.reset(static_cast<Code*>(allocated(allocate_, 0x10000 * sizeof(Code))));
     std::memset(three_byte_fold_.get(), 0, 0x10000 * sizeof(Code));
   }
-  return three_byte_fold_.get()[code_point] = tables_.fold(code_of_char(code_point));
+  return three_byte_fold_.get()[code_point] = folded_entry(code_point);
 }
 
-// The class and the comparison form of the character at p (before e), and
-// its length in bytes: in a line read in the legacy code page, a byte
-// beyond ASCII is the character the code page has for it, if any.
-inline Code WordReader::State::char_at(const unsigned char* p, const unsigned char* e, int& length, unsigned char& cls,
-                                       bool legacy) const {
-  Code c;
+// A letter's entry in the tables of folded codes: its folded code, and a
+// mark's combining class above it.
+Code WordReader::State::folded_entry(std::uint32_t code_point) const {
+  return tables_.fold(code_of_char(code_point)) | static_cast<Code>(wordgames::unicode::combining_class(code_point))
+                                                      << CLASS_SHIFT;
+}
+
+// The code of the character at p (before e), and its length in bytes: in
+// a line read in the legacy code page, a byte beyond ASCII is the
+// character the code page has for it, if any.
+inline Code WordReader::State::decoded_at(const unsigned char* p, const unsigned char* e, int& length,
+                                          bool legacy) const {
   if (legacy && *p >= 0x80) {
     const std::uint32_t point = legacy_bytes_[*p - 0x80];
-    c = point != 0 ? code_of_char(point) : code_of_byte(*p);
     length = 1;
-  } else {
-    c = code_at(p, e, length);
+    return point != 0 ? code_of_char(point) : code_of_byte(*p);
   }
+  return code_at(p, e, length);
+}
+
+// The same, and its class.
+inline Code WordReader::State::char_at(const unsigned char* p, const unsigned char* e, int& length, unsigned char& cls,
+                                       bool legacy) const {
+  const Code c = decoded_at(p, e, length, legacy);
   cls = tables_.class_of(c);
   return c;
 }
@@ -422,9 +479,11 @@ bool WordReader::State::take_decoded(const Line& line, Word& word) {
   int length;
   unsigned char cls;
   // Pass over what is skipped before the first kept character.
+  const unsigned char* before = p;  // where the last character passed over begins
   while (p < e) {
     char_at(p, e, length, cls, legacy);
     if ((cls & CLS_SKIP) == 0) break;
+    before = p;
     p += length;
   }
   if (p == e) return false;
@@ -433,8 +492,13 @@ bool WordReader::State::take_decoded(const Line& line, Word& word) {
   // the characters and letters up to it.
   const unsigned char* kept_end = p;
   int chars = 0, kept_chars = 0, count = 0, kept_count = 0;
+  int last_class = 0;  // of the character before, for the composition's quick check
   for (const unsigned char* q = p; q < e; q += length) {
     Code c = char_at(q, e, length, cls, legacy);
+    if (c < code_of_char(wordgames::unicode::FIRST_CHANGING))
+      last_class = 0;
+    else if (!wordgames::unicode::passes_quick_check(code_point_of(c), last_class))
+      return take_composed(line, before, p, legacy, word);
     if (chars == MAX_LINE_CHARS) {
       // A carriage return right before the line feed is no character of
       // the line; it would be trimmed.
@@ -456,6 +520,65 @@ bool WordReader::State::take_decoded(const Line& line, Word& word) {
   word.text = reinterpret_cast<const char*>(p);
   word.text_length = static_cast<std::size_t>(kept_end - p);
   word.text_chars = kept_chars;
+  Code all = 0;
+  for (int i = 0; i < count; ++i) all |= wide_letters_[i];
+  set_letters(word, count, all);
+  return true;
+}
+
+// A line that may differ from its canonical composition: its characters
+// from `p`, the first kept one, composed, then read by the same rules as
+// take_decoded's. The character passed over before it (at `before`, or
+// none when that is p) is composed with them, in case they compose with
+// it, and passed over again when it is still skipped. The text is the
+// line's bytes from the first kept character composed to the last one
+// that trimming leaves.
+bool WordReader::State::take_composed(const Line& line, const unsigned char* before, const unsigned char* p,
+                                      bool legacy, Word& word) {
+  const unsigned char* s = line.start;
+  const unsigned char* e = line.end;
+  auto place = [s](const unsigned char* at) { return static_cast<int>(at - s); };
+  int read = 0;
+  int length;
+  if (before != p) traced_[read++] = {composable(decoded_at(before, p, length, legacy)), place(before), place(p)};
+  int chars = 0;
+  for (const unsigned char* q = p; q < e; q += length) {
+    Code c = decoded_at(q, e, length, legacy);
+    if (chars == MAX_LINE_CHARS) {
+      if (c == '\r' && q + 1 == e && e != unended_) break;  // no character of the line
+      fail("Error: word too long (buffer overflow).\n");
+    }
+    ++chars;
+    traced_[read++] = {composable(c), place(q), place(q + length)};
+  }
+  const int made = wordgames::unicode::compose(traced_, read, composed_);
+
+  int k = 0;
+  while (k < made && tables_.has(code_of_composed(composed_[k].code), CLS_SKIP)) ++k;
+  if (k == made) return false;
+  if (made - k > MAX_LINE_CHARS) fail("Error: word too long (buffer overflow).\n");
+  // What trimming leaves ends with the last character without CLS_TRIM:
+  // its letters, and the bytes of every character up to it.
+  int first = composed_[k].first, last = composed_[k].last, kept_first = first, kept_last = last;
+  int count = 0, kept_count = 0;
+  for (int i = k; i < made; ++i) {
+    const Code c = code_of_composed(composed_[i].code);
+    const unsigned char cls = tables_.class_of(c);
+    first = std::min(first, composed_[i].first);
+    last = std::max(last, composed_[i].last);
+    if (cls & CLS_LETTER) wide_letters_[count++] = tables_.fold(c);
+    if ((cls & CLS_TRIM) == 0) {
+      kept_first = first;
+      kept_last = last;
+      kept_count = count;
+    }
+  }
+  count = kept_count;
+  if (count == 0 || count < window_.min_len || count > window_.max_len) return false;
+  word.text = reinterpret_cast<const char*>(s + kept_first);
+  word.text_length = static_cast<std::size_t>(kept_last - kept_first);
+  word.text_chars = 0;
+  for (int i = 0; i < read; ++i) word.text_chars += traced_[i].first >= kept_first && traced_[i].last <= kept_last;
   Code all = 0;
   for (int i = 0; i < count; ++i) all |= wide_letters_[i];
   set_letters(word, count, all);

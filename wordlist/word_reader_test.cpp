@@ -145,7 +145,6 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"three_bytes_folded_again", P, "ḀḂḀ\nḁΩ\n", {{"ḀḂḀ", "ḁḃḁ", 3}, {"ḁΩ", "ḁω", 2}}},
         Case{"punctuation_skipped_and_trimmed", P, "\u00a0«mot»\u00a0\n", {{"mot", "mot", 3}}},
         Case{"punctuation_inside_kept_not_counted", P, "l’eau\n", {{"l’eau", "leau", 4}}},
-        Case{"combining_mark_is_a_letter", P, "e\u0301te\n", {{"e\u0301te", "e\u0301te", 4}}},
         Case{"lone_continuation_byte",
              P,
              "\x80"
@@ -165,6 +164,67 @@ INSTANTIATE_TEST_SUITE_P(
              {{"ok", "ok", 2}, {"ab\xf0\x9f\x98", "ab\xf0\x9f\x98", 5}}},
         Case{"latin1_bytes", P, "caf\xe9\n\xc9t\xe9\n", {{"caf\xe9", "caf\xe9", 4}, {"\xc9t\xe9", "\xc9t\xe9", 3}}}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// A letter and its combining marks, and Hangul jamo, are compared as their
+// canonical composition; the text stays as the line has it.
+INSTANTIATE_TEST_SUITE_P(
+    Composed, ReadWord,
+    ::testing::Values(
+        Case{"letter_and_mark", P, "e\u0301te\n", {{"e\u0301te", "éte", 3}}},
+        Case{"folded_once_composed", P, "E\u0301TE\n", {{"E\u0301TE", "éte", 3}}},
+        Case{"marks_in_either_order",
+             P,
+             "a\u0302\u0323x\na\u0323\u0302x\n",
+             {{"a\u0302\u0323x", "\u1eadx", 2}, {"a\u0323\u0302x", "\u1eadx", 2}}},
+        Case{"mark_composing_with_nothing_is_a_letter", P, "q\u0301\n", {{"q\u0301", "q\u0301", 2}}},
+        Case{"marks_composing_with_nothing_put_in_order",
+             P,
+             "\u05d0\u05b1\u05b0\n\u05d0\u05b0\u05b1\n",
+             {{"\u05d0\u05b1\u05b0", "\u05d0\u05b0\u05b1", 3}, {"\u05d0\u05b0\u05b1", "\u05d0\u05b0\u05b1", 3}}},
+        Case{"virama_kept", P, "\u0915\u094d\u0937\n", {{"\u0915\u094d\u0937", "\u0915\u094d\u0937", 3}}},
+        Case{"hangul_jamo",
+             P,
+             "\u1112\u1161\u11ab\u1100\u116e\u11a8\n",
+             {{"\u1112\u1161\u11ab\u1100\u116e\u11a8", "한국", 2}}},
+        Case{"singleton", P, "\u212bngstr\u00f6m\n", {{"\u212bngstr\u00f6m", "ångström", 8}}},
+        Case{"exclusion_decomposed", P, "\u0958\n", {{"\u0958", "\u0915\u093c", 2}}},
+        Case{"skipped_and_trimmed_around",
+             P,
+             " e\u0301t\u00e9\u0301, \n",
+             {{"e\u0301t\u00e9\u0301", "ét\u00e9\u0301", 4}}},
+        Case{"punctuation_composed_then_trimmed", P, "ab=\u0338\n", {{"ab", "ab", 2}}},
+        Case{"punctuation_composed_then_skipped", P, "=\u0338ab\n", {{"ab", "ab", 2}}},
+        Case{"byte_of_no_sequence_composes_with_nothing", P, "\xe9\u0301\n", {{"\xe9\u0301", "\xe9\u0301", 2}}}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// With accents ignored the composed letter is compared by its base letter;
+// a mark left over is no letter.
+TEST(ReadWordComposed, AccentsIgnoredAfterComposing) {
+  tables = initial_tables(Digits::not_letters);
+  tables.base_letters = true;
+  EXPECT_EQ(read_all("e\u0301cole\nq\u0301a\n\u1100\u1161\n"),
+            (std::vector<Got>{{"e\u0301cole", "ecole", 5}, {"q\u0301a", "qa", 2}, {"\u1100\u1161", "가", 1}}));
+}
+
+// The limit counts the line's characters as written, and its characters
+// once composed: a letter that composition leaves as three takes three.
+TEST(ReadWordLimit, ComposedCharactersCountToo) {
+  tables = initial_tables(Digits::not_letters);
+  std::string e49, shin32;
+  for (int i = 0; i < 49; ++i) e49 += "e\u0301";
+  for (int i = 0; i < 32; ++i) shin32 += "\ufb2c";  // shin, dagesh and shin dot in one
+  std::string e49_composed;
+  for (int i = 0; i < 49; ++i) e49_composed += "é";
+  std::string shin32_composed;
+  for (int i = 0; i < 32; ++i) shin32_composed += "\u05e9\u05bc\u05c1";
+  EXPECT_EQ(read_all(e49 + "\r\n"), (std::vector<Got>{{e49, e49_composed, 49}}));
+  EXPECT_EQ(read_all(shin32 + "ab\n"), (std::vector<Got>{{shin32 + "ab", shin32_composed + "ab", 98}}));
+  for (const std::string& line : {e49 + "e\n", shin32 + "abc\n"}) {
+    Captured run = read_until_end(line);
+    EXPECT_EQ(run.status, 1) << line;
+    EXPECT_EQ(run.err, "Error: word too long (buffer overflow).\n");
+  }
+}
 
 // The limit counts characters: 98 of two bytes fit, 99 do not; the carriage
 // return of CR LF does not count.
@@ -462,12 +522,13 @@ TEST(ReadWordFastPaths, AgreeWithTheRulesCharacterByCharacter) {
 
 // A list of lines of every kind the scan tells apart: plain, capitalised,
 // CR LF, with two-byte letters, with anything else (other UTF-8, bytes of
-// no sequence, punctuation, a lone carriage return), long lines across
-// stretches.
+// no sequence, punctuation, a lone carriage return, marks), long lines
+// across stretches.
 std::string mixed_list(unsigned seed, size_t size) {
-  const std::vector<std::string> pieces = {"a",        "e", "s", "t", "W", "Q",  "\xc3\xa9",     "\xc3\xa0",
-                                           "\xc5\x93", "-", "'", " ", "9", "\r", "\xe2\x80\x99", "\xe9",
-                                           "\xc3"};
+  const std::vector<std::string> pieces = {"a",    "e",        "s",        "t",        "W",
+                                           "Q",    "\xc3\xa9", "\xc3\xa0", "\xc5\x93", "-",
+                                           "'",    " ",        "9",        "\r",       "\xe2\x80\x99",
+                                           "\xe9", "\xc3",     "\xcc\x81", "\xd6\xb0", "\xd6\xb1"};
   std::string out;
   unsigned x = seed;
   auto next = [&x] { return x = x * 1103515245u + 12345u, (x >> 16) & 0x7fff; };
@@ -631,15 +692,16 @@ TEST(ReadWordFastPaths, RequiredLettersOnlyPassOverOtherWords) {
 // case and however many bytes it takes; every word that begins and ends as
 // asked still comes back, in order.
 TEST(ReadWordFastPaths, RequiredLettersBeyondAsciiPassOverOtherWords) {
-  const std::vector<std::string> pieces = {"п", "П", "а",  "т",  "е", "Е", "α", "Α", "ά", "ε", "स",  "क", "र",
-                                           "ה", "ו", "ᄀ", "ᅵ", "a", "E", "z", "«", "’", "-", "\r", "𝔸", "\xd0"};
+  const std::vector<std::string> pieces = {"п", "П", "а", "т", "е", "Е",  "α",  "Α",   "ά", "ε",
+                                           "स", "क", "र", "ה", "ו", "ᄀ", "ᅵ", "a",   "E", "\u0301",
+                                           "é", "z", "«", "’", "-", "\r", "𝔸",  "\xd0"};
   std::string input;
   unsigned x = 5;
   auto next = [&x] { return x = x * 1103515245u + 12345u, (x >> 16) & 0x7fff; };
   while (input.size() < 2 * READ_BLOCK) {
     size_t n = 1 + next() % 9;
     bool odd = next() % 5 == 0;  // with anything else than letters
-    for (size_t k = 0; k < n; ++k) input += pieces[next() % (odd ? pieces.size() : 19)];
+    for (size_t k = 0; k < n; ++k) input += pieces[next() % (odd ? pieces.size() : 21)];
     input += next() % 6 == 0 ? "\r\n" : "\n";
   }
   // The first or last character of the letters, in UTF-8.
@@ -658,8 +720,10 @@ TEST(ReadWordFastPaths, RequiredLettersBeyondAsciiPassOverOtherWords) {
   struct Required {
     const char *first, *last;
     Code first_code, last_code;
-  } cases[] = {{"п", nullptr, 0x43F, 0},   {nullptr, "е", 0, 0x435}, {"α", "ε", 0x3B1, 0x3B5}, {"स", "र", 0x938, 0x930},
-               {"ᄀ", nullptr, 0x1100, 0}, {nullptr, "ו", 0, 0x5D5}, {"п", "a", 0x43F, 'a'}};
+  } cases[] = {{"п", nullptr, 0x43F, 0},  {nullptr, "е", 0, 0x435},   {"α", "ε", 0x3B1, 0x3B5},
+               {"स", "र", 0x938, 0x930},  {"ᄀ", nullptr, 0x1100, 0}, {nullptr, "ו", 0, 0x5D5},
+               {"п", "a", 0x43F, 'a'},    {"é", nullptr, 0xE9, 0},    {nullptr, "é", 0, 0xE9},
+               {"기", nullptr, 0xAE30, 0}};
   for (const Required& c : cases)
     for (const ScanImplementation* scan : scans_here()) {
       PickedScan picked(scan);
@@ -677,7 +741,7 @@ TEST(ReadWordFastPaths, RequiredLettersBeyondAsciiPassOverOtherWords) {
           EXPECT_FALSE(match) << "missed " << w << " with " << scan->name;
       }
       EXPECT_EQ(j, got.size()) << "returned a word not in the list";
-      EXPECT_GT(wanted, 20u);
+      EXPECT_GT(wanted, 20u) << (c.first ? c.first : "") << ' ' << (c.last ? c.last : "");
       EXPECT_LT(got.size(), all.size() / 2) << scan->name;
     }
 }

@@ -353,6 +353,13 @@ void Compiler::anagram(const wordlist::Code* part, bool alone, int positional_bl
 // Compiles the pattern's text into `pat`.
 void compile_text(const char* text, const PexaSettings& settings, Pattern& pat, wordgames::Writer& out) {
   std::vector<wordlist::Code> chars = wordlist::codes_of_text(text);
+  // With accents ignored a combining mark that composition left on its
+  // own is no letter, in the pattern as in the words: it is read as if it
+  // were not written.
+  if (pat.tables.base_letters)
+    std::erase_if(chars, [](wordlist::Code c) {
+      return wordlist::is_decoded(c) && wordgames::unicode::is_mark(wordlist::code_point_of(c));
+    });
   chars.push_back(0);
   Compiler compiler{settings, pat, pat.tables, out};
   if (pat.diff_count > 0) {

@@ -7,14 +7,20 @@
 namespace wordgames::wordlist {
 
 std::vector<Code> codes_of_text(const char* text) {
-  std::vector<Code> codes;
+  std::vector<wordgames::unicode::TracedChar> read;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
   const unsigned char* end = p + std::strlen(text);
   while (p < end) {
     wordgames::Utf8Char c = wordgames::decode_utf8(p, end);
-    codes.push_back(code_of(c));
+    const int at = static_cast<int>(read.size());
+    read.push_back({composable(code_of(c)), at, at});
     p += c.length;
   }
+  std::vector<wordgames::unicode::TracedChar> composed(read.size() * wordgames::unicode::MAX_DECOMPOSITION);
+  composed.resize(static_cast<std::size_t>(
+      wordgames::unicode::compose(read.data(), static_cast<int>(read.size()), composed.data())));
+  std::vector<Code> codes;
+  for (const auto& c : composed) codes.push_back(code_of_composed(c.code));
   return codes;
 }
 

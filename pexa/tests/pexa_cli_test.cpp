@@ -364,6 +364,42 @@ TEST(ListContents, LongLinesAndBinaryBytes) {
   EXPECT_EQ(r.out, high.substr(64) + "\n");
 }
 
+// A letter written as a base letter and combining marks, or in Hangul
+// jamo, is the letter they compose to, in the list and in the pattern, with
+// accents ignored or not; the words are printed as the list has them.
+TEST(ListContents, DecomposedLettersAreTheLettersTheyCompose) {
+  // The Windows programs take their arguments in the system's code page.
+  if (under_emulator()) GTEST_SKIP() << "patterns beyond ASCII";
+  const std::string decomposed = "e\u0301cole", precomposed = "\u00e9cole";
+  const std::string list = decomposed + "\n" + precomposed + "\necole\n";
+  const std::string both = decomposed + "\n" + precomposed + "\n", all = list;
+  struct {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{precomposed}, both},
+      {{decomposed}, both},
+      {{"-a", precomposed}, all},
+      {{"-a", decomposed}, all},
+      {{"-a", "e\u0301\u0301cole"}, all},  // the second accent is left over: no letter
+      {{"e\u0301\u0301cole"}, ""},         // else a letter of its own
+      {{"?cole"}, all},
+      {{";c\u00e9loe"}, both},
+      {{"-1", "e\u0301coli"}, both},
+      {{"-b", ";e\u0301col*"}, decomposed + "\t\t+e\n" + precomposed + "\t\t+e\n"},
+  };
+  for (const auto& c : cases) {
+    ProgramResult r = pexa_on(list, c.args);
+    EXPECT_EQ(r.status, 0) << c.args.back();
+    EXPECT_EQ(r.out, c.out) << c.args.back();
+  }
+  // Korean stored as conjoining jamo is read in syllables.
+  const std::string jamo = "\u1112\u1161\u11ab\u1100\u116e\u11a8\n\u1109\u1161\u1105\u1161\u11bc\n";
+  EXPECT_EQ(pexa_on(jamo, {"\ud55c*"}).out, "\u1112\u1161\u11ab\u1100\u116e\u11a8\n");
+  EXPECT_EQ(pexa_on(jamo, {"2"}).out, jamo);
+  EXPECT_EQ(pexa_on(jamo, {"?\u1105\u1161\u11bc"}).out, "\u1109\u1161\u1105\u1161\u11bc\n");
+}
+
 TEST(Output, FailuresAreErrorsAndAClosedPipeIsQuiet) {
   ProgramRun full{{"-f", default_list(), "5"}};
   full.stdout_path = "/dev/full";

@@ -172,6 +172,21 @@ TEST(Sets, UnicodeWordsOfRealLists) {
                     });
 }
 
+// A letter written as a base letter and combining marks is the letter
+// they compose to, in the letters and in the list; -a then drops the
+// accent.
+TEST(Sets, DecomposedLettersAreTheLettersTheyCompose) {
+  if (under_emulator()) GTEST_SKIP() << "letters beyond ASCII";
+  const std::string decomposed = "e\u0301cole", precomposed = "\u00e9cole";
+  const std::string list = decomposed + "\n" + precomposed + "\necole\nol\ne\u0301ce\n";
+  expect_sets(list, {
+                        {{precomposed, "1"}, decomposed + "\n" + precomposed + "\n"},
+                        {{decomposed, "1"}, decomposed + "\n" + precomposed + "\n"},
+                        {{"-a", decomposed, "1"}, list.substr(0, list.find("ol\n"))},
+                        {{decomposed, "2"}, "ol e\u0301ce\n"},
+                    });
+}
+
 TEST(Sets, NothingToSearchIsQuiet) {
   expect_sets(example_list, {
                                 {{"xyz"}, ""},

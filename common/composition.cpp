@@ -69,6 +69,7 @@ bool may_begin_composition_of(std::uint32_t code, std::uint32_t composed) {
 }
 
 int compose(const TracedChar* in, int n, TracedChar* out) {
+  if (n == 0) return 0;  // out may be null then
   // Decompose, and order each run of combining marks by class; the sort
   // is stable, so marks of one class keep their order.
   TracedChar* end = out;

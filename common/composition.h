@@ -94,7 +94,8 @@ struct TracedChar {
 };
 
 // Writes the canonical composition of the n characters at `in` to `out`,
-// which has room for MAX_DECOMPOSITION * n, and returns its length. Each
+// which has room for MAX_DECOMPOSITION * n (and may be null when n is 0),
+// and returns its length. Each
 // character written covers the places of the characters it was made from:
 // from the least first place to the greatest last one.
 int compose(const TracedChar* in, int n, TracedChar* out);

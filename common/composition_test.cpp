@@ -54,6 +54,7 @@ TEST(Composition, ComposesCanonically) {
       {{unicode::FIRST_NON_CHARACTER + 0xE9, 0x301}, {unicode::FIRST_NON_CHARACTER + 0xE9, 0x301}},  // a raw byte
   };
   for (const Case& c : cases) EXPECT_EQ(hex(composed(c.in)), hex(c.out)) << hex(c.in);
+  EXPECT_EQ(unicode::compose(nullptr, 0, nullptr), 0);  // an empty argument's buffers
 }
 
 // A composed character covers the places of what it was made of.

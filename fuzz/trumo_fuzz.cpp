@@ -28,7 +28,8 @@ constexpr int LONG_COPIES = 101;
 
 // Words of the worked examples, words spelled two ways, digits, codes above
 // 127, UTF-8 words (accents, case beyond ASCII, a letter across a
-// sequence cut short, punctuation beyond ASCII), punctuation, a NUL byte, a tab, a carriage return, an empty line, a
+// sequence cut short, punctuation beyond ASCII, letters written
+// decomposed and in Hangul jamo), punctuation, a NUL byte, a tab, a carriage return, an empty line, a
 // line of 98 letters (the longest the reader takes), and a word listed
 // twice. Few short words: sixteen wild letters still make only some 35000
 // sets.
@@ -39,7 +40,8 @@ const char list_text[] =
     "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\n"
     "mississippi\nbookkeeper\nretinas\nzyzzyva\nlisten\n"
     "\xc3\xa9t\xc3\xa9\n\xc3\x89tat\nStra\xc3\x9f"
-    "e\nni\xc3\xb1o\nl\xe2\x80\x99\xc3\xa9t\xc3\xa9\nt\xc3\n\xe2\x82\n";
+    "e\nni\xc3\xb1o\nl\xe2\x80\x99\xc3\xa9t\xc3\xa9\nt\xc3\n\xe2\x82\n"
+    "e\xcc\x81te\na\xcc\xa3\xcc\x82x\n\xe1\x84\x92\xe1\x85\xa1\xe1\x86\xab\n";
 
 }  // namespace
 

@@ -19,9 +19,9 @@ std::string case_name(const testing::TestParamInfo<Case>& case_info) {
 #define PRINT_CASE_BY_NAME(Case) \
   [[maybe_unused]] void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-// The text with every byte beyond ASCII written as \xNN: for what names a
-// case, since ctest takes a case's shown parameter into its name and the
-// tools that read ctest's reports take names for ASCII.
+// The text with every byte beyond ASCII written as \xNN: for a case's
+// parameter as a failure shows it, readable whatever the terminal's
+// character set.
 std::string ascii_shown(const std::string& text);
 
 // The lines of `text`, without their line feeds (a last line need not have one).

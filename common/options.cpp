@@ -52,7 +52,14 @@ std::string_view ArgScanner::letter_text() const {
 }
 
 void fail_unknown_option(const ArgScanner& args, Writer& out) {
-  fail(out, {"Error: unknown option '", args.letter_text(), "'.\n"});
+  const std::string_view group = args.group();
+  const std::string_view letter = args.letter_text();
+  // The group's letters, after its "-" (or "/") and without the slashes
+  // passed over among them.
+  std::size_t letters = 0;
+  for (char c : group.substr(1)) letters += c != '/';
+  if (group.starts_with("--") || letters == letter.size()) fail(out, {"Error: unknown option '", group, "'.\n"});
+  fail(out, {"Error: unknown option '", letter, "' in '", group, "'.\n"});
 }
 
 }  // namespace wordgames

@@ -29,6 +29,8 @@ class ArgScanner {
   // The option letter as it is written: one character, the bytes of its
   // UTF-8 sequence (a byte of its own where there is none).
   std::string_view letter_text() const;
+  // The option group the letter is in, whole, as it was typed.
+  std::string_view group() const { return argv_[index_]; }
   // The plain argument reached, and its place among the arguments.
   char* argument() const { return argv_[index_]; }
   int index() const { return index_; }
@@ -48,7 +50,8 @@ class ArgScanner {
 };
 
 // Ends the run with the message of an unknown option, which names the
-// letter the scanner has reached whole.
+// argument as it was typed: "--verbose" or "-x" alone, and in a group of
+// more letters the letter the scanner has reached as well ('x' in '-sx').
 [[noreturn]] void fail_unknown_option(const ArgScanner& args, Writer& out);
 
 // What a command line without arguments asks for.

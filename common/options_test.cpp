@@ -81,18 +81,32 @@ TEST(ArgScanner, RestOfTheGroupAfterALetter) {
   EXPECT_STREQ(scanner.rest(), "x");
 }
 
-TEST(ArgScanner, AnUnknownOptionIsNamedWhole) {
-  for (std::string letter : {"x", "é", "€", "𝔸", "\xe9"}) {
-    std::vector<std::string> args = {"prog", "-" + letter + "c"};
+// The message names the argument as it was typed, and in a group of more
+// letters the unknown one too, whole whatever its bytes.
+TEST(ArgScanner, AnUnknownOptionNamesTheArgumentAsTyped) {
+  struct Case {
+    std::string argument;
+    int known;  // letters before the unknown one
+    std::string named;
+  } cases[] = {
+      {"--verbose", 0, "'--verbose'"}, {"-x", 0, "'-x'"},
+      {"-/x/", 0, "'-/x/'"},           {"-é", 0, "'-é'"},
+      {"-\xe9", 0, "'-\xe9'"},         {"-xs", 0, "'x' in '-xs'"},
+      {"-sx", 1, "'x' in '-sx'"},      {"-s€", 1, "'€' in '-s€'"},
+      {"-s/𝔸", 1, "'𝔸' in '-s/𝔸'"},    {"-s-", 1, "'-' in '-s-'"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"prog", c.argument};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     Captured run = capture_run([&](wordgames::Writer& out) {
       ArgScanner scanner(2, argv.data());
-      scanner.next();
+      for (int n = 0; n <= c.known; ++n) scanner.next();
       wordgames::fail_unknown_option(scanner, out);
     });
+    SCOPED_TRACE(c.argument);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "Error: unknown option '" + letter + "'.\n");
+    EXPECT_EQ(run.err, "Error: unknown option " + c.named + ".\n");
   }
 }
 

@@ -67,15 +67,15 @@ TEST(Errors, MessagesStatusesAndTheirOrder) {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
-      {{"5", "--help"}, "Error: unknown option '-'.\n"},
-      {{"-x"}, "Error: unknown option 'x'.\n"},
-      {{"-bx", "abc"}, "Error: unknown option 'x'.\n"},
+      {{"5", "--help"}, "Error: unknown option '--help'.\n"},
+      {{"-x"}, "Error: unknown option '-x'.\n"},
+      {{"-bx", "abc"}, "Error: unknown option 'x' in '-bx'.\n"},
       {{"-f"}, "Error: missing filename.\n"},
       {{"abc", "-f"}, "Error: missing filename.\n"},
       {{"-b"}, "Error: missing pattern.\n"},
       {{"!"}, "Error: missing pattern.\n"},
       {{"-1", "5"}, "Error: missing pattern.\n"},
-      {{"-x", "-f"}, "Error: unknown option 'x'.\n"},
+      {{"-x", "-f"}, "Error: unknown option '-x'.\n"},
       {{"-f", "/nonexistent/list", "["}, "Error: unable to open \"/nonexistent/list\".\n"},
       {{"-f", "/nonexistent/list"}, "Error: missing pattern.\n"},
       {{"-f", "/tmp", "5"}, "Error: unable to open \"/tmp\".\n"},
@@ -88,7 +88,8 @@ TEST(Errors, MessagesStatusesAndTheirOrder) {
     EXPECT_TRUE(wrote(r, "", c.message)) << ::testing::PrintToString(c.args);
   }
   // An option letter beyond ASCII is named whole.
-  EXPECT_TRUE(wrote(pexa({"-é"}), "", "Error: unknown option 'é'.\n"));
+  EXPECT_TRUE(wrote(pexa({"-bé"}), "", "Error: unknown option 'é' in '-bé'.\n"));
+  EXPECT_TRUE(wrote(pexa({"--verbose", "5"}), "", "Error: unknown option '--verbose'.\n"));
 }
 
 // A message is no result: a pipeline, a command substitution and a

@@ -346,13 +346,13 @@ TEST(Errors, MessagesAndStatuses) {
           {{"-f"}, "Error: missing filename.\n"},
           {{"listen", "-f"}, "Error: missing filename.\n"},
           {{"-sf"}, "Error: missing filename.\n"},
-          {{"-x"}, "Error: unknown option 'x'.\n"},
-          {{"-s", "-tx", "listen"}, "Error: unknown option 'x'.\n"},
-          {{"-S"}, "Error: unknown option 'S'.\n"},
-          {{"-3", "listen"}, "Error: unknown option '3'.\n"},
-          {{"x", "--help"}, "Error: unknown option '-'.\n"},
-          {{"x", "--version"}, "Error: unknown option '-'.\n"},
-          {{"--helpx"}, "Error: unknown option '-'.\n"},
+          {{"-x"}, "Error: unknown option '-x'.\n"},
+          {{"-s", "-tx", "listen"}, "Error: unknown option 'x' in '-tx'.\n"},
+          {{"-S"}, "Error: unknown option '-S'.\n"},
+          {{"-3", "listen"}, "Error: unknown option '-3'.\n"},
+          {{"x", "--help"}, "Error: unknown option '--help'.\n"},
+          {{"x", "--version"}, "Error: unknown option '--version'.\n"},
+          {{"--helpx"}, "Error: unknown option '--helpx'.\n"},
           {{"-s"}, "Error: missing letters.\n"},
           {{"-f", list, "2", "3-"}, "Error: missing letters.\n"},
           {{"-f", list}, "Error: missing letters.\n"},
@@ -370,7 +370,7 @@ TEST(Errors, MessagesAndStatuses) {
       },
       1);
   // An option letter beyond ASCII is named whole.
-  expect_runs({{{"-sé"}, "Error: unknown option 'é'.\n"}}, 1);
+  expect_runs({{{"-sé"}, "Error: unknown option 'é' in '-sé'.\n"}}, 1);
 }
 
 TEST(Errors, ALineTooLongForTheReader) {

@@ -196,7 +196,7 @@ TEST(Hostile, OutputThatCannotBeWritten) {
        "trumo: write error: No space left on device\n",
        "trumo: write error: Bad file descriptor\n"},
       {{"--help"}, "trumo: write error: No space left on device\n", "trumo: write error: Bad file descriptor\n"},
-      {{"-x"}, "Error: unknown option 'x'.\n", "Error: unknown option 'x'.\n"},
+      {{"-x"}, "Error: unknown option '-x'.\n", "Error: unknown option '-x'.\n"},
       {{"-f", list}, "Error: missing letters.\n", "Error: missing letters.\n"},
   };
   for (const auto& run : runs) {

@@ -297,7 +297,7 @@ TEST(Hostile, OutputThatCannotBeWritten) {
   } runs[] = {
       {{"-w", "20"}, full_device, closed},
       {{"--help"}, full_device, closed},
-      {{"-x"}, "Error: unknown option 'x'.\n", "Error: unknown option 'x'.\n"},
+      {{"-x"}, "Error: unknown option '-x'.\n", "Error: unknown option '-x'.\n"},
       {{"-w"}, "Error: missing value.\n", "Error: missing value.\n"},
       {{"zubo_there_is_no_such_file"},
        "Unable to open \"zubo_there_is_no_such_file\".\n",

@@ -57,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
     Program, MessageTest,
     testing::Values(
         MessageCase{"version", {"--version"}, "", BANNER, "", 0},
-        MessageCase{"unknown_option", {"-cx"}, "", "", "Error: unknown option 'x'.\n", 1},
-        MessageCase{"help_not_first", {"list", "--help"}, "", "", "Error: unknown option '-'.\n", 1},
+        MessageCase{"unknown_option", {"-cx"}, "", "", "Error: unknown option 'x' in '-cx'.\n", 1},
+        MessageCase{"help_not_first", {"list", "--help"}, "", "", "Error: unknown option '--help'.\n", 1},
         MessageCase{"missing_value", {"-w", "5", "-h"}, "", "", "Error: missing value.\n", 1},
         MessageCase{"unable_to_open",
                     {"zubo_there_is_no_such_file"},

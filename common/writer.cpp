@@ -9,8 +9,7 @@
 
 namespace wordgames {
 
-Writer::Writer(int fd, int err_fd, const char* program, WriteFn write)
-    : fd_(fd), err_fd_(err_fd), program_(program), write_(write) {
+Writer::Writer(int fd, int err_fd, WriteFn write) : fd_(fd), err_fd_(err_fd), write_(write) {
   buffer_ = static_cast<char*>(std::malloc(BUFFER_SIZE));
   size_ = buffer_ != nullptr ? BUFFER_SIZE : 0;
 }
@@ -23,7 +22,7 @@ void Writer::write_failed(int error) {
   if (!reader_went_away(error)) {
     about_to_write(err_fd_);
     char message[200];
-    int n = std::snprintf(message, sizeof message, "%s: write error: %s\n", program_, std::strerror(error));
+    int n = std::snprintf(message, sizeof message, "Error: unable to write the output: %s.\n", std::strerror(error));
     if (n > 0) write_message(err_fd_, std::string_view(message, static_cast<std::size_t>(n)));
   }
   end_run(1);

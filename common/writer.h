@@ -21,16 +21,17 @@ enum class WindowsStream { output, error };
 // Writes through a buffer of its own, taken from the heap, so that a run's
 // frames stay small and its stack never has to grow when memory is short.
 // A write that fails ends the run with
-// status 1: with "<program>: write error: <reason>" on the error
-// descriptor, or quietly when the reader has gone away (a closed pipe, with
-// SIGPIPE ignored or absent). Nothing is written after a failure.
+// status 1: with "Error: unable to write the output: <reason>." on the
+// error descriptor, or quietly when the reader has gone away (a closed
+// pipe, with SIGPIPE ignored or absent). Nothing is written after a
+// failure.
 class Writer {
  public:
   static constexpr std::size_t BUFFER_SIZE = 1 << 16;
   using WriteFn = std::ptrdiff_t (*)(int fd, const void* data, std::size_t length);
   // Writes to `fd` by `write` (the system's call, or a run's stand-in), and
   // reports a failure on `err_fd`.
-  Writer(int fd, int err_fd, const char* program, WriteFn write = write_some);
+  Writer(int fd, int err_fd, WriteFn write = write_some);
   ~Writer();
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
@@ -93,7 +94,6 @@ class Writer {
 
   int fd_;
   int err_fd_;
-  const char* program_;
   WriteFn write_;
   void about_to_write(int fd) {
     if (hook_ != nullptr) hook_(hook_context_, fd);

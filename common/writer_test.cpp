@@ -43,7 +43,7 @@ struct Pipe {
 
 TEST(Writer, BuffersUntilFlushedAndWritesLongBlocksWhole) {
   Pipe out, err;
-  Writer w(out.write_end, err.write_end, "prog");
+  Writer w(out.write_end, err.write_end);
   w.text("one ");
   w.put('2');
   w.text(" 3\n");
@@ -63,7 +63,7 @@ TEST(Writer, BuffersUntilFlushedAndWritesLongBlocksWhole) {
 // buffer had to be written out to make the room.
 TEST(Writer, RoomFollowsWhatIsBuffered) {
   Pipe out, err;
-  Writer w(out.write_end, err.write_end, "prog");
+  Writer w(out.write_end, err.write_end);
   const std::string first(Writer::BUFFER_SIZE - 100, 'a');
   w.text(first);
   char* room = w.room(200);
@@ -81,11 +81,11 @@ TEST(Writer, AFailedWriteEndsTheRunWithItsReason) {
   int full = open("/dev/full", O_WRONLY);
   ASSERT_GE(full, 0);
   Pipe err;
-  Writer w(full, err.write_end, "prog");
+  Writer w(full, err.write_end);
   w.text("lost");
   int status = run_to_end(w, [] { return 0; });
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(drain(err.read_end), "prog: write error: No space left on device\n");
+  EXPECT_EQ(drain(err.read_end), "Error: unable to write the output: No space left on device.\n");
   EXPECT_TRUE(w.failed());
   close(full);
 }
@@ -95,7 +95,7 @@ TEST(Writer, AReaderThatWentAwayEndsTheRunQuietly) {
   Pipe out, err;
   close(out.read_end);
   out.read_end = -1;
-  Writer w(out.write_end, err.write_end, "prog");
+  Writer w(out.write_end, err.write_end);
   EXPECT_THROW(
       {
         w.text("x");
@@ -111,7 +111,7 @@ TEST(Writer, AReaderThatWentAwayEndsTheRunQuietly) {
 TEST(Writer, AMessageFollowsTheResultsWrittenBeforeIt) {
   for (wordgames::WindowsStream windows : {wordgames::WindowsStream::output, wordgames::WindowsStream::error}) {
     Pipe out, err;
-    Writer w(out.write_end, err.write_end, "prog");
+    Writer w(out.write_end, err.write_end);
     w.text("result\n");
     w.message({"Warning: ", "one", ".\n"}, windows);
     EXPECT_EQ(drain(out.read_end), "result\n");
@@ -154,7 +154,7 @@ TEST(RunToEnd, WritesTheMessageAnEndCarriesAfterTheResults) {
 
 TEST(RunToEnd, StatusOfTheBodyOrOfItsEnd) {
   Pipe out, err;
-  Writer w(out.write_end, err.write_end, "prog");
+  Writer w(out.write_end, err.write_end);
   EXPECT_EQ(run_to_end(w, [] { return 0; }), 0);
   EXPECT_EQ(run_to_end(w, [&]() -> int { wordgames::fail(w, "Error: no.\n"); }), 1);
   EXPECT_EQ(drain(out.read_end), "");

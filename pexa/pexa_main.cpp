@@ -56,7 +56,7 @@ int run_pexa(int argc, char** argv, wordgames::Env& env, Writer& out) {
 }  // namespace
 
 int pexa_main(int argc, char** argv, wordgames::Env& env) {
-  Writer out(env.out, env.err, "pexa", env.write);
+  Writer out(env.out, env.err, env.write);
   return wordgames::run_to_end(out, [&] { return run_pexa(argc, argv, env, out); });
 }
 

@@ -190,11 +190,19 @@ TEST(OutputFails, HeldBlocksAreGivenBackOnce) {
     int error;
     const char* message;
   } cases[] = {
-      {{"-s", "1-2"}, FakeAllocator::ALWAYS, 0, ENOSPC, "pexa: write error: No space left on device\n"},
-      {{"-s", "1-2"}, FakeAllocator::ALWAYS, 40000, ENOSPC, "pexa: write error: No space left on device\n"},
-      {{"-S", "*"}, FakeAllocator::ALWAYS, 70000, EBADF, "pexa: write error: Bad file descriptor\n"},
+      {{"-s", "1-2"},
+       FakeAllocator::ALWAYS,
+       0,
+       ENOSPC,
+       "Error: unable to write the output: No space left on device.\n"},
+      {{"-s", "1-2"},
+       FakeAllocator::ALWAYS,
+       40000,
+       ENOSPC,
+       "Error: unable to write the output: No space left on device.\n"},
+      {{"-S", "*"}, FakeAllocator::ALWAYS, 70000, EBADF, "Error: unable to write the output: Bad file descriptor.\n"},
       {{"-s", "1-3"}, FakeAllocator::ALWAYS, 100, EPIPE, ""},
-      {{"-s", "1-3"}, LAST_FAILS, 1000, ENOSPC, "pexa: write error: No space left on device\n"},
+      {{"-s", "1-3"}, LAST_FAILS, 1000, ENOSPC, "Error: unable to write the output: No space left on device.\n"},
   };
   for (const Case& c : cases) {
     std::string shown = c.args[0] + " " + c.args[1] + " after " + std::to_string(c.allowed_bytes);

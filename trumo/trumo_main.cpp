@@ -36,7 +36,7 @@ int run_trumo(int argc, char** argv, wordgames::Env& env, Writer& out) {
 }  // namespace
 
 int trumo_main(int argc, char** argv, wordgames::Env& env) {
-  Writer out(env.out, env.err, "trumo", env.write);
+  Writer out(env.out, env.err, env.write);
   return wordgames::run_to_end(out, [&] { return run_trumo(argc, argv, env, out); });
 }
 

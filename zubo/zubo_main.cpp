@@ -49,7 +49,7 @@ Settings settings_for_run(int argc, char** argv, wordgames::Writer& out, const c
 }
 
 int zubo_main(int argc, char** argv, wordgames::Env& env, const console::Console& console, std::size_t chunk_size) {
-  wordgames::Writer out(env.out, env.err, "zubo", env.write);
+  wordgames::Writer out(env.out, env.err, env.write);
   return wordgames::run_to_end(out, [&] {
     const Settings s = settings_for_run(argc, argv, out, console);
     const InputFile input(s.input_path, env.in, out);

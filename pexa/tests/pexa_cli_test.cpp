@@ -406,14 +406,14 @@ TEST(Output, FailuresAreErrorsAndAClosedPipeIsQuiet) {
   full.stdout_path = "/dev/full";
   ProgramResult r = run_program(pexa_path(), full);
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("pexa: write error"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.err.starts_with("Error: unable to write the output: ")) << r.err;
 
   // A closed standard output is a write failure too.
   if (!under_emulator()) {
     r = run_program("/bin/sh",
                     ProgramRun{{"-c", shell_command(pexa_path()) + " -f " + shell_quote(default_list()) + " 5 >&-"}});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("pexa: write error"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err, "Error: unable to write the output: Bad file descriptor.\n");
   }
 
   // More output than a pipe holds, to a reader that stops after one line.
@@ -448,7 +448,7 @@ TEST(Output, FailuresAreErrorsAndAClosedPipeIsQuiet) {
     std::string shown = std::string(c.options) + " " + c.redirect + c.pipe + "\n" + r.err;
     EXPECT_TRUE(r.err.ends_with("\nstatus 1\n") || (c.quiet && r.err == "status 1\n")) << shown;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), c.quiet ? 1 : 2) << shown;
-    EXPECT_EQ(r.err.starts_with("pexa: write error: "), !c.quiet) << shown;
+    EXPECT_EQ(r.err.starts_with("Error: unable to write the output: "), !c.quiet) << shown;
   }
 }
 

@@ -71,12 +71,12 @@ Captured run_entry_on_list(const Entry& entry, const char* program, const std::s
 }
 
 Captured capture_run(const std::function<void(wordgames::Writer& out, const wordgames::Env& env)>& body,
-                     wordgames::Env env, const char* program) {
+                     wordgames::Env env) {
   Streams streams;
   streams.attach(env);
   Captured result;
   {
-    wordgames::Writer out(env.out, env.err, program, env.write);
+    wordgames::Writer out(env.out, env.err, env.write);
     result.status = wordgames::run_to_end(out, [&] {
       body(out, env);
       return -1;

@@ -38,11 +38,10 @@ Captured run_entry_on_list(const Entry& entry, const char* program, const std::s
                            std::vector<std::string> args, wordgames::Env env = {});
 
 // Runs `body` with env's standard output and error on temporary files and
-// `out` writing to the first, as a run's writer does (its messages name
-// `program`); the end of the run comes back as the status, which stays -1
-// when the body returns.
+// `out` writing to the first, as a run's writer does; the end of the run
+// comes back as the status, which stays -1 when the body returns.
 Captured capture_run(const std::function<void(wordgames::Writer& out, const wordgames::Env& env)>& body,
-                     wordgames::Env env = {}, const char* program = "test");
+                     wordgames::Env env = {});
 
 // The same for a body that needs only the writer.
 Captured capture_run(const std::function<void(wordgames::Writer& out)>& body);

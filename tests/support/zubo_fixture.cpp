@@ -55,13 +55,11 @@ Captured run_main(const std::vector<std::string>& arguments, wordgames::Env env,
 Captured lay_out_text(const Settings& s, const std::string& input, int& items_held, const console::Console& console) {
   std::FILE* in = stream_with(input);
   items_held = 0;
-  Captured outcome = capture_run(
-      [&](wordgames::Writer& out, const wordgames::Env& env) {
-        RunState run(fileno(in), env, out, console);
-        lay_out_batch(s, run, read_items(s, run));
-        items_held = count_items(run.items);
-      },
-      {}, "zubo");
+  Captured outcome = capture_run([&](wordgames::Writer& out, const wordgames::Env& env) {
+    RunState run(fileno(in), env, out, console);
+    lay_out_batch(s, run, read_items(s, run));
+    items_held = count_items(run.items);
+  });
   std::fclose(in);
   return outcome;
 }

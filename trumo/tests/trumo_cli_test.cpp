@@ -441,7 +441,7 @@ TEST(Output, FailuresAreErrorsAndAClosedPipeIsQuiet) {
   full.stdout_path = "/dev/full";
   ProgramResult r = run_program(trumo_path(), full);
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("trumo: write error"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.err.starts_with("Error: unable to write the output: ")) << r.err;
   EXPECT_EQ(r.out, "");
 
   // Far more output than a pipe holds, to a reader that stops after one line.

@@ -193,9 +193,11 @@ TEST(Hostile, OutputThatCannotBeWritten) {
     std::string full, closed;  // standard error with standard output full, and closed
   } runs[] = {
       {{"-f", list, "listen"},
-       "trumo: write error: No space left on device\n",
-       "trumo: write error: Bad file descriptor\n"},
-      {{"--help"}, "trumo: write error: No space left on device\n", "trumo: write error: Bad file descriptor\n"},
+       "Error: unable to write the output: No space left on device.\n",
+       "Error: unable to write the output: Bad file descriptor.\n"},
+      {{"--help"},
+       "Error: unable to write the output: No space left on device.\n",
+       "Error: unable to write the output: Bad file descriptor.\n"},
       {{"-x"}, "Error: unknown option '-x'.\n", "Error: unknown option '-x'.\n"},
       {{"-f", list}, "Error: missing letters.\n", "Error: missing letters.\n"},
   };

@@ -289,8 +289,8 @@ TEST(MemoryLimit, RunsOutInTheMiddleOfALongLine) {
 // text; an error message, on standard error, is written whatever standard
 // output is.
 TEST(Hostile, OutputThatCannotBeWritten) {
-  const std::string full_device = "zubo: write error: No space left on device\n";
-  const std::string closed = "zubo: write error: Bad file descriptor\n";
+  const std::string full_device = "Error: unable to write the output: No space left on device.\n";
+  const std::string closed = "Error: unable to write the output: Bad file descriptor.\n";
   const struct {
     std::vector<std::string> arguments;
     std::string full, closed;  // standard error with standard output full, and closed

@@ -256,7 +256,7 @@ TEST(Program, WriteFailureEndsWithStatus1) {
   for (const std::vector<std::string>& arguments : runs) {
     const ProgramResult result = zubo({.args = arguments, .stdout_path = "/dev/full"});
     EXPECT_EQ(result.status, 1) << arguments[0];
-    EXPECT_EQ(result.err, "zubo: write error: No space left on device\n") << arguments[0];
+    EXPECT_EQ(result.err, "Error: unable to write the output: No space left on device.\n") << arguments[0];
   }
 }
 

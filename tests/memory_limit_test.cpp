@@ -65,10 +65,6 @@ long least_limit(long low, long high, Holds holds) {
   return high;
 }
 
-bool ends_with(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 // What is wrong with a run under a limit, given the whole run without one;
 // empty when nothing is.
 std::string problem_with(const ProgramResult& r, const ProgramResult& whole, const std::vector<std::string>& all_words,
@@ -82,7 +78,7 @@ std::string problem_with(const ProgramResult& r, const ProgramResult& whole, con
     return "";
   }
   if (r.status != 1) return "status " + std::to_string(r.status) + ", " + r.err;
-  if (!ends_with(r.err, OUT_OF_MEMORY)) return "status 1 with " + r.err;
+  if (!r.err.ends_with(OUT_OF_MEMORY)) return "status 1 with " + r.err;
   // What it printed first is results, each at most as often as in the whole run.
   const std::vector<std::string> printed = words_of(r.out);
   if (!std::includes(all_words.begin(), all_words.end(), printed.begin(), printed.end()))

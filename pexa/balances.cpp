@@ -17,7 +17,7 @@ struct LineWriter {
 
   void put(wordlist::Code c) {
     if (line.chars >= MAX_BALANCED_CHARS) wordgames::fail("Error: buffer overflow.\n");
-    line.length += static_cast<size_t>(wordlist::text_of_code(c, line.text + line.length));
+    line.length += static_cast<size_t>(wordlist::text_of_code(c, line.code_page, line.text + line.length));
     ++line.chars;
   }
   void separate() {

@@ -1,6 +1,7 @@
 // The anagram balances -b appends to a word.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 #include "letter_set.h"
 #include "pattern.h"
@@ -17,6 +18,9 @@ struct BalancedLine {
   char text[BALANCED_LINE_ROOM];
   size_t length;  // bytes
   int chars;      // characters
+  // The legacy code page the text is in, where it was read in one, in
+  // which the balances are written too; null: UTF-8 (or bytes).
+  const std::uint32_t* code_page = nullptr;
 };
 
 // Appends to the line what the letter-set test left: the unused letters of

@@ -43,7 +43,7 @@ int run_pexa(int argc, char** argv, wordgames::Env& env, Writer& out) {
   const Pattern pat = compile_pattern(s.pattern_arg != 0 ? argv[s.pattern_arg] : nullptr, s, tables_for(s), out);
   wordlist::WordReader reader(list.fd(), pat.reading(), env);
   Results results(s, pat.read_window, env, out);
-  Search search{s, pat, reader, results, {}, {}};
+  Search search{s, pat, reader, results, {}, {}, env.legacy_bytes};
   if (pat.diff_count != 0) {
     difference_search(search);
   } else {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "capture.h"
+#include "code_page.h"
 #include "every_scan.h"
 #include "helpers.h"
 #include "pexa_main.h"
@@ -200,6 +201,31 @@ TEST(HostileInProcess, EarlyEndsLeaveNothingOpen) {
     if (i == 0) after_one = open_descriptors();
   }
   EXPECT_EQ(open_descriptors(), after_one);
+}
+
+// With a legacy code page, as the Windows build has, a list may hold lines
+// in it among lines of UTF-8: a pattern finds both, each printed as the
+// list holds it, and the balances of a word are written in its line's
+// encoding, so that each output line is in one.
+TEST(LegacyCodePage, LinesOfEitherEncodingAndTheirBalances) {
+  wordgames::Env env;
+  env.legacy_bytes = windows_1252();
+  const std::string both = "f\xeate\nf\xc3\xaate\nF\xcaTES\nFu\xdf\nfu\xc3\x9f\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{"f\xc3\xaate"}, "f\xeate\nf\xc3\xaate\n"},
+      {{"-a", "FETE"}, "f\xeate\nf\xc3\xaate\n"},
+      {{"fu?"}, "Fu\xdf\nfu\xc3\x9f\n"},
+      {{"-b", ";fte*"}, "f\xeate\t\t+\xea\nf\xc3\xaate\t\t+\xc3\xaa\nF\xcaTES\t\t+s\xea\n"},
+      {{"-b", ";/fu\xc3\x9f\xc3\xaa"}, "Fu\xdf\t\t-\xea\nfu\xc3\x9f\t\t-\xc3\xaa\n"},
+  };
+  for (const auto& c : cases) {
+    Captured r = run_pexa(c.args, both, env);
+    EXPECT_EQ(r.status, 0) << c.args.back();
+    EXPECT_EQ(r.out, c.out) << c.args.back();
+  }
 }
 
 // What goes into the lines of the list below, and the characters pexa

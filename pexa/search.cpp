@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "balances.h"
+#include "utf8.h"
 
 namespace wordgames::pexa {
 
@@ -58,6 +59,8 @@ void emit_balanced(Search& s, const wordlist::Word& word, Letter* left) {
   std::memcpy(line.text, word.text, word.text_length);
   line.length = word.text_length;
   line.chars = word.text_chars;
+  const auto* text = reinterpret_cast<const unsigned char*>(word.text);
+  if (s.legacy_bytes != nullptr && !wordgames::is_utf8(text, text + word.text_length)) line.code_page = s.legacy_bytes;
   append_balances(s.pat, s.counts, line, left, word.count);
   s.results.emit_word(line.text, line.length, word.count);
 }

@@ -18,6 +18,9 @@ struct Search {
   Results& results;  // prints the words found
   DigitBindings bindings{};
   WorkCounts counts;  // the letter-set test's copy of the counts
+  // The run's legacy code page (Env::legacy_bytes): a word whose text is
+  // not UTF-8 was read in it, and its balances are written in it too.
+  const std::uint32_t* legacy_bytes = nullptr;
 };
 
 // Every word of the list through the tests, in the normal or the inverted

@@ -32,4 +32,16 @@ int text_of_code(Code code, char* out) {
   return wordgames::encode_utf8(code_point_of(code), reinterpret_cast<unsigned char*>(out));
 }
 
+int text_of_code(Code code, const std::uint32_t* code_page, char* out) {
+  if (code_page != nullptr && is_decoded(code)) {
+    for (int i = 0; i < 128; ++i) {
+      if (code_page[i] == code_point_of(code)) {
+        out[0] = static_cast<char>(0x80 + i);
+        return 1;
+      }
+    }
+  }
+  return text_of_code(code, out);
+}
+
 }  // namespace wordgames::wordlist

@@ -1,5 +1,6 @@
 // The characters of an argument as codes.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "composition.h"
@@ -33,5 +34,8 @@ std::vector<Code> codes_of_text(const char* text);
 // decoded character) at `out`, which has room for four bytes, and returns
 // the number of bytes written.
 int text_of_code(Code code, char* out);
+// The same in a legacy code page (see Env::legacy_bytes): its byte for a
+// character that it has; else as above.
+int text_of_code(Code code, const std::uint32_t* code_page, char* out);
 
 }  // namespace wordgames::wordlist

@@ -41,7 +41,10 @@ int open_for_reading(const char* path);
 void close_file(int fd);
 
 // Read and write as the system's calls do: the number of bytes moved, 0 at
-// the end of the input, or -1 with errno set.
+// the end of the input, or -1 with errno set. Files and pipes get the bytes
+// as they are; on Windows the console gets the characters they stand for,
+// a line read as a list's line is (UTF-8, or the legacy code page for one
+// that is not UTF-8), whatever the console's own code page.
 std::ptrdiff_t read_some(int fd, void* data, std::size_t length);
 std::ptrdiff_t write_some(int fd, const void* data, std::size_t length);
 

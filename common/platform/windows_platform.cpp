@@ -4,6 +4,7 @@
 #include <io.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "platform.h"
 #include "utf16.h"
+#include "utf8.h"
 #include "writer.h"
 
 namespace wordgames {
@@ -34,6 +36,104 @@ bool wide_of_utf8(const char* text, std::wstring& wide) {
   wide.resize(static_cast<std::size_t>(units));
   return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, length, wide.data(), units) == units;
 }
+
+// The console behind the descriptor; null when it is none (a file, a pipe,
+// the null device).
+HANDLE console_of(int fd) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  DWORD mode;
+  return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) ? handle : nullptr;
+}
+
+// The bytes at the end of the text that begin a UTF-8 sequence without
+// completing it: a write that ended inside a character.
+std::size_t unfinished_sequence(const std::string& text) {
+  for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+    const unsigned char byte = static_cast<unsigned char>(text[text.size() - back]);
+    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: its lead is further back
+    return byte >= 0xC2 && byte <= 0xF4 && static_cast<std::size_t>(sequence_length(byte)) > back ? back : 0;
+  }
+  return 0;
+}
+
+// Appends the characters of a piece of a line to `wide`, read as a line
+// of a list is: as UTF-8 when it is UTF-8 throughout, else in the ANSI
+// code page.
+void append_wide(const char* piece, std::size_t length, std::wstring& wide) {
+  if (length == 0) return;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(piece);
+  const UINT page = is_utf8(bytes, bytes + length) ? CP_UTF8 : CP_ACP;
+  const int count = static_cast<int>(length);
+  const int units = MultiByteToWideChar(page, 0, piece, count, nullptr, 0);
+  if (units <= 0) return;
+  const std::size_t at = wide.size();
+  wide.resize(at + static_cast<std::size_t>(units));
+  MultiByteToWideChar(page, 0, piece, count, wide.data() + at, units);
+}
+
+// What the last write to the console through standard output or error
+// left of a character it ended inside, for the next write to complete.
+struct HeldBytes {
+  char bytes[3];
+  std::size_t count = 0;
+};
+HeldBytes held_bytes[3];
+
+bool write_wide(HANDLE console, const std::wstring& wide) {
+  for (std::size_t at = 0; at < wide.size();) {
+    std::size_t chunk = std::min<std::size_t>(wide.size() - at, 1 << 13);
+    if (chunk < wide.size() - at && wide[at + chunk - 1] >= 0xD800 && wide[at + chunk - 1] <= 0xDBFF) --chunk;
+    DWORD written = 0;
+    if (!WriteConsoleW(console, wide.data() + at, static_cast<DWORD>(chunk), &written, nullptr) || written == 0)
+      return false;
+    at += written;
+  }
+  return true;
+}
+
+// Writes to the console the characters that the bytes stand for, by its
+// wide call: the console shows them whatever its code page, and a file or
+// a pipe still gets the bytes themselves. Each line is read as a list's
+// line is, and its line feed goes out as CR LF, as the text mode writes it.
+std::ptrdiff_t write_console(HANDLE console, int fd, const void* data, std::size_t length) {
+  HeldBytes* held = fd >= 0 && fd < 3 ? &held_bytes[fd] : nullptr;
+  std::string text;
+  if (held != nullptr) text.assign(held->bytes, held->count);
+  text.append(static_cast<const char*>(data), length);
+  if (held != nullptr) {
+    held->count = unfinished_sequence(text);
+    text.copy(held->bytes, held->count, text.size() - held->count);
+    text.resize(text.size() - held->count);
+  }
+  std::wstring wide;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t feed = text.find('\n', start);
+    append_wide(text.data() + start, (feed == std::string::npos ? text.size() : feed) - start, wide);
+    if (feed == std::string::npos) break;
+    wide += L"\r\n";
+    start = feed + 1;
+  }
+  if (!write_wide(console, wide)) {
+    errno = EIO;
+    return -1;
+  }
+  return static_cast<std::ptrdiff_t>(length);
+}
+
+// Writes out, at the end of the program, the bytes of a character that its
+// output ended inside: they show in the ANSI code page.
+struct ShowHeldBytes {
+  ~ShowHeldBytes() {
+    for (int fd = 1; fd < 3; ++fd) {
+      HeldBytes& held = held_bytes[fd];
+      const HANDLE console = held.count > 0 ? console_of(fd) : nullptr;
+      if (console == nullptr) continue;
+      std::wstring wide;
+      append_wide(held.bytes, held.count, wide);
+      write_wide(console, wide);
+    }
+  }
+} show_held_bytes;
 
 }  // namespace
 
@@ -120,6 +220,7 @@ std::ptrdiff_t read_some(int fd, void* data, std::size_t length) {
 }
 
 std::ptrdiff_t write_some(int fd, const void* data, std::size_t length) {
+  if (const HANDLE console = console_of(fd)) return write_console(console, fd, data, length);
   // The run-time library's write takes an unsigned int count; a longer
   // block goes out in more than one call.
   unsigned int count = length < INT_MAX ? static_cast<unsigned int>(length) : INT_MAX;

@@ -42,4 +42,3 @@ const std::uint32_t* windows_1252() {
 }
 
 std::string utf8_to_windows_1252(const std::string& utf8) { return converted(utf8, "UTF-8", "CP1252"); }
-std::string windows_1252_to_utf8(const std::string& text) { return converted(text, "CP1252", "UTF-8"); }

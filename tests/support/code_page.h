@@ -8,8 +8,6 @@
 // them (0 for the five bytes that iconv leaves without a character).
 const std::uint32_t* windows_1252();
 
-// The text converted from UTF-8 to Windows-1252, and back. Throws
-// std::runtime_error for a character that has no byte there (or a byte
-// that has no character).
+// The text converted from UTF-8 to Windows-1252. Throws
+// std::runtime_error for a character that has no byte there.
 std::string utf8_to_windows_1252(const std::string& utf8);
-std::string windows_1252_to_utf8(const std::string& text);

@@ -128,7 +128,57 @@ Reading read_some(PtySession& session) {
   return Reading::PROGRESS;
 }
 
+// Reads what is there to read now from the terminal and the output pipe;
+// waits at most `wait_ms` for the first of it.
+void read_available(PtySession& session, int wait_ms) {
+  for (;;) {
+    pollfd fds[2] = {{session.master, POLLIN, 0}, {session.output_pipe, POLLIN, 0}};
+    if (poll(fds, 2, wait_ms) <= 0) {
+      return;
+    }
+    wait_ms = 0;
+    char block[4096];
+    bool got_any = false;
+    if ((fds[0].revents & POLLIN) != 0) {
+      const ssize_t got = read(session.master, block, sizeof block);
+      if (got > 0) {
+        session.screen.append(block, static_cast<std::size_t>(got));
+        got_any = true;
+      }
+    }
+    if ((fds[1].revents & POLLIN) != 0) {
+      const ssize_t got = read(session.output_pipe, block, sizeof block);
+      if (got > 0) {
+        session.piped_output.append(block, static_cast<std::size_t>(got));
+        got_any = true;
+      }
+    }
+    if (!got_any) {
+      return;
+    }
+  }
+}
+
 }  // namespace
+
+int wait_for_exit(PtySession& session) {
+  int status = -1;
+  for (int tries = 0; tries < 6000; ++tries) {
+    read_available(session, 10);
+    if (waitpid(session.pid, &status, WNOHANG) == session.pid) {
+      read_available(session, 0);
+      close(session.master);
+      if (session.output_pipe >= 0) {
+        close(session.output_pipe);
+      }
+      return status;
+    }
+  }
+  ADD_FAILURE() << "the program did not end";
+  kill(session.pid, SIGKILL);
+  waitpid(session.pid, &status, 0);
+  return -1;
+}
 
 bool wait_for_text(PtySession& session, const std::string& text, std::size_t from) {
   while (session.screen.find(text, from) == std::string::npos) {

@@ -50,6 +50,14 @@ void type_keys(PtySession& session, const std::string& keys);
 // foreground.
 void resize_terminal(PtySession& session, unsigned short columns, unsigned short rows);
 
+// Waits for the program to end, reading what it writes on the way, and
+// gives its wait status (-1 when it does not end within a minute: once
+// Wine's desktop process has run, Wine takes up to ten seconds to take a
+// console program down). Unlike finish(), this does not wait for the
+// terminal and the pipe to close: processes that Wine starts on the way
+// (its desktop, its services) inherit them and may keep them open.
+int wait_for_exit(PtySession& session);
+
 // Reads the rest, waits for the program to end, gives its wait status and
 // puts the terminal's settings at the end in `after`; closes the terminal.
 int finish(PtySession& session, termios& after);

@@ -123,6 +123,8 @@ std::string shell_quote(const std::string& text) {
   return quoted + "'";
 }
 
+std::string native_program_path(const std::string& name) { return std::string(WORDGAMES_BUILD_DIR) + "/" + name; }
+
 std::string shell_command(const std::string& program) {
   if (under_emulator() && is_windows_program(program))
     return shell_quote(emulator_command()) + " " + shell_quote(program);

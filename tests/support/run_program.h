@@ -74,6 +74,10 @@ std::string program_path(const std::string& name);
 // quotes, a single quote within written as '\''.
 std::string shell_quote(const std::string& text);
 
+// The path of this build's own program called `name`, also when the tests
+// run the Windows programs: the Linux build that they are compared with.
+std::string native_program_path(const std::string& name);
+
 // A command for /bin/sh -c that starts the program, under the emulator
 // when it is a Windows program.
 std::string shell_command(const std::string& program);

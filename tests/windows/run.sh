@@ -29,7 +29,7 @@ cmake --build "$windows_build" -j "$jobs"
 echo "== Test programs for this host in $host_build"
 cmake -S "$top" -B "$host_build" -DWORDGAMES_WINDOWS_PROGRAMS="$windows_build"
 cmake --build "$host_build" -j "$jobs" --target \
-  pexa_program_tests trumo_program_tests zubo_program_tests zubo_windows_console_tests
+  pexa_program_tests trumo_program_tests zubo_program_tests zubo_windows_console_tests windows_text_tests
 
 echo "== The end-to-end tests under Wine"
 # CTEST_REPEAT (for example until-pass:2) runs a failed case once more:

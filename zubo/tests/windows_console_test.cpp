@@ -10,10 +10,6 @@
 // for the console at all. That the key is read from the console and not
 // from standard input shows where an arrow or F1 key, three bytes on the
 // terminal of which the first is Escape, is one key that goes on.
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -39,62 +35,6 @@ PtyOptions window_40_by_6() {
   options.columns = 40;
   options.rows = 6;
   return options;
-}
-
-// Reads what is there to read now from the terminal and the output pipe;
-// waits at most `wait_ms` for the first of it.
-void read_available(PtySession& session, int wait_ms) {
-  for (;;) {
-    pollfd fds[2] = {{session.master, POLLIN, 0}, {session.output_pipe, POLLIN, 0}};
-    if (poll(fds, 2, wait_ms) <= 0) {
-      return;
-    }
-    wait_ms = 0;
-    char block[4096];
-    bool got_any = false;
-    if ((fds[0].revents & POLLIN) != 0) {
-      const ssize_t got = read(session.master, block, sizeof block);
-      if (got > 0) {
-        session.screen.append(block, static_cast<std::size_t>(got));
-        got_any = true;
-      }
-    }
-    if ((fds[1].revents & POLLIN) != 0) {
-      const ssize_t got = read(session.output_pipe, block, sizeof block);
-      if (got > 0) {
-        session.piped_output.append(block, static_cast<std::size_t>(got));
-        got_any = true;
-      }
-    }
-    if (!got_any) {
-      return;
-    }
-  }
-}
-
-// Waits for the program to end and gives its wait status (-1 when it does
-// not end within a minute: once Wine's desktop process has run, Wine takes
-// up to ten seconds to take a console program down). Unlike finish(), this
-// does not wait for the terminal and the pipe to close: processes that Wine
-// starts on the way (its desktop, its services) inherit them and may keep
-// them open.
-int wait_for_end(PtySession& session) {
-  int status = -1;
-  for (int tries = 0; tries < 6000; ++tries) {
-    read_available(session, 10);
-    if (waitpid(session.pid, &status, WNOHANG) == session.pid) {
-      read_available(session, 0);
-      close(session.master);
-      if (session.output_pipe >= 0) {
-        close(session.output_pipe);
-      }
-      return status;
-    }
-  }
-  ADD_FAILURE() << "zubo did not end";
-  kill(session.pid, SIGKILL);
-  waitpid(session.pid, &status, 0);
-  return -1;
 }
 
 struct KeyCase {
@@ -123,7 +63,7 @@ TEST_P(WindowsKeyTest, EndsAtThePromptOrGoesOn) {
     EXPECT_NE(session.screen.find(FIRST_ROW_2), std::string::npos) << session.screen;
     type_keys(session, "q");
   }
-  const int status = wait_for_end(session);
+  const int status = wait_for_exit(session);
   EXPECT_EQ(exit_status(status), 0);
   EXPECT_EQ(session.screen.find(c.ends ? FIRST_ROW_2 : FIRST_ROW_3), std::string::npos) << session.screen;
 }
@@ -144,7 +84,7 @@ TEST(WindowsConsole, OutputToAPipeDoesNotPause) {
   options.output_to_pipe = true;
   TextFile list(numbered_items(50));
   PtySession session = start_on_pty(program_path("zubo"), {list.path}, options);
-  const int status = wait_for_end(session);
+  const int status = wait_for_exit(session);
   EXPECT_EQ(exit_status(status), 0);
   const std::string out = as_linux_text(session.piped_output);
   EXPECT_EQ(out.find("Press any key"), std::string::npos) << out;

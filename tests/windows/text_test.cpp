@@ -5,6 +5,7 @@
 // skip: there is nothing to compare.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "temp_dir.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // French and German words, some of whose letters Windows-1252 has among
 // the codes 128 to 159, where it is no Latin-1 (œ, the quotation mark ’).
@@ -134,6 +137,27 @@ TEST(Windows, ZuboExpandsWildcardsToNamesBeyondAscii) {
   EXPECT_NE(linux.out, "");
   EXPECT_EQ(windows.out, linux.out);
   EXPECT_EQ(windows.status, 0);
+}
+
+// The program's own folder, where it finds word.lst, may have a name
+// beyond ASCII.
+TEST(Windows, TheDefaultListBesideAProgramInAFolderBeyondAscii) {
+  if (!under_emulator()) GTEST_SKIP() << "runs the Windows pexa under Wine";
+  Lists lists;
+  const fs::path folder = fs::path(lists.dir.path()) / "программы-été";
+  fs::create_directory(folder);
+  fs::copy_file(fs::path(lists.dir.path()) / "utf8.lst", folder / "word.lst");
+  std::string shown[2];
+  for (int windows = 0; windows < 2; ++windows) {
+    const fs::path program = windows != 0 ? program_path("pexa") : native_program_path("pexa");
+    fs::copy_file(program, folder / program.filename());
+    ProgramRun run{{"кот*"}};
+    use_terminal_input(run);
+    const ProgramResult r = run_program((folder / program.filename()).string(), run);
+    shown[windows] = r.out + r.err;
+  }
+  EXPECT_EQ(shown[0], "котка\nкотки\nкотва\nкот\n");
+  EXPECT_EQ(shown[1], shown[0]);
 }
 
 // An argument that is no text of UTF-16, a lone surrogate, is an error of

@@ -1,8 +1,11 @@
 // The faults a fuzz target's input chooses for a whole run: its first
 // FAULT_BYTES bytes, the same in every target, before what the target reads
 // for itself.
-//   byte 0     the scan loop of the word lists (scan_choice.h): 0 the best
-//              the processor has, any other value one of those it has
+//   byte 0     bits 0-6, the scan loop of the word lists (scan_choice.h): 0
+//              the best the processor has, any other value one of those it
+//              has; bit 7, a legacy code page (Windows-1252), in which a
+//              line of a list that is not UTF-8 is read, as the Windows
+//              build reads it in the ANSI code page
 //   byte 1     bits 0-1, how the output fails: 0 never (but after 4 MiB,
 //              as when its reader has gone away, so that no run writes for
 //              long), 1 as on a full disk, 2 as when its reader has gone
@@ -27,6 +30,7 @@
 #include <cstdint>
 #include <string>
 
+#include "code_page.h"
 #include "fake_allocator.h"
 #include "fake_output.h"
 #include "run.h"
@@ -61,7 +65,8 @@ constexpr const char* MISSING_FILE = "/nonexistent/fuzz.lst";
 // Sets the faults of `data` (FAULT_BYTES of them) on `env` and the scan,
 // and returns what the run is to read.
 inline Choice choose_faults(const std::uint8_t* data, wordgames::Env& env) {
-  choose_scan(data[0]);
+  choose_scan(data[0] & 127);
+  env.legacy_bytes = (data[0] & 128) != 0 ? windows_1252() : nullptr;
   static const int errors[] = {0, ENOSPC, EPIPE, EBADF};
   const int error = errors[data[1] & 3];
   const std::size_t written = static_cast<std::size_t>(data[2] | data[3] << 8);

@@ -234,11 +234,7 @@ std::ptrdiff_t write_some(int fd, const void* data, std::size_t length) {
 
 bool reader_went_away(int error) { return error == EPIPE; }
 
-bool is_terminal(int fd) {
-  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
-  DWORD mode;
-  return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
-}
+bool is_terminal(int fd) { return console_of(fd) != nullptr; }
 
 namespace {
 

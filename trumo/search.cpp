@@ -227,7 +227,7 @@ class Search {
     // of the chain is walked without a node of its own.
     const Place* chain = space_.all;
     if (reach(all, chain, chain + space_.chain_size, 0) == NOWHERE) return;
-    walk_anew<true>(0, all, 0);
+    walk_anew<true>(0, all, 0, chain, chain_end());
   }
 
  private:
@@ -378,7 +378,7 @@ class Search {
         progress_->first_words(static_cast<int>(fit_end - p), static_cast<int>(fit_end - fit));
       if (word >= 0 && (has_of(q)[word] & bit) == 0) continue;  // else only wild letters are left
       int length = length_[q];
-      State<K> left;
+      State<K> left{};
       leave(s, q, shape_.after(s.code, length), left);
       int from = std::min(q, reach(left, fit, fit_end, level + 1));
       if (from > best) {
@@ -421,12 +421,15 @@ class Search {
   // words of all (Root) are counted for the progress line as they are
   // tried.
   template <bool Root, class Step>
-  void for_each_step(int depth, const State<K>& s, Place from, Step&& step) {
+  void for_each_step(int depth, const State<K>& s, Place from, const Place* among, const Place* among_end,
+                     Step&& step) {
     Lengths inner = shape_.inner(depth, s.rest);
     if (inner.hi >= inner.lo) {
-      // The words that fit: the words of every set of the state.
+      // The words that fit: the words of every set of the state, and of
+      // every state it leads to.
       const Place* list = level_list(depth);
-      const Place* list_end = fitting(s, space_.all, space_.all + space_.chain_size, level_list(depth), nullptr);
+      const Place* list_end = fitting(s, among, among_end, level_list(depth), nullptr);
+      level_end_[depth] = list_end;
       const Place* p = std::lower_bound(list, list_end, std::max(from, first_of(inner.lo)));
       const Place* stop = std::lower_bound(p, list_end, first_of(inner.hi + 1));
       uint64_t next = shape_.code_at(depth + 1);
@@ -435,7 +438,7 @@ class Search {
         if (Root && progress_ != nullptr)
           progress_->first_words(static_cast<int>(p - start), static_cast<int>(stop - start));
         Place q = *p;
-        State<K> left;
+        State<K> left{};
         leave(s, q, next, left);
         if (reach(left, list, list_end, depth + 1) >= q) step(q, left, false);
       }
@@ -457,27 +460,31 @@ class Search {
       for (; first < last; ++first) step(*first, none, true);
   }
 
+  const Place* chain_end() const { return space_.all + space_.chain_size; }
+
   // Writes every set that the state `s` at `depth` ends with words from
-  // `from` on.
-  void walk_state(int depth, const State<K>& s, Place from) {
+  // `from` on; the words of its sets are among..among_end.
+  void walk_state(int depth, const State<K>& s, Place from, const Place* among, const Place* among_end) {
     int node = graph_.find_or_add(s.key(), s.rest);
     if (node >= 0)
-      walk(depth, node, s, from);
+      walk(depth, node, from);
     else
-      walk_anew<false>(depth, s, from);
+      walk_anew<false>(depth, s, from, among, among_end);
   }
 
   // The same through the state's node, its steps found the first time.
-  void walk(int depth, int node, const State<K>& s, Place from) {
-    if (graph_.node(node).steps < 0 && !find_steps(depth, node, s)) {
-      walk_anew<false>(depth, s, from);
-      return;
+  void walk(int depth, int node, Place from) {
+    if (graph_.node(node).steps < 0) {
+      State<K> s = state_of(node);
+      if (!find_steps(depth, node, s)) {
+        walk_anew<false>(depth, s, from, space_.all, chain_end());
+        return;
+      }
     }
     const auto& n = graph_.node(node);
     const Step* step = n.first;
     const Step* end = step + n.steps;
     step = std::lower_bound(step, end, from, [](const Step& a, Place q) { return a.place < q; });
-    uint64_t next = shape_.code_at(depth + 1);
     for (; step < end; ++step) {
       Place q = step->place;
       if (step->node == ENDS) {
@@ -485,25 +492,38 @@ class Search {
         continue;
       }
       printer_.choose(depth, q);
-      State<K> left;
-      leave(s, q, next, left);
-      if (step->node >= 0)
-        walk(depth + 1, step->node, left, q);
-      else
-        walk_state(depth + 1, left, q);
+      if (step->node >= 0) {
+        walk(depth + 1, step->node, q);
+        continue;
+      }
+      State<K> left{};
+      leave(state_of(node), q, shape_.code_at(depth + 1), left);
+      walk_state(depth + 1, left, q, space_.all, chain_end());
     }
+  }
+
+  // The state of a node, from its key.
+  State<K> state_of(int node) {
+    const auto& n = graph_.node(node);
+    State<K> s;
+    for (int k = 0; k < K; ++k) s.free.w[k] = n.key.w[k];
+    uint64_t tag = n.key.tag - 1;
+    s.wilds = static_cast<int>(tag & 0xff);
+    s.code = tag >> 8;
+    s.rest = n.rest;
+    return s;
   }
 
   // The same without a node: the steps found as they are taken.
   template <bool Root>
-  void walk_anew(int depth, const State<K>& s, Place from) {
-    for_each_step<Root>(depth, s, from, [&](Place q, const State<K>& left, bool ends) {
+  void walk_anew(int depth, const State<K>& s, Place from, const Place* among, const Place* among_end) {
+    for_each_step<Root>(depth, s, from, among, among_end, [&](Place q, const State<K>& left, bool ends) {
       if (ends) {
         finish(depth, q);
         return;
       }
       printer_.choose(depth, q);
-      walk_state(depth + 1, left, q);
+      walk_state(depth + 1, left, q, level_list(depth), level_end_[depth]);
     });
   }
 
@@ -511,7 +531,7 @@ class Search {
   bool find_steps(int depth, int node, const State<K>& s) {
     int count = 0;
     Step* steps = space_.steps;
-    for_each_step<false>(depth, s, 0, [&](Place q, const State<K>& left, bool ends) {
+    for_each_step<false>(depth, s, 0, space_.all, chain_end(), [&](Place q, const State<K>& left, bool ends) {
       steps[count++] = Step{q, ends ? ENDS : graph_.find_or_add(left.key(), left.rest)};
     });
     return graph_.set_steps(node, steps, count);
@@ -583,6 +603,7 @@ class Search {
   Progress* progress_;
   uint64_t guard_[K];
   Place first_of_[LENGTH_TABLE + 1];
+  const Place* level_end_[MAX_LETTERS + 1];  // the end of each depth's list, where for_each_step wrote one
   ReachTable<K> reach_;
   SetGraph<K> graph_;
   int last_rest_ = 0;  // what gather looks for

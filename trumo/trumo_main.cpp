@@ -1,9 +1,13 @@
 #include "trumo_main.h"
 
+#include <optional>
+
 #include "char_tables.h"
 #include "command_line.h"
 #include "letters.h"
 #include "list_location.h"
+#include "platform/platform.h"
+#include "progress.h"
 #include "search.h"
 #include "word_reader.h"
 #include "writer.h"
@@ -27,7 +31,16 @@ int run_trumo(int argc, char** argv, wordgames::Env& env, Writer& out) {
   CandidateTables candidates;
   collect_candidates(reader, s, letters, candidates, env, out);
   SearchSpace space(env);
-  SetSearch search{s, letters, candidates, space, out, nullptr};
+  // The progress line, where standard error is a terminal; the writer
+  // wipes it before it writes where the line stands, and it is wiped when
+  // the search ends.
+  std::optional<Progress> progress;
+  if (is_terminal(env.err)) {
+    progress.emplace(env.err, wordgames::write_some, steady_milliseconds);
+    progress->output_on_terminal = is_terminal(env.out);
+    progress->wipe_before(out);
+  }
+  SetSearch search{s, letters, candidates, space, out, progress ? &*progress : nullptr};
   prepare_search(search, env);
   search_sets(search);
   return 0;

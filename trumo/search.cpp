@@ -694,6 +694,9 @@ void prepare_search(SetSearch& search, const wordgames::Env& env) {
   size_t slot_entries = 0;
   for (const Candidate* c = search.tables.first_of_length[0]; c != nullptr; c = c->next)
     for (int slot = 0; slot < set.slots; ++slot) slot_entries += has_letter(c->need.counts.word, set.field[slot]);
+  size_t text_bytes = SetPrinter::COPY_BLOCK;
+  for (const Candidate* c = search.tables.first_of_length[0]; c != nullptr; c = c->next)
+    text_bytes += static_cast<size_t>(c->text_length);
   size_t table_size = 2;
   while (table_size < 2 * places) table_size *= 2;
 
@@ -713,8 +716,10 @@ void prepare_search(SetSearch& search, const wordgames::Env& env) {
   size_t all_at = found_at + (set.wild != 0 ? places : 0) * sizeof(int);
   size_t lists_at = all_at + places * sizeof(int);
   size_t steps_at = aligned(lists_at + places * static_cast<size_t>(depths + 1) * sizeof(int));
-  size_t beyond_at = steps_at + places * sizeof(Step);
-  void* block = env.allocate(aligned(beyond_at + places));
+  size_t text_at_at = steps_at + places * sizeof(Step);
+  size_t beyond_at = text_at_at + places * sizeof(int);
+  size_t texts_at = beyond_at + places;
+  void* block = env.allocate(aligned(texts_at + text_bytes));
   if (block == nullptr) wordgames::fail("Error: out of memory.\n");
   sp.block = block;
   char* base = static_cast<char*>(block);
@@ -736,6 +741,9 @@ void prepare_search(SetSearch& search, const wordgames::Env& env) {
   sp.has = reinterpret_cast<uint64_t*>(base + has_at);
   sp.steps = reinterpret_cast<Step*>(base + steps_at);
   sp.beyond = reinterpret_cast<unsigned char*>(base + beyond_at);
+  sp.text_at = ints(text_at_at);
+  char* texts = base + texts_at;
+  sp.texts = texts;
 
   Place place = 0;
   for (const Candidate* c = search.tables.first_of_length[0]; c != nullptr; c = c->next, ++place) {
@@ -747,7 +755,10 @@ void prepare_search(SetSearch& search, const wordgames::Env& env) {
       sp.has[static_cast<size_t>(place) * stride + k] =
           ((counts[k] | set.guard.word[k]) - set.lowest.word[k]) & set.guard.word[k];
     sp.beyond[place] = static_cast<unsigned char>(c->need.beyond);
+    sp.text_at[place] = place == 0 ? 0 : sp.text_at[place - 1] + sp.words[place - 1]->text_length;
+    std::memcpy(texts + sp.text_at[place], c->text, static_cast<size_t>(c->text_length));
   }
+  std::memset(texts + text_bytes - SetPrinter::COPY_BLOCK, 0, SetPrinter::COPY_BLOCK);
   std::fill(sp.table, sp.table + table_size, 0);
   // The steps' room serves the grouping and the ranking, two places per
   // candidate, before the search.

@@ -30,6 +30,8 @@ struct SearchSpace {
 
   int chain_size = 0;                 // candidates in the chain; a place is an index into it
   const Candidate** words = nullptr;  // the candidate at each place
+  const char* texts = nullptr;        // their texts one after another, then room to read a block beyond
+  int* text_at = nullptr;             // where each place's text begins in them
   uint64_t* counts = nullptr;         // its PackedCounts, count_words words at each place
   unsigned char* beyond = nullptr;    // the letters it needs of the wild letters
   int* length = nullptr;              // its letter count

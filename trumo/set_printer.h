@@ -20,6 +20,8 @@ class SetPrinter {
  public:
   SetPrinter(const TrumoSettings& settings, const SearchSpace& space, wordgames::Writer& out)
       : words_(space.words),
+        texts_(space.texts),
+        text_at_(space.text_at),
         rank_(space.rank),
         length_(space.length),
         out_(out),
@@ -38,8 +40,9 @@ class SetPrinter {
 
   // Prints the set of the words chosen at the depths before `depth` and the
   // one at `place` last. Under neither -s nor word lengths the line keeps
-  // the words of the depths before as long as they stay chosen, and only
-  // what changed is written into it.
+  // the words of the depths before as long as they stay chosen, only what
+  // changed is written into it, and the line is made in the output's
+  // buffer, in blocks of COPY_BLOCK bytes.
   void finish(int depth, int place) {
     chosen_[depth] = place;
     if (!plain_) {
@@ -47,24 +50,39 @@ class SetPrinter {
       return;
     }
     for (unsigned d = written_; d < static_cast<unsigned>(depth); ++d) {
-      const Candidate* c = words_[chosen_[d]];
+      int word = chosen_[d];
+      int length = words_[word]->text_length;
       char* at = line_ + start_[d];
-      std::memcpy(at, c->text, static_cast<size_t>(c->text_length));
-      at[c->text_length] = separator_;
-      start_[d + 1] = start_[d] + c->text_length + 1;
+      copy_blocks(at, texts_ + text_at_[word], length);
+      at[length] = separator_;
+      start_[d + 1] = start_[d] + length + 1;
     }
     written_ = static_cast<unsigned>(depth);
-    const Candidate* c = words_[place];
-    char* at = line_ + start_[depth];
-    std::memcpy(at, c->text, static_cast<size_t>(c->text_length));
-    at[c->text_length] = '\n';
-    out_.bytes(line_, static_cast<size_t>(start_[depth] + c->text_length + 1));
+    int prefix = start_[depth];
+    int length = words_[place]->text_length;
+    size_t line = static_cast<size_t>(prefix + length + 1);
+    char* to = out_.room(line + COPY_BLOCK);
+    copy_blocks(to, line_, prefix);
+    copy_blocks(to + prefix, texts_ + text_at_[place], length);
+    to[line - 1] = '\n';
+    out_.took(line);
   }
+
+  // What a copy may read and write beyond the bytes it copies.
+  static constexpr int COPY_BLOCK = 32;
 
  private:
   void print_ordered(int last);
 
+  // Copies `length` bytes in whole blocks: up to COPY_BLOCK - 1 bytes
+  // beyond them are read and written.
+  static void copy_blocks(char* to, const char* from, int length) {
+    for (int i = 0; i < length; i += COPY_BLOCK) std::memcpy(to + i, from + i, COPY_BLOCK);
+  }
+
   const Candidate* const* words_;  // the space's tables
+  const char* texts_;
+  const int* text_at_;
   const int* rank_;
   const int* length_;
   wordgames::Writer& out_;
@@ -73,9 +91,9 @@ class SetPrinter {
   const int* lengths_;  // the word lengths in the order given; nullptr: none
   bool plain_;
   int chosen_[MAX_LETTERS];
-  unsigned written_ = 0;                               // depths whose word stands in the line
-  int start_[MAX_LETTERS + 1]{};                       // where each depth's word begins in the line
-  char line_[MAX_LETTERS * (MAX_LINE_CHARS + 1) + 1];  // a word's text is at most a line's
+  unsigned written_ = 0;                                          // depths whose word stands in the line
+  int start_[MAX_LETTERS + 1]{};                                  // where each depth's word begins in the line
+  char line_[MAX_LETTERS * (MAX_LINE_CHARS + 1) + COPY_BLOCK]{};  // a word's text is at most a line's
 };
 
 }  // namespace wordgames::trumo

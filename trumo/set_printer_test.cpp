@@ -19,13 +19,20 @@ struct Chain {
   const Candidate* words[3];
   int length[3] = {1, 2, 3};
   int rank[3] = {2, 0, 1};
+  std::string arena;  // the texts one after another, and a block to read beyond them
+  int text_at[3];
   SearchSpace space{wordgames::Env{}};
 
   Chain() {
     for (int p = 0; p < 3; ++p) {
       candidates[p] = Candidate{nullptr, length[p], static_cast<int>(texts[p].size()), texts[p].data(), {}};
       words[p] = &candidates[p];
+      text_at[p] = static_cast<int>(arena.size());
+      arena += texts[p];
     }
+    arena.append(SetPrinter::COPY_BLOCK, '\0');
+    space.texts = arena.data();
+    space.text_at = text_at;
     space.chain_size = 3;
     space.words = words;
     space.length = length;

@@ -77,7 +77,8 @@ class SetPrinter {
   // Copies `length` bytes in whole blocks: up to COPY_BLOCK - 1 bytes
   // beyond them are read and written.
   static void copy_blocks(char* to, const char* from, int length) {
-    for (int i = 0; i < length; i += COPY_BLOCK) std::memcpy(to + i, from + i, COPY_BLOCK);
+    std::memcpy(to, from, COPY_BLOCK);  // most words and most lines' first words in one
+    for (int i = COPY_BLOCK; i < length; i += COPY_BLOCK) std::memcpy(to + i, from + i, COPY_BLOCK);
   }
 
   const Candidate* const* words_;  // the space's tables

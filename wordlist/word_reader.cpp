@@ -80,19 +80,26 @@ WideForms wide_forms(const CharTables& t, Code letter, bool first) {
     if (folds == WideForms::MOST) return WideForms{};
     folding[folds++] = cp;
   }
-  auto begins_composition = [&](std::uint32_t cp) {
-    for (int i = 0; i < folds; ++i)
-      if (wordgames::unicode::may_begin_composition_of(cp, folding[i])) return t.has(code_of_char(cp), CLS_LETTER);
-    return false;
-  };
+  // The letters that begin a composition folding to it: e and E for é,
+  // ᄀ for 가; in the order of code points, among those that fold to it.
+  std::uint32_t forms_of[WideForms::MOST];
+  int n = 0;
   bool composed = false;  // whether some character folding to it decomposes
   for (int i = 0; i < folds; ++i) composed = composed || wordgames::unicode::decomposes(folding[i]);
-  for (std::uint32_t cp = 0; cp < 0x10000; ++cp) {
-    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
-    if (std::find(folding, folding + folds, cp) == folding + folds && !(first && composed && begins_composition(cp)))
-      continue;
-    Code code = code_of_char(cp);
-    if (forms.count == WideForms::MOST) return WideForms{};
+  for (std::uint32_t cp = 0; cp < 0x10000 && first && composed; ++cp) {
+    bool begins = std::find(folding, folding + folds, cp) != folding + folds;
+    for (int i = 0; i < folds && !begins; ++i)
+      begins = wordgames::unicode::may_begin_composition_of(cp, folding[i]) && t.has(code_of_char(cp), CLS_LETTER);
+    if (!begins) continue;
+    if (n == WideForms::MOST) return WideForms{};
+    forms_of[n++] = cp;
+  }
+  if (n == 0) {
+    std::copy(folding, folding + folds, forms_of);
+    n = folds;
+  }
+  for (int i = 0; i < n; ++i) {
+    Code code = code_of_char(forms_of[i]);
     char bytes[4] = {};
     int length = text_of_code(code, bytes);
     std::uint32_t value;

@@ -14,23 +14,24 @@ int class_of(std::uint32_t record) { return static_cast<int>(record & 0xFF); }
 bool composes_after(std::uint32_t record) { return (record & detail::COMPOSES_AFTER) != 0; }
 std::uint32_t decomposition_length(std::uint32_t record) { return record >> detail::DECOMPOSITION_SHIFT & 7; }
 
-// Appends the full canonical decomposition of c to out; returns the new end.
+// Appends the full canonical decomposition of c to out, each code point
+// with its record; returns the new end.
 TracedChar* decompose(const TracedChar& c, TracedChar* out) {
   if (c.code - S_BASE < S_COUNT) {
     const std::uint32_t s = c.code - S_BASE;
-    *out++ = {L_BASE + s / (V_COUNT * T_COUNT), c.first, c.last};
-    *out++ = {V_BASE + s % (V_COUNT * T_COUNT) / T_COUNT, c.first, c.last};
-    if (s % T_COUNT != 0) *out++ = {T_BASE + s % T_COUNT, c.first, c.last};
+    *out++ = {L_BASE + s / (V_COUNT * T_COUNT), c.first, c.last, 0};
+    *out++ = {V_BASE + s % (V_COUNT * T_COUNT) / T_COUNT, c.first, c.last, detail::COMPOSES_AFTER};
+    if (s % T_COUNT != 0) *out++ = {T_BASE + s % T_COUNT, c.first, c.last, detail::COMPOSES_AFTER};
     return out;
   }
   const std::uint32_t record = detail::composition_record(c.code);
   const std::uint32_t length = decomposition_length(record);
   if (length == 0) {
-    *out++ = c;
+    *out++ = {c.code, c.first, c.last, record};
     return out;
   }
   const std::uint32_t* from = detail::decompositions + (record >> detail::DECOMPOSITION_AT_SHIFT);
-  for (std::uint32_t i = 0; i < length; ++i) *out++ = {from[i], c.first, c.last};
+  for (std::uint32_t i = 0; i < length; ++i) *out++ = {from[i], c.first, c.last, detail::composition_record(from[i])};
   return out;
 }
 
@@ -75,11 +76,11 @@ int compose(const TracedChar* in, int n, TracedChar* out) {
   TracedChar* end = out;
   for (int i = 0; i < n; ++i) end = decompose(in[i], end);
   for (TracedChar* p = out + 1; p < end; ++p) {
-    const int cc = combining_class(p->code);
+    const int cc = class_of(p->record);
     if (cc == 0) continue;
     TracedChar moved = *p;
     TracedChar* q = p;
-    for (; q > out && combining_class(q[-1].code) > cc; --q) *q = q[-1];
+    for (; q > out && class_of(q[-1].record) > cc; --q) *q = q[-1];
     *q = moved;
   }
 
@@ -90,12 +91,12 @@ int compose(const TracedChar* in, int n, TracedChar* out) {
   int last_class = 0;  // of the last code point written after the starter
   for (TracedChar* p = out; p < end; ++p) {
     const TracedChar c = *p;
-    const std::uint32_t record = detail::composition_record(c.code);
-    const int cc = class_of(record);
-    if (starter != nullptr && composes_after(record) && (written == starter + 1 || last_class < cc)) {
+    const int cc = class_of(c.record);
+    if (starter != nullptr && composes_after(c.record) && (written == starter + 1 || last_class < cc)) {
       const std::uint32_t made = composite(starter->code, c.code);
       if (made != 0) {
         starter->code = made;
+        starter->record = detail::composition_record(made);
         starter->first = std::min(starter->first, c.first);
         starter->last = std::max(starter->last, c.last);
         continue;

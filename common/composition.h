@@ -91,6 +91,7 @@ struct TracedChar {
   std::uint32_t code;
   int first;
   int last;
+  std::uint32_t record = 0;  // compose's own: the code point's record, looked up once
 };
 
 // Writes the canonical composition of the n characters at `in` to `out`,

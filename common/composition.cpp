@@ -50,6 +50,12 @@ std::uint32_t composite(std::uint32_t starter, std::uint32_t next) {
 
 }  // namespace
 
+bool stays_after(std::uint32_t before, std::uint32_t code) {
+  const std::uint32_t record = detail::composition_record(before);
+  return class_of(record) == 0 && decomposition_length(record) == 0 && before - S_BASE >= S_COUNT &&
+         composite(before, code) == 0;
+}
+
 bool decomposes(std::uint32_t code) {
   return code - S_BASE < S_COUNT || decomposition_length(detail::composition_record(code)) != 0;
 }

@@ -60,19 +60,38 @@ inline bool needs_composition(std::uint32_t code) {
 }
 inline constexpr std::uint32_t FIRST_CHANGING = 0x300;
 
+// Whether `code`, which composes with some code point before it, stays
+// itself after `before`: a starter with no decomposition right before it
+// that it composes nothing with (a nukta after most consonants).
+bool stays_after(std::uint32_t before, std::uint32_t code);
+
 // The quick check of a text against its composition, a code point at a
 // time: false once the text read may differ from it, for a code point that
-// needs composition or a mark out of the order of combining classes.
-// `last_class` is the class of the code point before, 0 at the start; a
-// code point below FIRST_CHANGING (or a stand-in for a byte) passes and
-// leaves 0.
-inline bool passes_quick_check(std::uint32_t code, int& last_class) {
-  const std::uint32_t record = detail::composition_record(code);
-  const int cc = static_cast<int>(record & 0xFF);
-  if ((record & (detail::COMPOSES_AFTER | detail::CHANGES_ALONE)) != 0 || (cc != 0 && cc < last_class)) return false;
-  last_class = cc;
-  return true;
-}
+// changes on its own, one that composes with the code point before it, or
+// a mark out of the order of combining classes. Made with the code point
+// before the text, if any (a stand-in for a byte composes with nothing).
+class QuickCheck {
+ public:
+  explicit QuickCheck(std::uint32_t before = FIRST_NON_CHARACTER) : last_(before) {}
+  bool passes(std::uint32_t code) {
+    if (code < FIRST_CHANGING) {
+      last_ = code;
+      last_class_ = 0;
+      return true;
+    }
+    const std::uint32_t record = detail::composition_record(code);
+    const int cc = static_cast<int>(record & 0xFF);
+    if ((record & detail::CHANGES_ALONE) != 0 || (cc != 0 && cc < last_class_)) return false;
+    if ((record & detail::COMPOSES_AFTER) != 0 && !stays_after(last_, code)) return false;
+    last_ = code;
+    last_class_ = cc;
+    return true;
+  }
+
+ private:
+  std::uint32_t last_;  // the code point before
+  int last_class_ = 0;  // its combining class
+};
 
 // Whether the code point has a canonical decomposition (Hangul syllables
 // by rule).

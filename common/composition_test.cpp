@@ -116,9 +116,9 @@ TEST(Composition, PassesTheNormalizationTests) {
     if (part1) listed[c[0][0]] = true;
     const std::string nfc = hex(c[1]), nfkc = hex(c[3]);
     for (const Codes& text : c) {
-      int last_class = 0;
+      unicode::QuickCheck check;
       bool passes = true;
-      for (std::uint32_t code : text) passes = passes && unicode::passes_quick_check(code, last_class);
+      for (std::uint32_t code : text) passes = passes && check.passes(code);
       if (passes) {
         ASSERT_EQ(hex(composed(text)), hex(text)) << line;  // a text that passes is composed already
       }

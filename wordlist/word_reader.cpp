@@ -499,13 +499,13 @@ bool WordReader::State::take_decoded(const Line& line, Word& word) {
   // the characters and letters up to it.
   const unsigned char* kept_end = p;
   int chars = 0, kept_chars = 0, count = 0, kept_count = 0;
-  int last_class = 0;  // of the character before, for the composition's quick check
+  // The quick check of the composition, from the character passed over
+  // before the kept ones: punctuation composes too.
+  wordgames::unicode::QuickCheck check(before != p ? composable(decoded_at(before, p, length, legacy))
+                                                   : wordgames::unicode::FIRST_NON_CHARACTER);
   for (const unsigned char* q = p; q < e; q += length) {
     Code c = char_at(q, e, length, cls, legacy);
-    if (c < code_of_char(wordgames::unicode::FIRST_CHANGING))
-      last_class = 0;
-    else if (!wordgames::unicode::passes_quick_check(code_point_of(c), last_class))
-      return take_composed(line, before, p, legacy, word);
+    if (!check.passes(composable(c))) return take_composed(line, before, p, legacy, word);
     if (chars == MAX_LINE_CHARS) {
       // A carriage return right before the line feed is no character of
       // the line; it would be trimmed.

@@ -56,23 +56,21 @@ bool stays_after(std::uint32_t before, std::uint32_t code) {
          composite(before, code) == 0;
 }
 
-bool decomposes(std::uint32_t code) {
-  return code - S_BASE < S_COUNT || decomposition_length(detail::composition_record(code)) != 0;
-}
-
-bool may_begin_composition_of(std::uint32_t code, std::uint32_t composed) {
-  TracedChar whole[MAX_DECOMPOSITION], part[MAX_DECOMPOSITION];
+int beginnings_of(std::uint32_t composed, std::uint32_t* out) {
+  TracedChar whole[MAX_DECOMPOSITION];
   const int n = static_cast<int>(decompose({composed, 0, 0}, whole) - whole);
-  const int m = static_cast<int>(decompose({code, 0, 0}, part) - part);
-  if (m > n || part[0].code != whole[0].code) return false;
-  bool used[MAX_DECOMPOSITION] = {};
-  for (int i = 1; i < m; ++i) {
-    int j = 1;
-    while (j < n && (used[j] || whole[j].code != part[i].code)) ++j;
-    if (j == n) return false;
-    used[j] = true;
+  int found = 0;
+  // Each choice of the code points after the first, as the bits of `some`.
+  for (unsigned some = 0; some < 1u << (n - 1); ++some) {
+    TracedChar part[MAX_DECOMPOSITION], made[MAX_DECOMPOSITION * MAX_DECOMPOSITION];
+    int m = 0;
+    part[m++] = whole[0];
+    for (int i = 1; i < n; ++i)
+      if (some >> (i - 1) & 1) part[m++] = whole[i];
+    if (compose(part, m, made) != 1) continue;
+    if (std::find(out, out + found, made[0].code) == out + found) out[found++] = made[0].code;
   }
-  return true;
+  return found;
 }
 
 int compose(const TracedChar* in, int n, TracedChar* out) {

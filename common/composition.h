@@ -93,15 +93,14 @@ class QuickCheck {
   int last_class_ = 0;  // its combining class
 };
 
-// Whether the code point has a canonical decomposition (Hangul syllables
-// by rule).
-bool decomposes(std::uint32_t code);
-
-// Whether a text that begins with `code` and goes on with combining marks
-// (or Hangul jamo) may compose to begin with `composed`: the canonical
-// decomposition of `code` is the first code point of that of `composed`
-// and some of the others, as the angstrom sign, A, Å and Å are for Å.
-bool may_begin_composition_of(std::uint32_t code, std::uint32_t composed);
+// The code points a text may begin with, written as a letter and the marks
+// (or Hangul jamo) that compose with it, and compose to begin with
+// `composed`: the first code point of its canonical decomposition and
+// what that composes to with some of the others (e and é for é; ᄀ, 가
+// and 각 for 각; A and Å for the angstrom sign). At most MAX_BEGINNINGS,
+// written to `out`, in no order; returns their count.
+inline constexpr int MAX_BEGINNINGS = 1 << (MAX_DECOMPOSITION - 1);
+int beginnings_of(std::uint32_t composed, std::uint32_t* out);
 
 // One character of a text to compose: a code point (or a stand-in for a
 // byte, FIRST_NON_CHARACTER and above) and the first and last place in the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -66,6 +67,27 @@ TEST(Composition, TracesThePlacesOfEachCharacter) {
   EXPECT_EQ(out[1].first, 1);
   EXPECT_EQ(out[1].last, 5);
   EXPECT_EQ(out[2].first, 6);
+}
+
+// What a text composing to begin with a letter may begin with.
+TEST(Composition, BeginningsOfALetter) {
+  struct Case {
+    std::uint32_t composed;
+    Codes beginnings;
+  };
+  const Case cases[] = {
+      {0xE9, {'e', 0xE9}},                    // é
+      {0x1EAD, {'a', 0xE2, 0x1EA1, 0x1EAD}},  // a, â, ạ, ậ
+      {0xAC01, {0x1100, 0xAC00, 0xAC01}},     // ᄀ, 가, 각
+      {0x212B, {'A', 0xC5}},                  // the angstrom sign, Å by composition
+      {0x43F, {0x43F}},                       // п decomposes to nothing
+  };
+  for (const Case& c : cases) {
+    std::uint32_t out[unicode::MAX_BEGINNINGS];
+    Codes got(out, out + unicode::beginnings_of(c.composed, out));
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(hex(got), hex(c.beginnings)) << std::hex << c.composed;
+  }
 }
 
 // The data files are Debian's unicode-data; the tests are compressed.

@@ -80,23 +80,20 @@ WideForms wide_forms(const CharTables& t, Code letter, bool first) {
     if (folds == WideForms::MOST) return WideForms{};
     folding[folds++] = cp;
   }
-  // The letters that begin a composition folding to it: e and E for é,
-  // ᄀ for 가; in the order of code points, among those that fold to it.
+  // As a first letter, those that begin a composition folding to it too:
+  // e and E for é, ᄀ for 가.
   std::uint32_t forms_of[WideForms::MOST];
   int n = 0;
-  bool composed = false;  // whether some character folding to it decomposes
-  for (int i = 0; i < folds; ++i) composed = composed || wordgames::unicode::decomposes(folding[i]);
-  for (std::uint32_t cp = 0; cp < 0x10000 && first && composed; ++cp) {
-    bool begins = std::find(folding, folding + folds, cp) != folding + folds;
-    for (int i = 0; i < folds && !begins; ++i)
-      begins = wordgames::unicode::may_begin_composition_of(cp, folding[i]) && t.has(code_of_char(cp), CLS_LETTER);
-    if (!begins) continue;
-    if (n == WideForms::MOST) return WideForms{};
-    forms_of[n++] = cp;
-  }
-  if (n == 0) {
-    std::copy(folding, folding + folds, forms_of);
-    n = folds;
+  for (int i = 0; i < folds; ++i) {
+    std::uint32_t begins[1 + wordgames::unicode::MAX_BEGINNINGS] = {folding[i]};
+    const int b = 1 + (first ? wordgames::unicode::beginnings_of(folding[i], begins + 1) : 0);
+    for (int j = 0; j < b; ++j) {
+      const std::uint32_t cp = begins[j];
+      if (cp >= 0x10000 || std::find(forms_of, forms_of + n, cp) != forms_of + n) continue;
+      if (!t.has(code_of_char(cp), CLS_LETTER)) continue;
+      if (n == WideForms::MOST) return WideForms{};
+      forms_of[n++] = cp;
+    }
   }
   for (int i = 0; i < n; ++i) {
     Code code = code_of_char(forms_of[i]);

@@ -6,7 +6,10 @@
 Reads the UTF-8 files PATH (KIND "words": a word a line; "stems": a
 dictionary's lines, cut at the first '/', whose first line is a count),
 keeps their alphabetic words once each, in order (or shuffled with the
-fixed SEED), and writes them to OUT repeated to about 90 MB, cut at the
+fixed SEED), each in its canonical composition (NFC), the form pexa
+compares words in, so that grep's characters are pexa's letters (the
+Korean stems are written in conjoining jamo, which compose to
+syllables), and writes them to OUT repeated to about 90 MB, cut at the
 first line end past 90,000,000 bytes.
 
 A word is alphabetic when every character is a letter or a mark: its
@@ -55,6 +58,7 @@ def words_of(kind, path):
                 continue
             if kind == "stems":
                 line = line.split("/", 1)[0]
+            line = unicodedata.normalize("NFC", line)
             if len(line) <= LONGEST and alphabetic(line):
                 yield line
 

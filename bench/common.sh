@@ -68,7 +68,7 @@ stems() { echo "stems:$(source_file "$1" "^/usr/share/hunspell/$2\.dic\$")"; }
 
 # alphabet_list NAME: makes the list NAME once and prints its path.
 alphabet_list() {
-  local list=$bench_data/alphabet_$1.lst
+  local list=$bench_data/alphabet_$1.nfc.lst  # in canonical composition: see alphabet_list.py
   if [ ! -s "$list" ] || [ ! -s "$list.letters" ]; then
     local sources
     case $1 in

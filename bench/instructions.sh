@@ -40,7 +40,7 @@ done
 
 # head_of LIST NAME: the first 5 MB of LIST, cut after a line end, made once.
 head_of() {
-  local out=$bench_data/head_$2.lst
+  local out=$bench_data/head_$(basename "$1")
   [ -s "$out" ] || head -c 5000000 "$1" | sed '$d' > "$out"
   echo "$out"
 }

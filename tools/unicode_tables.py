@@ -179,37 +179,6 @@ def composition_records(decompositions, classes, after, kept_decomposed):
     return records, codes
 
 
-def render_composition(decompositions, classes, after, kept_decomposed, pairs):
-    """The tables of composition.h."""
-    records, codes = composition_records(decompositions, classes, after, kept_decomposed)
-    lookup, _ = render_lookup("composition_", "std::uint32_t", records, str)
-    keys = sorted(pairs)
-    return f"""\
-namespace wordgames::unicode::detail {{
-
-static_assert(MAX_DECOMPOSITION == {MAX_DECOMPOSITION}, "tables made for another longest decomposition");
-
-{lookup}
-
-const std::uint32_t decompositions[{len(codes)}] = {{
-{numbers([f"0x{c:04X}" for c in codes], 8)}
-}};
-
-const int composition_pair_count = {len(keys)};
-
-const std::uint64_t composition_pairs[{len(keys)}] = {{
-{numbers([f"0x{a << 21 | b:011X}u" for a, b in keys], 4)}
-}};
-
-const std::uint32_t compositions[{len(keys)}] = {{
-{numbers([f"0x{pairs[k]:04X}" for k in keys], 8)}
-}};
-
-}}  // namespace wordgames::unicode::detail
-
-"""
-
-
 def compute_records(category, decomposition, folding, widths):
     """One record per code point: (class bits, width, fold delta, base delta,
     folded base delta)."""

@@ -141,7 +141,7 @@ std::string numbered_lines() {
 const TextFile zubo_input(numbered_lines());
 
 INSTANTIATE_TEST_SUITE_P(
-    Programs, MemorySweep,
+    MemoryLimit, MemorySweep,
     ::testing::Values(
         // Every word held for the length order.
         Case{"pexa_longest_first", "pexa", {"-f", word_list, "-S", "1-20"}, true, SPLIT_ORDER},

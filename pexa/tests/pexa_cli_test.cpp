@@ -95,9 +95,9 @@ TEST(Errors, MessagesStatusesAndTheirOrder) {
 // A message is no result: a pipeline, a command substitution and a
 // redirection of standard error see it as a shell script's author expects,
 // and where both streams go to one pipe or terminal the results written
-// before the message come first.
-TEST(Errors, MessagesStayOutOfTheResults) {
-  if (under_emulator()) GTEST_SKIP() << "the Windows build writes its messages among the results";
+// before the message come first. (The Windows build writes its messages
+// among the results.)
+TEST(PosixErrors, MessagesStayOutOfTheResults) {
   TempDir dir;
   const std::string list = dir.file("long.lst", "ok\n" + std::string(99, 'x') + "\n");
   const std::string missing = "Error: unable to open \"/missing/list\".\n";
@@ -132,8 +132,8 @@ TEST(Errors, MessagesStayOutOfTheResults) {
   EXPECT_EQ(session.screen, on_terminal("ok\n" + too_long));
 }
 
-TEST(Errors, AListThatCannotBeReadIsAnError) {
-  if (under_emulator()) GTEST_SKIP() << "a folder as standard input is a Linux case";
+// A folder as standard input.
+TEST(PosixErrors, AListThatCannotBeReadIsAnError) {
   // Standard input redirected from a folder opens, but every read fails.
   ProgramResult r = run_program("/bin/sh", ProgramRun{{"-c", shell_command(pexa_path()) + " -f - 5 < /tmp"}});
   EXPECT_EQ(r.status, 1);
@@ -210,8 +210,7 @@ TEST(ListLocation, FileStandardInputAndTheDefault) {
 }
 
 // Lines typed at a terminal end with one end-of-input key, as for cat.
-TEST(ListLocation, OneEndOfInputEndsATypedList) {
-  if (under_emulator()) GTEST_SKIP() << "typed lines reach the Windows programs through Wine's console";
+TEST(PosixListLocation, OneEndOfInputEndsATypedList) {
   ProgramRun typed{{"-f", "-", "3"}, "cat\nhorse\ndog\n"};
   typed.stdin_terminal = true;  // the helper types one end-of-input after the lines
   ProgramResult r = run_program(pexa_path(), typed);
@@ -251,9 +250,8 @@ TEST(ListLocation, DefaultListBesideTheProgramFromAnyFolder) {
                     "Error: unable to open \"" + path_seen_by_program(dir + "/") + "\".\n"));
 }
 
-TEST(ListLocation, ALinkFindsTheListBesideTheRealProgram) {
-  // Windows names the running program by the link it was started through.
-  if (under_emulator()) GTEST_SKIP() << "symbolic links to the program are followed on Linux only";
+// Windows names the running program by the link it was started through.
+TEST(PosixListLocation, ALinkFindsTheListBesideTheRealProgram) {
   ProgramRun run{{"5"}};
   use_terminal_input(run);
   TempDir dir;
@@ -369,8 +367,6 @@ TEST(ListContents, LongLinesAndBinaryBytes) {
 // jamo, is the letter they compose to, in the list and in the pattern, with
 // accents ignored or not; the words are printed as the list has them.
 TEST(ListContents, DecomposedLettersAreTheLettersTheyCompose) {
-  // The Windows programs take their arguments in the system's code page.
-  if (under_emulator()) GTEST_SKIP() << "patterns beyond ASCII";
   const std::string decomposed = "e\u0301cole", precomposed = "\u00e9cole";
   const std::string list = decomposed + "\n" + precomposed + "\necole\n";
   const std::string both = decomposed + "\n" + precomposed + "\n", all = list;

@@ -139,20 +139,6 @@ void use_terminal_input(ProgramRun& run) {
   }
 }
 
-bool built_with_address_sanitizer() {
-#if defined(__SANITIZE_ADDRESS__)
-  return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  return true;
-#else
-  return false;
-#endif
-#else
-  return false;
-#endif
-}
-
 ProgramResult run_program(const std::string& program, const ProgramRun& run) {
   prepare_for_children();
   int in_pipe[2], out_pipe[2], err_pipe[2];

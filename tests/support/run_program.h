@@ -88,9 +88,6 @@ std::string shell_command(const std::string& program);
 // a pseudo-terminal seen through Wine's console never ends its input).
 void use_terminal_input(ProgramRun& run);
 
-// True in a build with AddressSanitizer, which cannot run under a memory limit.
-bool built_with_address_sanitizer();
-
 // The exit status in a wait status, or -1 when the child did not exit.
 int exit_status(int wait_status);
 

@@ -176,7 +176,6 @@ TEST(Sets, UnicodeWordsOfRealLists) {
 // they compose to, in the letters and in the list; -a then drops the
 // accent.
 TEST(Sets, DecomposedLettersAreTheLettersTheyCompose) {
-  if (under_emulator()) GTEST_SKIP() << "letters beyond ASCII";
   const std::string decomposed = "e\u0301cole", precomposed = "\u00e9cole";
   const std::string list = decomposed + "\n" + precomposed + "\necole\nol\ne\u0301ce\n";
   expect_sets(list, {
@@ -299,8 +298,7 @@ TEST(CommandLine, WhereTheListComesFrom) {
 }
 
 // Lines typed at a terminal end with one end-of-input key, as for cat.
-TEST(CommandLine, OneEndOfInputEndsATypedList) {
-  if (under_emulator()) GTEST_SKIP() << "typed lines reach the Windows programs through Wine's console";
+TEST(PosixCommandLine, OneEndOfInputEndsATypedList) {
   ProgramRun typed{{"-f", "-", "tacdog", "2"}, "cat\ndog\n"};
   typed.stdin_terminal = true;  // the helper types one end-of-input after the lines
   ProgramResult r = run_program(trumo_path(), typed);

@@ -164,8 +164,6 @@ TEST(Hostile, NumbersBeyondAnInt) {
 // letters: some 80 MB of candidates under a limit of 32 MB. Without the
 // limit the run finds no set of one word and ends with status 0.
 TEST(MemoryLimit, CandidatesBeyondTheLimit) {
-  if (built_with_address_sanitizer()) GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
-  if (under_emulator()) GTEST_SKIP() << "a limit on the emulator's process does not stand for the program's heap";
   std::string words;
   for (int i = 0; i < 1000000; ++i) {
     int v = i;

@@ -39,8 +39,7 @@ std::vector<std::string> endless_search(const std::string& list, const std::stri
 // has come; Ctrl+C wipes it (a carriage return, as many spaces as the
 // longest line, a carriage return) and ends the program as an interrupt
 // does.
-TEST(ProgressLine, ShownAtATerminalAndWipedByCtrlC) {
-  if (under_emulator()) GTEST_SKIP() << "a POSIX terminal and its signals";
+TEST(PosixProgressLine, ShownAtATerminalAndWipedByCtrlC) {
   TempDir dir;
   std::string list = dir.file("short.lst", short_words());
   PtySession session = start_on_pty("/bin/sh", endless_search(list, ""), PtyOptions{});

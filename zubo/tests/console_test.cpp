@@ -19,9 +19,10 @@
 
 namespace {
 
-// These cases drive the POSIX terminal services through a pseudo-terminal;
-// the Windows programs read the console instead (windows_console_test.cpp).
-constexpr const char* POSIX_ONLY = "the POSIX terminal services are not in the Windows build";
+// These cases drive the POSIX terminal services through a pseudo-terminal
+// (their suites are named Posix: the runs of the Windows programs leave them
+// out); the Windows programs read the console instead
+// (windows_console_test.cpp).
 
 // The fifty items on a terminal of 40 by 6 (zubo_samples.h); with -f a
 // page is all 6 rows of the terminal.
@@ -101,9 +102,6 @@ class PagingTest : public testing::TestWithParam<PagingCase> {};
 PRINT_CASE_BY_NAME(PagingCase)
 
 TEST_P(PagingTest, ShowsPagesAndEndsWithStatus0) {
-  if (under_emulator()) {
-    GTEST_SKIP() << POSIX_ONLY;
-  }
   const PagingCase& c = GetParam();
   TextFile list(numbered_items(50));
   std::vector<std::string> arguments = c.options;
@@ -185,7 +183,7 @@ PagingCase key_case(const char* name, const std::string& keys, bool ends) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Paging, PagingTest,
+    Posix, PagingTest,
     testing::Values(
         // The size of the terminal gives width 40 and height 5.
         PagingCase{"prompts_with_numbers_keys_continue",
@@ -282,9 +280,6 @@ PRINT_CASE_BY_NAME(SignalCase)
 
 // The prompt is blanked too, so the shell's prompt starts on an empty line.
 TEST_P(SignalTest, DiesOfItWithTheTerminalRestored) {
-  if (under_emulator()) {
-    GTEST_SKIP() << POSIX_ONLY;
-  }
   const SignalCase& c = GetParam();
   TextFile list(numbered_items(50));
   PtySession session = start_on_pty(program_path("zubo"), {list.path}, terminal_40_by_6());
@@ -303,7 +298,7 @@ TEST_P(SignalTest, DiesOfItWithTheTerminalRestored) {
   EXPECT_TRUE(same_settings(session.before, after)) << "the terminal's settings changed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, SignalTest,
+INSTANTIATE_TEST_SUITE_P(Posix, SignalTest,
                          testing::Values(SignalCase{"ctrl_c", SIGINT, true}, SignalCase{"sigint", SIGINT, false},
                                          SignalCase{"sigterm", SIGTERM, false}, SignalCase{"sighup", SIGHUP, false}),
                          case_name<SignalCase>);
@@ -345,9 +340,6 @@ std::string shell_output(PtySession& session, const std::string& command) {
 }
 
 TEST_P(JobControlTest, StopsCleanlyAndPromptsAgainWhenResumed) {
-  if (under_emulator()) {
-    GTEST_SKIP() << POSIX_ONLY;
-  }
   const JobControlCase& c = GetParam();
   TextFile list(numbered_items(50));
   PtySession session = start_on_pty(c.shell.front(), {c.shell.begin() + 1, c.shell.end()}, terminal_40_by_6());
@@ -397,7 +389,7 @@ const std::vector<std::string> BASH = {
     "bash",         "--norc", "--noprofile",        "-i"};
 const std::vector<std::string> SH = {"/usr/bin/env", "-i", "PATH=/usr/bin:/bin", "TERM=dumb", "PS1=$ ", "sh", "-i"};
 
-INSTANTIATE_TEST_SUITE_P(JobControl, JobControlTest,
+INSTANTIATE_TEST_SUITE_P(Posix, JobControlTest,
                          testing::Values(JobControlCase{"bash_ctrl_z", BASH, Stop::CTRL_Z},
                                          JobControlCase{"sh_ctrl_z", SH, Stop::CTRL_Z},
                                          JobControlCase{"bash_sigtstp", BASH, Stop::SIGTSTP_SENT},

@@ -219,12 +219,6 @@ TEST(Hostile, WidthsAndHeightsBeyondAnInt) {
 // batch shows as a page whose right column follows on from its left; the
 // pages follow one another, every piece once and in order.
 TEST(MemoryLimit, RunsOutInTheMiddleOfALongLine) {
-  if (built_with_address_sanitizer()) {
-    GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
-  }
-  if (under_emulator()) {
-    GTEST_SKIP() << "a limit on the emulator's process does not stand for the program's heap";
-  }
   const int pieces = 101011;  // some 11 MB of items, more than the limit leaves
   const std::string line = numbered_line(pieces);
   // From a file: the program writes before it has read all its input.

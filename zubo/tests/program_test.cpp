@@ -241,8 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
     case_name<EnvironmentCase>);
 
 // Lines typed at the terminal end with one end-of-input key, as for cat.
-TEST(Program, OneEndOfInputEndsTypedLines) {
-  if (under_emulator()) GTEST_SKIP() << "typed lines reach the Windows program through Wine's console";
+TEST(PosixProgram, OneEndOfInputEndsTypedLines) {
   PtySession session = start_on_pty(program_path("zubo"), {"-c"}, PtyOptions{});
   type_keys(session, "cat\ndog\n\x04");
   EXPECT_TRUE(wait_for_text(session, "cat   dog\r\n")) << session.screen;
@@ -286,13 +285,6 @@ TEST(Program, ClosedPipeEndsQuietly) {
 // 7 lines; the last page of a batch is followed by the next batch's first
 // at once, so a run of more than 7 lines shows that a batch ended there.
 TEST(MemoryLimit, RunningOutPrintsInBatches) {
-  if (built_with_address_sanitizer()) {
-    GTEST_SKIP() << "a memory limit cannot be used with the address sanitizer";
-  }
-  if (under_emulator()) {
-    GTEST_SKIP() << "a data limit on the emulator's process does not stand for the "
-                    "program's heap";
-  }
   std::string input;
   std::vector<std::string> lines;
   for (int n = 0; n < 300000; ++n) {

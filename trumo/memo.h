@@ -132,6 +132,7 @@ class ReachTable {
 struct Step {
   int place;
   int node;
+  int skip = -1;  // where the node's own steps from `place` on begin; -1 until it is known
 };
 constexpr int ENDS = -1;
 constexpr int NO_NODE = -2;
@@ -151,9 +152,10 @@ class SetGraph {
 
   struct Node {
     StateKey<K> key;
-    int rest;           // letters of the state
-    int steps;          // steps, -1 until they are known
-    const Step* first;  // the first of them
+    int rest;     // letters of the state
+    int steps;    // steps, -1 until they are known
+    int inner;    // of them, those whose words do not end a set: they come first
+    Step* first;  // the first of them
   };
 
   explicit SetGraph(Memory memory) : memory_(memory) {}
@@ -184,15 +186,15 @@ class SetGraph {
     if (count_ == capacity_ && !grow_nodes()) return NO_NODE;
     if (2 * (count_ + 1) > index_mask_ + 1 && !grow_index()) return NO_NODE;
     int id = static_cast<int>(count_++);
-    nodes_[id] = Node{key, rest, -1, nullptr};
+    nodes_[id] = Node{key, rest, -1, 0, nullptr};
     place_in_index(id);
     return id;
   }
 
-  // Gives the node its steps, copied; false when there is no room.
-  bool set_steps(int id, const Step* steps, int count) {
-    static const Step none{0, ENDS};
-    const Step* at = &none;
+  // Gives the node its steps, copied, the first `inner` of them to other
+  // nodes; false when there is no room.
+  bool set_steps(int id, const Step* steps, int count, int inner) {
+    Step* at = nullptr;
     if (count > 0) {
       std::size_t n = static_cast<std::size_t>(count);
       if (blocks_ == nullptr || blocks_->used + n > blocks_->size) {
@@ -212,6 +214,7 @@ class SetGraph {
     }
     nodes_[id].first = at;
     nodes_[id].steps = count;
+    nodes_[id].inner = inner;
     return true;
   }
 

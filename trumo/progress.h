@@ -37,6 +37,10 @@ class Progress {
     ++sets_;
     tick();
   }
+  void found_sets(int count) {
+    sets_ += static_cast<uint64_t>(count);
+    tick();
+  }
 
   // Takes the line off the terminal, if it is there.
   void wipe();

@@ -473,7 +473,7 @@ class Search {
   }
 
   // The same through the state's node, its steps found the first time.
-  void walk(int depth, int node, Place from) {
+  void walk(int depth, int node, Place from, int* skip = nullptr) {
     if (graph_.node(node).steps < 0) {
       State<K> s = state_of(node);
       if (!find_steps(depth, node, s)) {
@@ -482,24 +482,31 @@ class Search {
       }
     }
     const auto& n = graph_.node(node);
-    const Step* step = n.first;
-    const Step* end = step + n.steps;
-    step = std::lower_bound(step, end, from, [](const Step& a, Place q) { return a.place < q; });
-    for (; step < end; ++step) {
-      Place q = step->place;
-      if (step->node == ENDS) {
-        finish(depth, q);
-        continue;
-      }
+    Step* step = n.first;
+    Step* end = step + n.steps;
+    Step* ends = step + n.inner;  // the words that end a set come last
+    // Where the steps from `from` on begin is looked up once for each step
+    // that leads here, and kept in it.
+    if (skip != nullptr && *skip >= 0) {
+      step += *skip;
+    } else {
+      if (step < end && step->place < from)
+        step = std::lower_bound(step, end, from, [](const Step& a, Place q) { return a.place < q; });
+      if (skip != nullptr) *skip = static_cast<int>(step - n.first);
+    }
+    for (Step* at = step; at < ends; ++at) {
+      Place q = at->place;
       printer_.choose(depth, q);
-      if (step->node >= 0) {
-        walk(depth + 1, step->node, q);
+      if (at->node >= 0) {
+        walk(depth + 1, at->node, q, &at->skip);
         continue;
       }
       State<K> left{};
       leave(state_of(node), q, shape_.code_at(depth + 1), left);
       walk_state(depth + 1, left, q, space_.all, chain_end());
     }
+    if (step < ends) step = ends;
+    if (step < end) finish_each(depth, step, end);
   }
 
   // The state of a node, from its key.
@@ -530,16 +537,24 @@ class Search {
   // Finds the node's steps and keeps them; false when there is no room.
   bool find_steps(int depth, int node, const State<K>& s) {
     int count = 0;
+    int inner = 0;
     Step* steps = space_.steps;
     for_each_step<false>(depth, s, 0, space_.all, chain_end(), [&](Place q, const State<K>& left, bool ends) {
       steps[count++] = Step{q, ends ? ENDS : graph_.find_or_add(left.key(), left.rest)};
+      inner += !ends;
     });
-    return graph_.set_steps(node, steps, count);
+    return graph_.set_steps(node, steps, count, inner);
   }
 
   void finish(int depth, Place q) {
     printer_.finish(depth, q);
     if (progress_ != nullptr) progress_->found_set();
+  }
+
+  // The sets that each of the steps first..last ends.
+  void finish_each(int depth, const Step* first, const Step* last) {
+    printer_.finish_each(depth, first, last);
+    if (progress_ != nullptr) progress_->found_sets(static_cast<int>(last - first));
   }
 
   // Collects the words of `counts`, and of those counts with up to

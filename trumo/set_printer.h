@@ -49,6 +49,27 @@ class SetPrinter {
       print_ordered(depth);
       return;
     }
+    write_line(line_prefix(depth), place);
+  }
+
+  // The same for each step first..last in turn, the word of each last.
+  void finish_each(int depth, const Step* first, const Step* last) {
+    if (!plain_) {
+      for (; first < last; ++first) finish(depth, first->place);
+      return;
+    }
+    int prefix = line_prefix(depth);
+    for (; first < last; ++first) write_line(prefix, first->place);
+  }
+
+  // What a copy may read and write beyond the bytes it copies.
+  static constexpr int COPY_BLOCK = 32;
+
+ private:
+  void print_ordered(int last);
+
+  // Brings the line's words before `depth` up to date; returns their bytes.
+  int line_prefix(int depth) {
     for (unsigned d = written_; d < static_cast<unsigned>(depth); ++d) {
       int word = chosen_[d];
       int length = words_[word]->text_length;
@@ -58,7 +79,12 @@ class SetPrinter {
       start_[d + 1] = start_[d] + length + 1;
     }
     written_ = static_cast<unsigned>(depth);
-    int prefix = start_[depth];
+    return start_[depth];
+  }
+
+  // Writes into the output's buffer the line's first `prefix` bytes, the
+  // text at `place` and a line feed.
+  void write_line(int prefix, int place) {
     int length = words_[place]->text_length;
     size_t line = static_cast<size_t>(prefix + length + 1);
     char* to = out_.room(line + COPY_BLOCK);
@@ -67,12 +93,6 @@ class SetPrinter {
     to[line - 1] = '\n';
     out_.took(line);
   }
-
-  // What a copy may read and write beyond the bytes it copies.
-  static constexpr int COPY_BLOCK = 32;
-
- private:
-  void print_ordered(int last);
 
   // Copies `length` bytes in whole blocks: up to COPY_BLOCK - 1 bytes
   // beyond them are read and written.

@@ -146,6 +146,18 @@ class Shape {
     return m;
   }
 
+  // The most words that a state with `rest` letters may still take.
+  int most_words(uint64_t code, int rest) const {
+    if (lengths_ != 0) {
+      int words = 0;
+      for (int length = 1; length < LENGTH_TABLE; ++length)
+        if (digits_[length] != 0) words += static_cast<int>((code / radix_[length]) % (digits_[length] + 1));
+      return words;
+    }
+    int by_letters = rest / shortest_;
+    return count_ == 0 ? by_letters : static_cast<int>(std::min<uint64_t>(code, static_cast<uint64_t>(by_letters)));
+  }
+
   // What is asked of the words after one of `length` letters.
   uint64_t after(uint64_t code, int length) const {
     if (lengths_ != 0) return code - radix_[length];
@@ -353,6 +365,7 @@ class Search {
   // gives at most q; the first that gives its own place ends the look.
   int look_for_reach(const State<K>& s, const Place* list, const Place* end, int level) {
     if (progress_ != nullptr) progress_->tick();
+    if ((!Wild || s.wilds == 0) && shape_.most_words(s.code, s.rest) <= 2) return reach_in_two(s);
     Place* fit = level_list(level);
     Counts<K> cover[3];  // letters that one word, two, three or more have
     Place* fit_end = fitting(s, list, end, fit, cover);
@@ -387,6 +400,43 @@ class Search {
       }
     }
     return best;
+  }
+
+  // The reach of a state without wild letters that one or two words use
+  // up: the last word is found by its counts, and the other, if any, among
+  // the words of the free letter that the fewest candidates have, without
+  // looking through the words that fit.
+  int reach_in_two(const State<K>& s) const {
+    int best = NOWHERE;
+    if (shape_.allows(s.code, s.rest, s.rest)) best = last_of_group(s.free, s.rest);
+    if (shape_.most_words(s.code, s.rest) < 2) return best;
+    int word = -1;
+    uint64_t bit = 0;
+    rarest_letter(nonzero(s.free.w), word, bit);
+    int slot = set_.slot_at[word][std::countr_zero(bit)];
+    const Place* first = space_.slot_members + space_.slot_start[slot];
+    const Place* last = space_.slot_members + space_.slot_start[slot + 1];
+    last = std::lower_bound(first, last, first_of(s.rest));  // and shorter than the state
+    while (last > first) {
+      Place q = *--last;
+      if (q <= best) break;
+      int length = length_[q];
+      if (!shape_.allows(s.code, length, s.rest)) continue;
+      uint64_t after = shape_.after(s.code, length);
+      int rest = s.rest - length;
+      State<K> left{};
+      if (!shape_.allows(after, rest, rest) || !leave(s, q, after, left)) continue;
+      best = std::max(best, std::min(q, last_of_group(left.free, rest)));
+    }
+    return best;
+  }
+
+  // The last place of a word of `rest` letters with these counts, or
+  // NOWHERE.
+  int last_of_group(const Counts<K>& counts, int rest) const {
+    const Place* first;
+    const Place* last;
+    return last_words(counts, rest, 0, first, last) ? last[-1] : NOWHERE;
   }
 
   // Of the free letters (guard bits), the one that the fewest candidates

@@ -4,7 +4,7 @@ in their output (byte for byte) or status: a check for a change that must
 not change what trumo prints, nor the order it prints it in.
 
   trumo_same_output.py NEW OLD [LIST] [--random N] [--seed S] [--wide N]
-                       [--letters LETTERS --vowels VOWELS]
+                       [--letters LETTERS --vowels VOWELS] [--long]
 
 The fixed cases are three words with and without a word count, counts 1-4,
 some lists of word lengths, with and without -s and -t; then N random
@@ -15,27 +15,43 @@ up here of words over 60 letters (a-z, digits and codes above 127), with
 letters sets of 30 to 100 letters, many of them distinct, so that their
 counts take more than one 64-bit word. A run that takes longer than the
 time limit (--limit, 10 s) on the older binary is passed over; one over
-its limit on the newer counts as a difference, shown as such. NEW and
+its limit on the newer counts as a difference, shown as such. With
+--long, long phrases too, with millions of sets, in every form (counts,
+lengths, ranges, wild letters, -s, -t), and searches full of dead ends
+that find none; the output is hashed as it comes, never held. NEW and
 OLD may be commands of several words ("qemu-x86_64 -cpu Nehalem
 build/trumo"), with a time limit for the slower.
 """
 import argparse
 import hashlib
 import random
+import select
 import shlex
 import subprocess
 import sys
 import tempfile
+import time
 import os
 
 
 def run(command, args, list_path, limit):
-    try:
-        p = subprocess.run(command + ["-f", list_path] + args, stdout=subprocess.PIPE,
-                           stdin=subprocess.DEVNULL, timeout=limit)
-    except subprocess.TimeoutExpired:
-        return None
-    return p.returncode, hashlib.sha256(p.stdout).hexdigest(), p.stdout.count(b"\n")
+    """The status, the output's hash and its lines; None past the limit."""
+    p = subprocess.Popen(command + ["-f", list_path] + args, stdout=subprocess.PIPE, stdin=subprocess.DEVNULL)
+    digest = hashlib.sha256()
+    lines = 0
+    start = time.monotonic()
+    while True:
+        left = limit - (time.monotonic() - start)
+        if left <= 0 or not select.select([p.stdout], [], [], left)[0]:
+            p.kill()
+            p.wait()
+            return None
+        block = os.read(p.stdout.fileno(), 1 << 20)
+        if not block:
+            break
+        digest.update(block)
+        lines += block.count(b"\n")
+    return p.wait(), digest.hexdigest(), lines
 
 
 def fixed_cases():
@@ -56,6 +72,35 @@ def fixed_cases():
     yield ["documen?ation"]
     yield ["-s", "interst?ll?r", "2"]
     yield ["inter??", "3"]
+
+
+LONG_PHRASES = ["internationalization", "parliamentarians", "conversationalist"]
+DEAD_ENDS = ["7+ thequickbrownfoxjumpsoverthelazydogzqjx", "7+ abcdefghijklmnopqrstuvwxyzeeaaiioonrstlzqjx",
+             "8+ abcdefghijklmnopqrstuvwxyzeeaaiioonrstlzqjx", "6+ abcdefghijklmnopqrstuvwxyz",
+             "9+ packmyboxwithfivedozenliquorjugsqz"]
+
+
+def long_cases():
+    for word in LONG_PHRASES:
+        yield [word]
+        for flags in [["-s"], ["-t"], ["-s", "-t"]]:
+            yield flags + [word, "3"]
+        for count in ["2", "4", "5"]:
+            yield [word, count]
+        yield ["-s", word]
+        yield ["3+", word]
+        yield ["2-5", word, "3"]
+        yield ["4=", word]
+    yield ["internationalization", "5-7-8"]
+    yield ["-s", "internationalization", "8-5-7"]
+    yield ["parliamentarians", "4-4-8"]
+    yield ["-s", "conversationalist", "3-6-8"]
+    yield ["internationali?ation", "3"]
+    yield ["-s", "parliamentari?ns", "3"]
+    yield ["conver?ationalis?", "2"]
+    for args in DEAD_ENDS:
+        yield args.split()
+        yield args.split() + ["5"]
 
 
 def random_partition(total, rnd):
@@ -147,13 +192,15 @@ def main():
     ap.add_argument("--new-limit", type=float, default=0, help="seconds a run of NEW may take (default: --limit)")
     ap.add_argument("--letters", default="abcdefghijklmnopqrstuvwxyz", help="the letters of the random sets")
     ap.add_argument("--vowels", default="aeiou", help="those of them drawn more often")
+    ap.add_argument("--long", action="store_true", help="long phrases and dead ends too")
     a = ap.parse_args()
     new_command, old_command = shlex.split(a.new), shlex.split(a.old)
     rnd = random.Random(a.seed)
     compared = skipped = differ = 0
     lines = 0
     with tempfile.TemporaryDirectory() as folder:
-        cases = [(a.list, args) for args in list(fixed_cases()) + list(random_cases(a.random, rnd, a.letters, a.vowels))]
+        fixed = list(fixed_cases()) + (list(long_cases()) if a.long else [])
+        cases = [(a.list, args) for args in fixed + list(random_cases(a.random, rnd, a.letters, a.vowels))]
         cases += list(wide_cases(a.wide, rnd, folder))
         for list_path, args in cases:
             old = run(old_command, args, list_path, a.limit)

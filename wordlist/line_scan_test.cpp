@@ -297,7 +297,8 @@ void expect_lines_of_reference(const ScanImplementation& impl, const ScanSetting
 }
 
 // Every scan finds the lines of the reference, with the same records, for
-// every kind of settings.
+// every kind of settings, and where a pattern makes the carriage return a
+// letter, so that the tables do not trim it as they would else.
 TEST_P(EveryScan, FindsTheLinesOfTheReference) {
   const CharTables t = initial_tables(Digits::not_letters);
   struct Setting {
@@ -313,11 +314,13 @@ TEST_P(EveryScan, FindsTheLinesOfTheReference) {
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     const std::string text = awkward_list(seed, 40000);
     const Block block(text);
-    for (const Setting& s : settings) {
-      expect_lines_of_reference(*GetParam(), settings_with(t, s.first, s.last, s.min_len, s.max_len, s.wide), text,
-                                block);
-      if (HasFatalFailure()) return;
-    }
+    for (const Setting& s : settings)
+      for (bool cr_trimmed : {true, false}) {
+        ScanSettings scan = settings_with(t, s.first, s.last, s.min_len, s.max_len, s.wide);
+        scan.cr_trimmed = cr_trimmed;
+        expect_lines_of_reference(*GetParam(), scan, text, block);
+        if (HasFatalFailure()) return;
+      }
   }
 }
 
@@ -367,9 +370,10 @@ TEST_P(EveryScan, LinesAtEveryPlaceOfAStretch) {
 }
 
 // A word that ends with a last letter beyond ASCII asked for, with its line
-// feed or the letter's bytes at any place of a stretch, among short lines;
-// a word with a byte of no letter too, which may stand in a stretch passed
-// over for the lines that end there.
+// feed or the letter's bytes at any place of a stretch, among short lines,
+// and with a carriage return before its line feed that the tables trim or
+// keep; a word with a byte of no letter too, which may stand in a stretch
+// passed over for the lines that end there.
 TEST_P(EveryScan, LastLettersAtEveryPlaceOfAStretch) {
   const CharTables t = initial_tables(Digits::not_letters);
   for (char last : {'1', '2', '3'}) {
@@ -381,8 +385,12 @@ TEST_P(EveryScan, LastLettersAtEveryPlaceOfAStretch) {
           SCOPED_TRACE(::testing::Message() << last << ' ' << word.size() << ' ' << before << ' ' << (end[0] == '\r'));
           std::string text = std::string(before, 'b') + "\n" + word + end + "b" + letter + "\n";
           for (int i = 0; i < 40; ++i) text += "bb\n";  // whole stretches of letters after it
-          expect_lines_of_reference(*GetParam(), settings_with(t, 0, last, 1, 100, 0), text, Block(text));
-          if (HasFatalFailure()) return;
+          for (bool cr_trimmed : {true, false}) {
+            ScanSettings scan = settings_with(t, 0, last, 1, 100, 0);
+            scan.cr_trimmed = cr_trimmed;
+            expect_lines_of_reference(*GetParam(), scan, text, Block(text));
+            if (HasFatalFailure()) return;
+          }
         }
   }
 }

@@ -14,10 +14,18 @@
 //   has_pext, pext, pdep      whether it packs and unpacks bits by a mask
 // NOLINTBEGIN(misc-definitions-in-headers)
 
+constexpr int STRETCH = SCAN_STRETCH;  // the bytes of a stretch, one a bit of its masks
+constexpr int LAST_BIT = STRETCH - 1;
+// Where few stretches can be passed over by a last letter beyond ASCII (a
+// frequent one), the tries grow rarer, doubling up to one in this many
+// stretches: Korean *하다 17.61 instructions a byte, against 17.97 up to 16
+// and 17.58 up to 256, the other rows of a star and an ending within 1%.
+constexpr int END_BACKOFF_MOST = 64;
+
 // Bits 0 to t set (none for t below 0).
 inline uint64_t bits_up_to(int t) {
   if (t < 0) return 0;
-  return t >= 63 ? ~uint64_t{0} : (uint64_t{1} << (t + 1)) - 1;
+  return t >= LAST_BIT ? ~uint64_t{0} : (uint64_t{1} << (t + 1)) - 1;
 }
 
 // Bits set in x, without a call into the compiler's library.
@@ -39,7 +47,7 @@ inline int popcount(uint64_t x) {
 // The carriage returns of the stretch at b (bits `cr`, its line feeds
 // `nl`) that stand right before a line feed, in it or the next.
 inline uint64_t crs_before_feeds(uint64_t cr, uint64_t nl, const unsigned char* b) {
-  return cr & ((nl >> 1) | (uint64_t{b[64] == '\n'} << 63));
+  return cr & ((nl >> 1) | (uint64_t{b[STRETCH] == '\n'} << LAST_BIT));
 }
 
 // Bit e set where a line feed lies less than m bytes (0 < m <= 64) before
@@ -54,7 +62,7 @@ inline uint64_t feed_within(uint64_t newlines, int last_before, int m) {
   int covered = 1;
   for (; 2 * covered <= m; covered *= 2) near |= near << covered;
   if (covered < m) near |= near << (m - covered);
-  return near | (last_before < 0 ? 0 : bits_up_to(m - 64 + last_before));
+  return near | (last_before < 0 ? 0 : bits_up_to(m - STRETCH + last_before));
 }
 
 // The line feeds of `nl` that end lines of 64 bytes or more: lines that may
@@ -75,10 +83,10 @@ inline uint64_t window_ends(const LengthWindow& w, uint64_t nl, uint64_t cr_ends
   // only those are too short, their counts rule them out for less than
   // the mask costs.
   if (w.min_len > 4) {
-    int shortest = w.min_len < 64 ? w.min_len : 64;
+    int shortest = w.min_len < STRETCH ? w.min_len : STRETCH;
     ends &= ~feed_within(nl, last_before, shortest);
   }
-  if (w.max_len < 63) {
+  if (w.max_len < LAST_BIT) {
     int longest = w.max_len + 1 > 1 ? w.max_len + 1 : 1;
     ends &= feed_within(nl, last_before, longest) | long_ends(nl, last_before) | cr_ends;
   }
@@ -183,8 +191,9 @@ template <class S>
 inline uint64_t form_starts(const typename S::Bytes& v, const WideForms& forms, int k) {
   const std::uint32_t bytes = forms.bytes[k];
   uint64_t at = S::eq(v, static_cast<unsigned char>(bytes));
-  if (forms.length[k] >= 2) at &= (S::eq(v, static_cast<unsigned char>(bytes >> 8)) >> 1) | uint64_t{1} << 63;
-  if (forms.length[k] >= 3) at &= (S::eq(v, static_cast<unsigned char>(bytes >> 16)) >> 2) | uint64_t{3} << 62;
+  if (forms.length[k] >= 2) at &= (S::eq(v, static_cast<unsigned char>(bytes >> 8)) >> 1) | uint64_t{1} << LAST_BIT;
+  if (forms.length[k] >= 3)
+    at &= (S::eq(v, static_cast<unsigned char>(bytes >> 16)) >> 2) | uint64_t{3} << (LAST_BIT - 1);
   return at;
 }
 
@@ -244,7 +253,7 @@ inline uint64_t looked_up(const typename S::Bytes& v, const unsigned char* p, ui
       for (const auto& r : c.three_exceptions[lead & 0x0F]) odd |= S::in_range(v, r.first, r.last);
     const uint64_t at = S::eq(v, lead) & pending;
     pending &= ~at;
-    leads &= ~at | (odd >> 1) | uint64_t{1} << 63;
+    leads &= ~at | (odd >> 1) | uint64_t{1} << LAST_BIT;
   }
   return leads;
 }
@@ -297,7 +306,9 @@ template <class S>
     odd_leads = looked_up<S>(v, p, leads & ~whole, c, 2);
   }
   m.misfits = (follows ^ called) | beyond | misfit_leads(p, odd_leads, c, three != 0);
-  m.due = three == 0 ? leads >> 63 : (leads >> 63) | ((three >> 62) & (follows >> 63) & 1) | (three >> 63) << 1;
+  m.due = three == 0 ? leads >> LAST_BIT
+                     : (leads >> LAST_BIT) | ((three >> (LAST_BIT - 1)) & (follows >> LAST_BIT) & 1) |
+                           (three >> LAST_BIT) << 1;
   return m;
 }
 
@@ -325,7 +336,7 @@ template <class S>
 inline void carry_open_line(const Masks& m, uint64_t other, uint64_t crlf, uint64_t nl, const unsigned char* b,
                             Open& o) {
   if (nl != 0) {
-    const int from = 64 - __builtin_clzll(nl);
+    const int from = STRETCH - __builtin_clzll(nl);
     const uint64_t open = ~bits_up_to(from - 1);
     o.start = b + from;
     o.other = (other & open) != 0;
@@ -341,7 +352,7 @@ inline void carry_open_line(const Masks& m, uint64_t other, uint64_t crlf, uint6
     o.last_feed_before = -1;
   }
   o.due = m.due;
-  o.cr_before = (crlf >> 63) != 0;
+  o.cr_before = (crlf >> LAST_BIT) != 0;
   o.prev_nl = nl;
 }
 
@@ -355,7 +366,7 @@ inline uint64_t plain_ends(const Context& c, uint64_t nl, uint64_t cr_ends, cons
     // One length L: a line feed with the one before L + 1 bytes back (L + 2
     // with a carriage return before it); any line feed between makes the
     // line shorter, which its count then tells.
-    auto feeds_back = [&](int k) { return (nl << k) | (o.prev_nl >> (64 - k)); };
+    auto feeds_back = [&](int k) { return (nl << k) | (o.prev_nl >> (STRETCH - k)); };
     return nl & (feeds_back(c.one_length + 1) | (cr_ends & feeds_back(c.one_length + 2)) |
                  long_ends(nl, o.last_feed_before));
   }
@@ -434,7 +445,7 @@ inline void plain_lines(const Context& c, const unsigned char* b, uint64_t ends,
     const int n = __builtin_ctzll(ends);
     const uint64_t before = (uint64_t{1} << n) - 1;
     const uint64_t feeds_before = nl & before;
-    const unsigned char* start = feeds_before != 0 ? b + 64 - __builtin_clzll(feeds_before) : open_start;
+    const unsigned char* start = feeds_before != 0 ? b + STRETCH - __builtin_clzll(feeds_before) : open_start;
     const unsigned char* end = b + n;
     const bool cr = ((cr_ends >> n) & 1) != 0;
     const std::ptrdiff_t chars = (end - start) - (cr ? 1 : 0);
@@ -453,10 +464,44 @@ inline void plain_lines(const Context& c, const unsigned char* b, uint64_t ends,
     bool upper = false;
     if (upper_mask != 0 || open_upper) {
       const uint64_t range =
-          feeds_before != 0 ? before & ~((uint64_t{2} << (63 - __builtin_clzll(feeds_before))) - 1) : before;
+          feeds_before != 0 ? before & ~((uint64_t{2} << (LAST_BIT - __builtin_clzll(feeds_before))) - 1) : before;
       upper = (upper_mask & range) != 0 || (feeds_before == 0 && open_upper);
     }
     *found++ = Line{start, end, LineKind::plain, upper, static_cast<int>(chars), copied};
+  }
+}
+
+// The lines of `len` plain letters (a carriage return before their line
+// feed or not) among the line feeds `ends` of the stretch at b, whose line
+// feeds are `nl` (`prev_nl`: those of the stretch before, `capitals`,
+// `prev_upper`: A to Z in both, `open_upper`: in the line open at b): a
+// line feed with one len + 1
+// bytes back ends one unless one more lies between (`first`: b is the
+// first stretch of the run). Each copied out or found.
+template <bool copying>
+[[gnu::always_inline]] inline void one_length_lines(const Context& c, int len, bool letters_asked,
+                                                    const unsigned char* b, uint64_t ends, uint64_t nl,
+                                                    uint64_t prev_nl, uint64_t cr_ends, uint64_t capitals,
+                                                    uint64_t prev_upper, bool first, bool open_upper, unsigned char*& w,
+                                                    Line*& f, const unsigned char* copy_base) {
+  const uint64_t between = (uint64_t{1} << len) - 1;
+  for (; ends != 0; ends &= ends - 1) {
+    const int n = __builtin_ctzll(ends);
+    const int cr = static_cast<int>((cr_ends >> n) & 1);
+    const int d = n - len - cr;  // where the line feed before it must be
+    const uint64_t feeds = d >= 0 ? nl >> d : (nl << -d) | (prev_nl >> (STRETCH + d));
+    if ((feeds & (between << cr | between)) != 0) continue;
+    const unsigned char* line = b + n - len - cr;
+    if (letters_asked && ruled_out(c, line, line + len)) continue;
+    if constexpr (copying) {
+      w = copy_line(w, line, len);
+      continue;
+    }
+    // Whether the line holds A to Z; the open line's state stands for the
+    // stretch before when this one is the first scanned.
+    const uint64_t up = d >= 0 ? capitals >> d : (capitals << -d) | (prev_upper >> (STRETCH + d));
+    const bool line_upper = (up & (between << cr | between)) != 0 || (d < 0 && first && open_upper);
+    *f++ = Line{line, b + n, LineKind::plain, line_upper, len, static_cast<std::uint32_t>(w - copy_base)};
   }
 }
 
@@ -483,13 +528,12 @@ template <class S, bool copying>
   bool first = true;
   unsigned char* w = out;
   Line* f = found;
-  const uint64_t between = (uint64_t{1} << len) - 1;
   // Kept in locals: the compiler would read them again after every write.
   const unsigned char fold = c.fold;
   const bool upper_plain = c.letters.upper;
   if (!c.letters.lower) return b;  // no plain letters: no such stretch
   // In copy mode lines are written out, not found; else nothing is written.
-  for (; limit - b >= 64 && (copying ? w <= out_stop : f <= room); b += 64) {
+  for (; limit - b >= STRETCH && (copying ? w <= out_stop : f <= room); b += STRETCH) {
     const typename S::Bytes v = S::load(b);
     const uint64_t nl = S::eq(v, '\n');
     const uint64_t letters = S::in_range(S::or_bits(v, fold), 'a', 'z');
@@ -514,37 +558,22 @@ template <class S, bool copying>
     } else {
       // A line feed with one len + 1 bytes back (len + 2 after a carriage
       // return) ends a line of len letters unless one more lies between.
-      ends = nl & ((nl << (len + 1)) | (prev_nl >> (63 - len)));
-      if (cr_ends != 0) ends = (ends & ~cr_ends) | (nl & cr_ends & ((nl << (len + 2)) | (prev_nl >> (62 - len))));
+      ends = nl & ((nl << (len + 1)) | (prev_nl >> (LAST_BIT - len)));
+      if (cr_ends != 0)
+        ends = (ends & ~cr_ends) | (nl & cr_ends & ((nl << (len + 2)) | (prev_nl >> (LAST_BIT - 1 - len))));
     }
-    for (uint64_t e = ends; e != 0; e &= e - 1) {
-      const int n = __builtin_ctzll(e);
-      const int cr = static_cast<int>((cr_ends >> n) & 1);
-      const int d = n - len - cr;  // where the line feed before it must be
-      const uint64_t feeds = d >= 0 ? nl >> d : (nl << -d) | (prev_nl >> (64 + d));
-      if ((feeds & (between << cr | between)) != 0) continue;
-      const unsigned char* line = b + n - len - cr;
-      if (letters_asked && ruled_out(c, line, line + len)) continue;
-      if constexpr (copying) {
-        w = copy_line(w, line, len);
-        continue;
-      }
-      // Whether the line holds A to Z; the open line's state stands for
-      // the stretch before when this one is the first scanned here.
-      const uint64_t up = d >= 0 ? capitals >> d : (capitals << -d) | (prev_upper >> (64 + d));
-      const bool line_upper = (up & (between << cr | between)) != 0 || (d < 0 && first && upper);
-      *f++ = Line{line, b + n, LineKind::plain, line_upper, len, static_cast<std::uint32_t>(w - copy_base)};
-    }
+    one_length_lines<copying>(c, len, letters_asked, b, ends, nl, prev_nl, cr_ends, capitals, prev_upper, first, upper,
+                              w, f, copy_base);
     if (nl != 0) {
-      const int from = 64 - __builtin_clzll(nl);
+      const int from = STRETCH - __builtin_clzll(nl);
       start = b + from;
-      upper = copying ? upper_plain : from < 64 && (capitals >> from) != 0;
+      upper = copying ? upper_plain : from < STRETCH && (capitals >> from) != 0;
       last_feed_before = from - 1;
     } else {
       upper = upper || (copying ? upper_plain : capitals != 0);
       last_feed_before = -1;
     }
-    cr_before = crlf >> 63;
+    cr_before = crlf >> LAST_BIT;
     prev_nl = nl;
     prev_upper = capitals;
     first = false;
@@ -602,11 +631,11 @@ template <class S, bool wide>
   // of the others; without, A to Z are no plain letters and may begin one.
   const unsigned char fold = c.fold;
   const unsigned char form = c.first_form;
-  for (; limit - b > 64; b += 64) {
+  for (; limit - b > STRETCH; b += STRETCH) {
     const typename S::Bytes v = S::load(b);
     const uint64_t feeds = S::eq(v, '\n');
     if (feeds == 0 || __builtin_ctzll(feeds) > last) break;
-    const uint64_t begins = (feeds << 1) | uint64_t{last == 63};
+    const uint64_t begins = (feeds << 1) | uint64_t{last == LAST_BIT};
     if constexpr (wide) {
       if ((begins & wide_may_begin_at<S>(v, b, c, begins)) != 0) break;
     } else {
@@ -615,14 +644,14 @@ template <class S, bool wide>
       if ((begins & ~ruled_out) != 0) break;
     }
     nl = feeds;
-    last = 63 - __builtin_clzll(feeds);
+    last = LAST_BIT - __builtin_clzll(feeds);
   }
   if (b == from) return b;
   // What the open line holds is not known: it is not worth reading anyway,
   // unless it begins with the next stretch.
   o.last_feed_before = last;
-  o.start = b - 63 + last;
-  o.other = last != 63;
+  o.start = b - LAST_BIT + last;
+  o.other = last != LAST_BIT;
   o.wide = o.upper = false;
   o.follows = 0;
   o.due = 0;
@@ -660,7 +689,7 @@ template <class S>
   uint64_t nl = 0;
   const unsigned char* start = o.start;
   const unsigned char* const from = b;
-  for (; limit - b > 64; b += 64) {
+  for (; limit - b > STRETCH; b += STRETCH) {
     const uint64_t feeds = S::eq(S::load(b), '\n');
     if (feeds == 0 || __builtin_ctzll(feeds) > last) break;
     bool ruled_out = true;
@@ -672,13 +701,13 @@ template <class S>
     }
     if (!ruled_out) break;
     nl = feeds;
-    last = 63 - __builtin_clzll(feeds);
+    last = LAST_BIT - __builtin_clzll(feeds);
     start = b + last + 1;
   }
   if (b == from) return b;
   // The open line begins after the last stretch's last line feed: no
   // sequence begun before that stretch reaches it.
-  const unsigned char* const passed = b - 64;
+  const unsigned char* const passed = b - STRETCH;
   const Masks m = classify<S>(S::load(passed), passed, c, 0);
   const uint64_t crlf = crs_before_feeds(m.cr, nl, passed);
   carry_open_line<S>(m, m.misfits | ~(m.plain | m.nl | crlf | m.high), crlf, nl, passed, o);
@@ -686,155 +715,201 @@ template <class S>
   return b;
 }
 
+// What a call of the scan works with, kept in locals while it lasts.
+struct Run {
+  const Context& c;
+  Line* found;                     // where the next line found goes
+  Line* room;                      // the last place from which a stretch's lines fit
+  unsigned char* out;              // copy mode: where the next word goes; else null
+  const unsigned char* out_stop;   // copy mode: where the room for a stretch's words runs short
+  const unsigned char* copy_base;  // copy mode: where this call's words begin
+  bool first_asked;                // a first letter is asked for
+  bool letters_asked;              // a first or last letter is
+  int end_wait = 0,
+      end_backoff = 1;   // stretches until the next try of the pass by a last letter, and after a failed one
+  int plain_before = 2;  // how many stretches before were plain letters
+  bool room_left() const { return found <= room && out <= out_stop; }
+};
+
+// Passes over the stretches from b on that need no look: runs of plain
+// stretches scanned the short way (words of one length from the line
+// feeds alone; unless two stretches before were plain, the next is
+// scanned as any other, the length scan would stop at it often), then
+// those in which no line begins with the first letter asked for (or with
+// anything but a letter of the scan), then those in which no line ends
+// with the last letter beyond ASCII, tried less often where few can be
+// passed so. Moves b to the first stretch left; false when the room runs
+// short or the limit is reached.
+template <class S>
+[[gnu::always_inline]] inline bool pass_over(Run& r, const unsigned char*& b, const unsigned char* limit, Open& o) {
+  const Context& c = r.c;
+  // A first letter asked for passes over whole stretches, faster still than a run.
+  if (!c.first.on && r.plain_before >= 2 && !o.other && !o.wide && o.due == 0) {
+    b = r.out != nullptr ? plain_run<S, true>(b, limit, c, c.one_length, r.letters_asked, o, r.out, r.copy_base,
+                                              r.out_stop, r.found, r.room)
+                         : plain_run<S, false>(b, limit, c, c.one_length, r.letters_asked, o, r.out, r.out, nullptr,
+                                               r.found, r.room);
+    if (!r.room_left() || b >= limit) return false;
+  }
+  const bool first_pass = r.first_asked && (c.wide_first || c.letters.lower);
+  if (first_pass && !o.wanted) {
+    b = c.wide_first ? pass_ruled_out<S, true>(b, limit, c, o) : pass_ruled_out<S, false>(b, limit, c, o);
+    if (b >= limit) return false;
+  }
+  if (c.last_wide.count != 0 && (!first_pass || o.wanted) && --r.end_wait <= 0) {
+    const unsigned char* const tried = b;
+    b = pass_ruled_out_by_end<S>(b, limit, c, r.first_asked, o);
+    r.end_backoff = b != tried ? 1 : r.end_backoff < END_BACKOFF_MOST / 2 ? 2 * r.end_backoff : END_BACKOFF_MOST;
+    r.end_wait = b == tried ? r.end_backoff : 0;
+    if (b >= limit) return false;
+  }
+  return true;
+}
+
+// A stretch as its masks tell it, for the decisions of its lines.
+struct StretchLines {
+  const unsigned char* b;
+  Masks m;
+  uint64_t nl;     // its line feeds, of whole lines
+  uint64_t crlf;   // its carriage returns before line feeds
+  uint64_t other;  // its bytes of no letter the scan counts; a line feed where a sequence calls for a continuation byte
+                   // is one, of the line it ends
+  uint64_t cr_ends;  // bit n set where a carriage return stands right before the line feed n
+  bool counted;      // it or the open line holds continuation bytes: characters are no bytes
+};
+
+// The characters of the line from `start` to the line feed n, whose bytes
+// are the bits `range` (and those of the open line, for the first).
+template <class S>
+[[gnu::always_inline]] inline std::ptrdiff_t count_of(const StretchLines& t, const Open& o, const unsigned char* start,
+                                                      int n, uint64_t range, bool first_line) {
+  std::ptrdiff_t chars = (t.b + n - start) - static_cast<std::ptrdiff_t>((t.cr_ends >> n) & 1);
+  if (t.counted) chars -= popcount<S>(t.m.follows & range) + (first_line ? o.follows : 0);
+  return chars;
+}
+
+// The first line feed, when the line it ends (begun before the stretch) is
+// out of the window and not too long: its count tells at once.
+template <class S>
+[[gnu::always_inline]] inline uint64_t first_out_of_window(const Context& c, const StretchLines& t, const Open& o) {
+  if (t.nl == 0) return 0;
+  const int n = __builtin_ctzll(t.nl);
+  const std::ptrdiff_t chars = count_of<S>(t, o, o.start, n, bits_up_to(n), true);
+  const bool outside = chars < MAX_LINE_CHARS && (chars < c.window.min_len || chars > c.window.max_len);
+  return outside ? t.nl & (~t.nl + 1) : 0;
+}
+
+// The line feeds of the lines that may be worth reading: all of them where
+// some line holds anything else than letters the scan counts; else those
+// the window and the letters asked for leave.
+template <class S>
+[[gnu::always_inline]] inline uint64_t lines_worth(const Context& c, const StretchLines& t, const Open& o) {
+  if (t.other != 0 || o.other) return t.nl;
+  uint64_t ends;
+  if (!t.counted)
+    ends = plain_ends<S>(c, t.nl, t.cr_ends, o);
+  else if constexpr (S::has_pext)
+    ends = counted_ends<S>(c, t.nl, t.m.follows, t.crlf) & ~first_out_of_window<S>(c, t, o);
+  else  // bytes are at least as many as characters: only too few rule a line out
+    ends = window_ends(LengthWindow{c.window.min_len, 100}, t.nl, t.cr_ends, o.last_feed_before) &
+           ~first_out_of_window<S>(c, t, o);
+  ends &= last_letter_ends(c, t.m, t.nl, o.last_feed_before);
+  // Worth its masks where more than one line is left to look at.
+  if (c.last_wide.count != 0 && (ends & (ends - 1)) != 0)
+    ends &= wide_last_ends<S>(t.b, c, t.nl, t.cr_ends, o.last_feed_before);
+  return ends;
+}
+
+// The decision for the line that ends at the line feed n of the stretch:
+// passed over, found for the rules, copied out or found as a line of
+// letters.
+template <class S>
+[[gnu::always_inline]] inline void decide_line(Run& r, const StretchLines& t, const Open& o, int n) {
+  const Context& c = r.c;
+  const uint64_t feeds_before = t.nl & ((uint64_t{1} << n) - 1);
+  const bool first_line = feeds_before == 0;  // it began before the stretch
+  const int from = first_line ? 0 : STRETCH - __builtin_clzll(feeds_before);
+  const uint64_t range = bits_up_to(n) & ~((uint64_t{1} << from) - 1);  // the line's bits and its line feed
+  const unsigned char* start = first_line ? o.start : t.b + from;
+  const unsigned char* end = t.b + n;
+  // A line begun before the stretch with a letter that rules it out is not
+  // read, whatever it holds, unless it may be too long.
+  if (first_line && r.first_asked && !o.wanted && o.start < t.b && end - start <= MAX_LINE_CHARS) return;
+  const auto copied = static_cast<std::uint32_t>(r.out - r.copy_base);
+  if ((t.other & range) != 0 || (first_line && o.other)) {
+    *r.found++ = Line{start, end, LineKind::other, false, 0, copied};
+    return;
+  }
+  const bool cr = ((t.cr_ends >> n) & 1) != 0;
+  const std::ptrdiff_t chars = count_of<S>(t, o, start, n, range, first_line);
+  if (chars == 0) return;  // an empty line holds no word
+  // A carriage return that ends the list counts: the rules decide a line
+  // it may make too long.
+  if (chars + (cr ? 1 : 0) > MAX_LINE_CHARS) {
+    *r.found++ = Line{start, end, LineKind::other, false, 0, copied};
+    return;
+  }
+  // The count is the word's count: lines out of the window pass.
+  if (chars < c.window.min_len || chars > c.window.max_len) return;
+  if (r.letters_asked && ruled_out(c, start, cr ? end - 1 : end)) return;
+  // A word to copy, unless the tables keep its carriage return.
+  if (r.out != nullptr && (!cr || c.cr_trimmed)) {
+    r.out = copy_line(r.out, start, (end - start) - (cr ? 1 : 0));
+    return;
+  }
+  const bool wide = (t.m.high & range) != 0 || (first_line && o.wide);
+  const bool upper = (t.m.upper & range) != 0 || (first_line && o.upper);
+  *r.found++ = Line{start, end, wide ? LineKind::letters : LineKind::plain, upper, static_cast<int>(chars), copied};
+}
+
+// One stretch read whole: its masks, the lines worth a look decided (those
+// of plain letters alone, in the stretch and the open line, most
+// stretches of most lists, the short way), the open line carried.
+template <class S>
+[[gnu::always_inline]] inline void read_stretch(Run& r, const unsigned char* b, const unsigned char* limit, Open& o) {
+  const Context& c = r.c;
+  StretchLines t;
+  t.b = b;
+  // Only whole lines count; past the limit lie a line's first bytes or padding.
+  const uint64_t whole = limit - b < STRETCH ? bits_up_to(static_cast<int>(limit - b) - 1) : ~uint64_t{0};
+  t.m = classify<S>(S::load(b), b, c, o.due);
+  t.nl = t.m.nl & whole;
+  t.crlf = t.m.cr == 0 ? 0 : crs_before_feeds(t.m.cr, t.nl, b);
+  t.other = t.m.misfits | ~(t.m.plain | t.m.nl | t.crlf | t.m.high);
+  t.cr_ends = (t.crlf << 1) | uint64_t{o.cr_before};
+  t.counted = (t.m.follows | static_cast<uint64_t>(o.follows)) != 0;
+  uint64_t ends = lines_worth<S>(c, t, o);
+  if ((t.m.high | t.other) == 0 && !o.other && !o.wide) {
+    plain_lines(c, b, ends, t.nl, t.cr_ends, t.m.upper, o.start, o.upper, r.letters_asked, r.out != nullptr,
+                r.copy_base, r.out, r.found);
+    ends = 0;
+  }
+  for (; ends != 0; ends &= ends - 1) decide_line<S>(r, t, o, __builtin_ctzll(ends));
+  carry_open_line<S>(t.m, t.other, t.crlf, t.nl, b, o);
+  r.plain_before = (t.m.high | t.other) == 0 ? r.plain_before + 1 : 0;
+  // Whether the open line may begin with the first letter, once it begins
+  // in this stretch (at its first byte after one passed over).
+  if (r.first_asked && (t.nl != 0 || o.start == b)) o.wanted = o.start >= b + STRETCH || !start_ruled_out(c, o.start);
+}
+
 template <class S>
 bool scan_stretches(ScanState& st) {
   const Context c = context_of(*st.scan);
   Open o{st.line_start,   st.open_other,  st.open_wide, st.open_upper,       st.open_wanted,
          st.open_follows, st.follows_due, st.cr_before, st.last_feed_before, st.prev_nl};
+  const bool first_asked = c.first.on || c.wide_first;
+  // Many stretches a call, until the room for their lines runs short.
+  Run r{c,
+        st.found_lines,
+        st.found_lines + (ScanState::FOUND_ROOM - STRETCH),
+        st.copy_to,
+        st.copy_to != nullptr ? st.copy_to + (st.copy_room - ScanState::COPY_ROOM) : nullptr,
+        st.copy_to,
+        first_asked,
+        first_asked || c.first_wide.count != 0 || c.last.on || c.last_wide.count != 0};
   const unsigned char* b = st.base;
   const unsigned char* const limit = st.limit;
-  Line* found = st.found_lines;
-  // Many stretches a call, until the room for their lines runs short.
-  Line* const room = st.found_lines + (ScanState::FOUND_ROOM - 64);
-  const bool first_asked = c.first.on || c.wide_first;
-  const bool letters_asked = first_asked || c.first_wide.count != 0 || c.last.on || c.last_wide.count != 0;
-  unsigned char* out = st.copy_to;
-  const bool copying = out != nullptr;
-  // Where the room for a stretch's lines runs short (none when not copying).
-  const unsigned char* const out_stop = copying ? out + (st.copy_room - ScanState::COPY_ROOM) : nullptr;
-  // Runs of plain stretches are scanned the short way, words of one length
-  // from the line feeds alone; a first letter asked for passes over whole
-  // stretches instead, which is faster still.
-  const bool runs = !c.first.on;
-  // Stretches are passed over by the first letter asked for, or by the last
-  // one when it is beyond ASCII.
-  const bool first_pass = first_asked && (c.wide_first || c.letters.lower);
-  const bool end_pass = c.last_wide.count != 0;
-  int end_wait = 0, end_backoff = 1;  // stretches until the next try, and after a failed one
-  // How many stretches before were plain letters: unless two were, the
-  // next is scanned as any other (the length scan would stop at it often).
-  int plain_before = 2;
-  for (; found <= room && b < limit && out <= out_stop; b += 64) {
-    if (runs && plain_before >= 2 && !o.other && !o.wide && o.due == 0) {
-      b = copying
-              ? plain_run<S, true>(b, limit, c, c.one_length, letters_asked, o, out, st.copy_to, out_stop, found, room)
-              : plain_run<S, false>(b, limit, c, c.one_length, letters_asked, o, out, out, nullptr, found, room);
-      if (found > room || b >= limit || out > out_stop) break;
-    }
-    // Words must begin with a letter: stretches in which no line begins
-    // with it (or with anything but a letter of the scan) are passed over.
-    if (first_pass && !o.wanted) {
-      b = c.wide_first ? pass_ruled_out<S, true>(b, limit, c, o) : pass_ruled_out<S, false>(b, limit, c, o);
-      if (b >= limit) break;
-    }
-    // So are those in which no line ends with the last letter, beyond ASCII.
-    // Where few stretches can be passed over so, the tries grow rarer.
-    if (end_pass && (!first_pass || o.wanted) && --end_wait <= 0) {
-      const unsigned char* const tried = b;
-      b = pass_ruled_out_by_end<S>(b, limit, c, first_asked, o);
-      end_backoff = b != tried ? 1 : end_backoff < 32 ? 2 * end_backoff : 64;
-      end_wait = b == tried ? end_backoff : 0;
-      if (b >= limit) break;
-    }
-    const typename S::Bytes v = S::load(b);
-    // Only whole lines count; past the limit lie a line's first bytes or padding.
-    const uint64_t whole = limit - b < 64 ? bits_up_to(static_cast<int>(limit - b) - 1) : ~uint64_t{0};
-    const Masks m = classify<S>(v, b, c, o.due);
-    const uint64_t nl = m.nl & whole;
-    const uint64_t crlf = m.cr == 0 ? 0 : crs_before_feeds(m.cr, nl, b);
-    // Bytes of no letter the scan counts; a line feed where a sequence
-    // calls for a continuation byte is one, of the line it ends.
-    const uint64_t other = m.misfits | ~(m.plain | m.nl | crlf | m.high);
-    // Bit n set where a carriage return stands right before the line feed n.
-    const uint64_t cr_ends = (crlf << 1) | uint64_t{o.cr_before};
-    const bool counted = (m.follows | static_cast<uint64_t>(o.follows)) != 0;
-
-    // The characters of the line from `start` to the line feed n, whose
-    // bytes are the bits `range` (and those of the open line, for the first).
-    auto count_of = [&](const unsigned char* start, int n, uint64_t range, bool first_line) {
-      std::ptrdiff_t chars = (b + n - start) - static_cast<std::ptrdiff_t>((cr_ends >> n) & 1);
-      if (counted) chars -= popcount<S>(m.follows & range) + (first_line ? o.follows : 0);
-      return chars;
-    };
-    // The first line feed, when the line it ends (begun before the stretch)
-    // is out of the window and not too long: its count tells at once.
-    auto first_out_of_window = [&]() -> uint64_t {
-      if (nl == 0) return 0;
-      const int n = __builtin_ctzll(nl);
-      const std::ptrdiff_t chars = count_of(o.start, n, bits_up_to(n), true);
-      const bool outside = chars < MAX_LINE_CHARS && (chars < c.window.min_len || chars > c.window.max_len);
-      return outside ? nl & (~nl + 1) : 0;
-    };
-
-    // The line feeds of the lines that may be worth reading: all of them
-    // where some line holds anything else than letters the scan counts.
-    uint64_t ends = nl;
-    if (other == 0 && !o.other) {
-      if (!counted)
-        ends = plain_ends<S>(c, nl, cr_ends, o);
-      else if constexpr (S::has_pext)
-        ends = counted_ends<S>(c, nl, m.follows, crlf) & ~first_out_of_window();
-      else  // bytes are at least as many as characters: only too few rule a line out
-        ends =
-            window_ends(LengthWindow{c.window.min_len, 100}, nl, cr_ends, o.last_feed_before) & ~first_out_of_window();
-      ends &= last_letter_ends(c, m, nl, o.last_feed_before);
-      // Worth its masks where more than one line is left to look at.
-      if (c.last_wide.count != 0 && (ends & (ends - 1)) != 0)
-        ends &= wide_last_ends<S>(b, c, nl, cr_ends, o.last_feed_before);
-    }
-
-    // Plain letters alone, in the stretch and the open line: most stretches
-    // of most lists, read the short way.
-    if ((m.high | other) == 0 && !o.other && !o.wide) {
-      plain_lines(c, b, ends, nl, cr_ends, m.upper, o.start, o.upper, letters_asked, copying, st.copy_to, out, found);
-      ends = 0;
-    }
-    while (ends != 0) {
-      const int n = __builtin_ctzll(ends);
-      ends &= ends - 1;
-      const uint64_t feeds_before = nl & ((uint64_t{1} << n) - 1);
-      const bool first_line = feeds_before == 0;  // it began before the stretch
-      const int from = first_line ? 0 : 64 - __builtin_clzll(feeds_before);
-      const uint64_t range = bits_up_to(n) & ~((uint64_t{1} << from) - 1);  // the line's bits and its line feed
-      const unsigned char* start = first_line ? o.start : b + from;
-      const unsigned char* end = b + n;
-      // A line begun before the stretch with a letter that rules it out is
-      // not read, whatever it holds, unless it may be too long.
-      if (first_line && first_asked && !o.wanted && o.start < b && end - start <= MAX_LINE_CHARS) continue;
-      const auto copied = static_cast<std::uint32_t>(out - st.copy_to);
-      if ((other & range) != 0 || (first_line && o.other)) {
-        *found++ = Line{start, end, LineKind::other, false, 0, copied};
-        continue;
-      }
-      const bool cr = ((cr_ends >> n) & 1) != 0;
-      const std::ptrdiff_t chars = count_of(start, n, range, first_line);
-      if (chars == 0) continue;  // an empty line holds no word
-      // A carriage return that ends the list counts: the rules decide a
-      // line it may make too long.
-      const bool fits = chars + (cr ? 1 : 0) <= MAX_LINE_CHARS;
-      if (!fits) {
-        *found++ = Line{start, end, LineKind::other, false, 0, copied};
-        continue;
-      }
-      // The count is the word's count: lines out of the window pass.
-      if (chars < c.window.min_len || chars > c.window.max_len) continue;
-      if (letters_asked && ruled_out(c, start, cr ? end - 1 : end)) continue;
-      // A word to copy, unless the tables keep its carriage return.
-      if (copying && (!cr || c.cr_trimmed)) {
-        out = copy_line(out, start, (end - start) - (cr ? 1 : 0));
-        continue;
-      }
-      const bool wide = (m.high & range) != 0 || (first_line && o.wide);
-      const bool upper = (m.upper & range) != 0 || (first_line && o.upper);
-      *found++ = Line{start, end, wide ? LineKind::letters : LineKind::plain, upper, static_cast<int>(chars), copied};
-    }
-
-    carry_open_line<S>(m, other, crlf, nl, b, o);
-    plain_before = (m.high | other) == 0 ? plain_before + 1 : 0;
-    // Whether the open line may begin with the first letter, once it
-    // begins in this stretch (at its first byte after one passed over).
-    if (first_asked && (nl != 0 || o.start == b)) o.wanted = o.start >= b + 64 || !start_ruled_out(c, o.start);
-  }
+  for (; r.room_left() && b < limit && pass_over<S>(r, b, limit, o); b += STRETCH) read_stretch<S>(r, b, limit, o);
   st.base = b;
   st.line_start = o.start;
   st.open_other = o.other;
@@ -846,9 +921,9 @@ bool scan_stretches(ScanState& st) {
   st.cr_before = o.cr_before;
   st.last_feed_before = o.last_feed_before;
   st.prev_nl = o.prev_nl;
-  st.found = static_cast<int>(found - st.found_lines);
+  st.found = static_cast<int>(r.found - st.found_lines);
   st.taken = 0;
-  st.copied = static_cast<std::size_t>(out - st.copy_to);
+  st.copied = static_cast<std::size_t>(r.out - st.copy_to);
   return st.found != 0 || st.copied != 0;
 }
 // NOLINTEND(misc-definitions-in-headers)

@@ -73,6 +73,34 @@ bool form_begins_at(const WideForms& f, const std::string& text, std::size_t at)
 // their count (a carriage return before the line feed aside) lies in the
 // window and their first and last letters may pass, or when they may be
 // too long.
+// What the characters of [p, e) are, as the reference sees them.
+struct LineChars {
+  bool other = false, wide = false, upper = false;
+  int chars = 0;
+};
+
+LineChars chars_of(const ScanSettings& s, const unsigned char* p, const unsigned char* e) {
+  LineChars l;
+  for (; p < e; ++l.chars) {
+    wordgames::Utf8Char c = wordgames::decode_utf8(p, e);
+    if (c.raw || (c.code >= 0x80 && c.length == 4)) {
+      l.other = true;
+    } else if (c.code >= 0x80) {
+      l.wide = true;
+      bool letter = wordgames::unicode::is_letter(c.code);
+      if (s.wide_letters == 1 && wordgames::unicode::is_mark(c.code)) letter = false;
+      if (wordgames::unicode::needs_composition(c.code)) letter = false;
+      l.other = l.other || !letter;
+    } else {
+      const auto lowered = static_cast<unsigned char>(*p | (s.letters.upper ? 0x20 : 0));
+      l.other = l.other || !(s.letters.lower && lowered >= 'a' && lowered <= 'z');
+      l.upper = l.upper || (*p >= 'A' && *p <= 'Z');
+    }
+    p += c.length;
+  }
+  return l;
+}
+
 std::vector<Found> reference_scan(const ScanSettings& s, const std::string& text) {
   auto plain = [&](unsigned char c) {
     unsigned char lowered = static_cast<unsigned char>(c | (s.letters.upper ? 0x20 : 0));
@@ -96,34 +124,15 @@ std::vector<Found> reference_scan(const ScanSettings& s, const std::string& text
     std::size_t end = text.find('\n', start);
     bool cr = end > start && text[end - 1] == '\r';
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data()) + start;
-    const unsigned char* e = reinterpret_cast<const unsigned char*>(text.data()) + end - (cr ? 1 : 0);
-    bool other = false, wide = false, upper = false;
-    int chars = 0;
-    while (p < e) {
-      wordgames::Utf8Char c = wordgames::decode_utf8(p, e);
-      ++chars;
-      if (c.raw || (c.code >= 0x80 && c.length == 4)) {
-        other = true;
-      } else if (c.code >= 0x80) {
-        wide = true;
-        bool letter = wordgames::unicode::is_letter(c.code);
-        if (s.wide_letters == 1 && wordgames::unicode::is_mark(c.code)) letter = false;
-        if (wordgames::unicode::needs_composition(c.code)) letter = false;
-        other = other || !letter;
-      } else {
-        other = other || !plain(*p);
-        upper = upper || (*p >= 'A' && *p <= 'Z');
-      }
-      p += c.length;
-    }
-    const bool fits = chars + (cr ? 1 : 0) <= wordgames::MAX_LINE_CHARS;
-    if (other || (chars > 0 && !fits)) {
+    const LineChars l = chars_of(s, p, p + (end - start) - (cr ? 1 : 0));
+    const bool fits = l.chars + (cr ? 1 : 0) <= wordgames::MAX_LINE_CHARS;
+    if (l.other || (l.chars > 0 && !fits)) {
       found.push_back({start, end, LineKind::other, false, 0});
-    } else if (chars > 0 && chars >= s.window.min_len && chars <= s.window.max_len &&
+    } else if (l.chars > 0 && l.chars >= s.window.min_len && l.chars <= s.window.max_len &&
                !excluded(s.first, static_cast<unsigned char>(text[start])) && begins_wide(start) &&
                !excluded(s.last, static_cast<unsigned char>(text[end - (cr ? 2 : 1)])) &&
                ends_wide(start, end - (cr ? 1 : 0))) {
-      found.push_back({start, end, wide ? LineKind::letters : LineKind::plain, upper, chars});
+      found.push_back({start, end, l.wide ? LineKind::letters : LineKind::plain, l.upper, l.chars});
     }
     start = end + 1;
   }

@@ -392,6 +392,7 @@ wordlist::WordRequest Pattern::reading() const {
     if (comp_len[0] > 0) hints.first_letter = component(0)[0].literal();
     int last = star_count;  // without a star the prefix is the whole word
     if (comp_len[last] > 0) hints.last_letter = component(last)[comp_len[last] - 1].literal();
+    if (comp_len[last] > 1 && hints.last_letter != 0) hints.before_last = component(last)[comp_len[last] - 2].literal();
   }
   return {tables, read_window, hints};
 }

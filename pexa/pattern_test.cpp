@@ -134,16 +134,19 @@ const std::string hinted_list =
     "Bee\nbee\nbees\nabba\nmom\nbases\nx\naxx\nbox\n\xc3\xa9"
     "clair\n\xc3\xa9t\xc3\xa9\nfianc\xc3\xa9\n'tis\n"
     "o'er\nrock'n'roll\ncaf\xe9\n\xe9t\xe9\n"
-    "mess\nstress\nlass\n";
+    "mess\nstress\nlass\n"
+    "\xd1\x81\xd1\x82\xd0\xb5\n\xd1\x81\xd0\xa2\xd0\x95\n\xd1\x81\xd1\x82\xd0\xbe\n\xd1\x82\xd0\xb5\n\xd0\xb5\n"
+    "\xd1\x81\xd0\xb0\xd0\xb5\n";  // сте, сТЕ, сто, те, е, сае
 
 TEST(ReaderHints, TheSameWordsWithAndWithout) {
   struct Case {
     const char* pattern;
     Code first, last;  // the hints the pattern gives
+    Code before = 0;   // and the letter before the last
   } cases[] = {
       {"pre*", 'p', 0},
-      {"*ing", 0, 'g'},
-      {"w...ds", 'w', 's'},
+      {"*ing", 0, 'g', 'n'},
+      {"w...ds", 'w', 's', 'd'},
       {"a", 'a', 'a'},
       {"B*e", 'b', 'e'},
       {"[ab]*s", 0, 's'},
@@ -159,8 +162,9 @@ TEST(ReaderHints, TheSameWordsWithAndWithout) {
       {"*x*", 0, 0},
       {"\xc3\xa9*", code_of_char(0xE9), 0},  // é, a letter whose code does not fit a byte
       {"*\xc3\xa9", 0, code_of_char(0xE9)},
-      {"\xe9t\xe9", 0xe9, 0xe9},  // a Latin-1 byte, a letter of its own
-      {"caf\xe9", 'c', 0xe9},
+      {"\xe9t\xe9", 0xe9, 0xe9, 't'},  // a Latin-1 byte, a letter of its own
+      {"caf\xe9", 'c', 0xe9, 'f'},
+      {"*\xd1\x82\xd0\xb5", 0, code_of_char(0x435), code_of_char(0x442)},  // *те, two letters beyond ASCII
   };
   for (const Case& c : cases) {
     PexaSettings settings;
@@ -168,6 +172,7 @@ TEST(ReaderHints, TheSameWordsWithAndWithout) {
       WordHints hints = compile_pattern(c.pattern, settings, initial_tables(Digits::not_letters), out).reading().hints;
       EXPECT_EQ(hints.first_letter, c.first) << c.pattern;
       EXPECT_EQ(hints.last_letter, c.last) << c.pattern;
+      EXPECT_EQ(hints.before_last, c.before) << c.pattern;
     });
     EXPECT_EQ(run.status, -1) << c.pattern;
     std::string with = search_output(c.pattern, hinted_list, true);

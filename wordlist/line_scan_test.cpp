@@ -146,7 +146,8 @@ std::vector<Found> reference_scan(const ScanSettings& s, const std::string& text
 // With a first letter beyond ASCII, the same for lines that begin with any
 // letter of the set that is none of its forms; with a last letter beyond
 // ASCII, for lines that end with one (a carriage return before the line
-// feed aside).
+// feed aside), and, with the letter before it asked for too, for lines
+// that end with a form of the last after another letter.
 std::vector<Found> without_unwanted(const ScanSettings& s, const std::string& text, std::vector<Found> lines) {
   if (!s.first.on && s.first_wide.count == 0 && s.last_wide.count == 0) return lines;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
@@ -157,14 +158,18 @@ std::vector<Found> without_unwanted(const ScanSettings& s, const std::string& te
            !wordgames::unicode::needs_composition(ch.code);
   };
   std::erase_if(lines, [&](const Found& f) {
-    int chars = 0;
-    std::size_t last = f.start;  // where the last character begins
-    wordgames::Utf8Char last_char{};
+    int chars = 0, kept = 0;
+    std::size_t last = f.start, before = f.start;  // where the last character and the one before begin
+    wordgames::Utf8Char last_char{}, before_char{};
     const std::size_t end = f.end > f.start && text[f.end - 1] == '\r' ? f.end - 1 : f.end;
     for (std::size_t i = f.start; i < f.end;) {
       const wordgames::Utf8Char ch = wordgames::decode_utf8(p + i, p + f.end);
       ++chars;
-      if (i < end) last = i, last_char = wordgames::decode_utf8(p + i, p + end);
+      if (i < end) {
+        before = last, before_char = last_char;
+        last = i, last_char = wordgames::decode_utf8(p + i, p + end);
+        ++kept;
+      }
       i += static_cast<std::size_t>(ch.length);
     }
     if (chars > wordgames::MAX_LINE_CHARS) return false;
@@ -173,8 +178,12 @@ std::vector<Found> without_unwanted(const ScanSettings& s, const std::string& te
     if (s.first.on && plain && c != s.first.forms[0] && c != s.first.forms[1]) return true;
     const wordgames::Utf8Char first = wordgames::decode_utf8(p + f.start, p + f.end);
     if (s.first_wide.count != 0 && letter(first, c) && !form_begins_at(s.first_wide, text, f.start)) return true;
-    return s.last_wide.count != 0 && end > f.start && letter(last_char, p[last]) &&
-           !form_begins_at(s.last_wide, text, last);
+    if (s.last_wide.count == 0 || end == f.start || !letter(last_char, p[last])) return false;
+    if (!form_begins_at(s.last_wide, text, last)) return true;
+    // With the letter before the last asked for, a line whose character
+    // before its last is another letter.
+    return s.before_last.count != 0 && kept >= 2 && letter(before_char, p[before]) &&
+           !form_begins_at(s.before_last, text, before);
   });
   return lines;
 }
@@ -281,12 +290,14 @@ WideForms wide_forms_of(char letter) {
 }
 
 // The settings of a first and a last letter (or none): plain ones, or for
-// '1' to '3' those of wide_forms_of.
-ScanSettings settings_with(const CharTables& t, char first, char last, int min_len, int max_len, int wide) {
+// '1' to '3' those of wide_forms_of; and of the letter before the last.
+ScanSettings settings_with(const CharTables& t, char first, char last, int min_len, int max_len, int wide,
+                           char before = 0) {
   auto is_wide = [](char letter) { return letter >= '1' && letter <= '3'; };
   ScanSettings s = settings_of(t, is_wide(first) ? 0 : first, is_wide(last) ? 0 : last, min_len, max_len, wide);
   if (is_wide(first)) s.first_wide = wide_forms_of(first);
   if (is_wide(last)) s.last_wide = wide_forms_of(last);
+  if (is_wide(last) && is_wide(before)) s.before_last = wide_forms_of(before);
   return s;
 }
 
@@ -313,19 +324,21 @@ TEST_P(EveryScan, FindsTheLinesOfTheReference) {
   struct Setting {
     char first, last;
     int min_len, max_len, wide;
-  } settings[] = {{0, 0, 1, 100, 0},     {0, 0, 5, 5, 0},       {0, 0, 4, 4, 1},      {0, 0, 3, 8, 0},
-                  {'a', 0, 1, 100, 0},   {'s', 'e', 1, 100, 1}, {0, 'e', 2, 100, 0},  {'w', 0, 1, 12, 0},
-                  {0, 's', 5, 5, 0},     {0, 0, 61, 70, 0},     {0, 0, 98, 98, 0},    {0, 0, 97, 100, 1},
-                  {0, 0, 1, 62, 0},      {0, 0, 62, 62, 0},     {'q', 'z', 7, 7, 0},  {'1', 0, 1, 100, 0},
-                  {'1', 's', 4, 4, 1},   {'2', 0, 1, 100, 1},   {'2', 0, 98, 100, 0}, {0, '1', 1, 100, 0},
-                  {'a', '2', 1, 100, 1}, {0, '3', 3, 3, 0},     {'3', '1', 2, 12, 0}, {0, '2', 97, 100, 0}};
+    char before = 0;
+  } settings[] = {{0, 0, 1, 100, 0},        {0, 0, 5, 5, 0},         {0, 0, 4, 4, 1},           {0, 0, 3, 8, 0},
+                  {'a', 0, 1, 100, 0},      {'s', 'e', 1, 100, 1},   {0, 'e', 2, 100, 0},       {'w', 0, 1, 12, 0},
+                  {0, 's', 5, 5, 0},        {0, 0, 61, 70, 0},       {0, 0, 98, 98, 0},         {0, 0, 97, 100, 1},
+                  {0, 0, 1, 62, 0},         {0, 0, 62, 62, 0},       {'q', 'z', 7, 7, 0},       {'1', 0, 1, 100, 0},
+                  {'1', 's', 4, 4, 1},      {'2', 0, 1, 100, 1},     {'2', 0, 98, 100, 0},      {0, '1', 1, 100, 0},
+                  {'a', '2', 1, 100, 1},    {0, '3', 3, 3, 0},       {'3', '1', 2, 12, 0},      {0, '2', 97, 100, 0},
+                  {0, '1', 1, 100, 0, '2'}, {0, '3', 2, 12, 1, '3'}, {'a', '2', 1, 100, 0, '1'}};
   for (unsigned seed = 1; seed <= 6; ++seed) {
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     const std::string text = awkward_list(seed, 40000);
     const Block block(text);
     for (const Setting& s : settings)
       for (bool cr_trimmed : {true, false}) {
-        ScanSettings scan = settings_with(t, s.first, s.last, s.min_len, s.max_len, s.wide);
+        ScanSettings scan = settings_with(t, s.first, s.last, s.min_len, s.max_len, s.wide, s.before);
         scan.cr_trimmed = cr_trimmed;
         expect_lines_of_reference(*GetParam(), scan, text, block);
         if (HasFatalFailure()) return;
@@ -381,26 +394,35 @@ TEST_P(EveryScan, LinesAtEveryPlaceOfAStretch) {
 // A word that ends with a last letter beyond ASCII asked for, with its line
 // feed or the letter's bytes at any place of a stretch, among short lines,
 // and with a carriage return before its line feed that the tables trim or
-// keep; a word with a byte of no letter too, which may stand in a stretch
-// passed over for the lines that end there.
+// keep, with the letter before the last asked for too or not; a word with
+// a byte of no letter too, which may stand in a stretch passed over for
+// the lines that end there.
 TEST_P(EveryScan, LastLettersAtEveryPlaceOfAStretch) {
   const CharTables t = initial_tables(Digits::not_letters);
+  auto first_form = [](char letter) {
+    const WideForms forms = wide_forms_of(letter);
+    return std::string(reinterpret_cast<const char*>(&forms.bytes[0]), forms.length[0]);
+  };
   for (char last : {'1', '2', '3'}) {
-    const WideForms forms = wide_forms_of(last);
-    const std::string letter(reinterpret_cast<const char*>(&forms.bytes[0]), forms.length[0]);
-    for (const std::string& word : {"ab" + letter, "a-" + std::string(20, 'b') + letter})
+    const std::string letter = first_form(last);
+    const char other = last == '1' ? '2' : '1';  // a letter before the last asked for
+    const std::string other_letter = first_form(other);
+    for (const std::string& word :
+         {"ab" + letter, "a-" + std::string(20, 'b') + letter, "a" + other_letter + letter, letter + letter})
       for (std::size_t before = 0; before < 70; ++before)
-        for (const char* end : {"\n", "\r\n"}) {
-          SCOPED_TRACE(::testing::Message() << last << ' ' << word.size() << ' ' << before << ' ' << (end[0] == '\r'));
-          std::string text = std::string(before, 'b') + "\n" + word + end + "b" + letter + "\n";
-          for (int i = 0; i < 40; ++i) text += "bb\n";  // whole stretches of letters after it
-          for (bool cr_trimmed : {true, false}) {
-            ScanSettings scan = settings_with(t, 0, last, 1, 100, 0);
-            scan.cr_trimmed = cr_trimmed;
-            expect_lines_of_reference(*GetParam(), scan, text, Block(text));
-            if (HasFatalFailure()) return;
+        for (const char* end : {"\n", "\r\n"})
+          for (char before_last : {'\0', other}) {
+            SCOPED_TRACE(::testing::Message() << last << ' ' << word.size() << ' ' << before << ' ' << (end[0] == '\r')
+                                              << ' ' << before_last);
+            std::string text = std::string(before, 'b') + "\n" + word + end + "b" + letter + "\n";
+            for (int i = 0; i < 40; ++i) text += "bb\n";  // whole stretches of letters after it
+            for (bool cr_trimmed : {true, false}) {
+              ScanSettings scan = settings_with(t, 0, last, 1, 100, 0, before_last);
+              scan.cr_trimmed = cr_trimmed;
+              expect_lines_of_reference(*GetParam(), scan, text, Block(text));
+              if (HasFatalFailure()) return;
+            }
           }
-        }
   }
 }
 

@@ -44,6 +44,10 @@ struct ScanSettings {
   PlainLetters letters;
   LetterForms first, last;
   WideForms first_wide, last_wide;
+  // Where the last letter is beyond ASCII: the forms of the letter before
+  // it, beyond ASCII too, that lines must end with as well; none when no
+  // such letter is asked for.
+  WideForms before_last;
   LengthWindow window;
   // Which letters beyond ASCII a line may hold and still be counted by the
   // scan: 0 letters and marks, 1 letters alone (marks are no letters when

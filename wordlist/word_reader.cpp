@@ -215,6 +215,7 @@ WordReader::State::State(int fd, const WordRequest& request, const Env& env, uns
   scan_.last = letter_forms(tables, scan_.letters, narrow(hints.last_letter));
   scan_.first_wide = wide_forms(tables, hints.first_letter, true);
   scan_.last_wide = wide_forms(tables, hints.last_letter, false);
+  if (scan_.last_wide.count != 0) scan_.before_last = wide_forms(tables, hints.before_last, false);
   // When accents are ignored a mark is no letter: a line with one is the
   // rules' to read.
   scan_.wide_letters = tables.base_letters ? 1 : 0;

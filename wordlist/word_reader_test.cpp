@@ -719,25 +719,44 @@ TEST(ReadWordFastPaths, RequiredLettersBeyondAsciiPassOverOtherWords) {
     while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
     return s.substr(i);
   };
+  // The character before the last.
+  auto before_last_of = [&last_of](const std::string& s) {
+    const std::string last = last_of(s);
+    return last.size() < s.size() ? last_of(s.substr(0, s.size() - last.size())) : std::string();
+  };
   tables = initial_tables(Digits::not_letters);
   std::vector<Got> all = read_with(input);
   struct Required {
     const char *first, *last;
     Code first_code, last_code;
-  } cases[] = {{"п", nullptr, 0x43F, 0},  {nullptr, "е", 0, 0x435},   {"α", "ε", 0x3B1, 0x3B5},
-               {"स", "र", 0x938, 0x930},  {"ᄀ", nullptr, 0x1100, 0}, {nullptr, "ו", 0, 0x5D5},
-               {"п", "a", 0x43F, 'a'},    {"é", nullptr, 0xE9, 0},    {nullptr, "é", 0, 0xE9},
-               {"기", nullptr, 0xAE30, 0}};
+    const char* before = nullptr;  // the letter before the last, where one is asked for too
+    Code before_code = 0;
+  } cases[] = {{"п", nullptr, 0x43F, 0},
+               {nullptr, "е", 0, 0x435},
+               {"α", "ε", 0x3B1, 0x3B5},
+               {"स", "र", 0x938, 0x930},
+               {"ᄀ", nullptr, 0x1100, 0},
+               {nullptr, "ו", 0, 0x5D5},
+               {"п", "a", 0x43F, 'a'},
+               {"é", nullptr, 0xE9, 0},
+               {nullptr, "é", 0, 0xE9},
+               {"기", nullptr, 0xAE30, 0},
+               {nullptr, "е", 0, 0x435, "т", 0x442},
+               {nullptr, "ו", 0, 0x5D5, "ה", 0x5D4},
+               {nullptr, "ε", 0, 0x3B5, "α", 0x3B1},
+               {nullptr, "र", 0, 0x930, "क", 0x915}};
   for (const Required& c : cases)
     for (const ScanImplementation* scan : scans_here()) {
       PickedScan picked(scan);
       WordHints hints{c.first_code + (c.first_code > 0x7F ? WIDE_OFFSET : 0),
-                      c.last_code + (c.last_code > 0x7F ? WIDE_OFFSET : 0)};
+                      c.last_code + (c.last_code > 0x7F ? WIDE_OFFSET : 0),
+                      c.before_code + (c.before_code > 0x7F ? WIDE_OFFSET : 0)};
       std::vector<Got> got = read_with(input, 1, 100, hints);
       size_t j = 0, wanted = 0;
       for (const Got& w : all) {
         bool match = (c.first == nullptr || first_of(w.letters) == c.first) &&
-                     (c.last == nullptr || last_of(w.letters) == c.last);
+                     (c.last == nullptr || last_of(w.letters) == c.last) &&
+                     (c.before == nullptr || before_last_of(w.letters) == c.before);
         wanted += match;
         if (j < got.size() && got[j] == w)
           ++j;
@@ -745,7 +764,7 @@ TEST(ReadWordFastPaths, RequiredLettersBeyondAsciiPassOverOtherWords) {
           EXPECT_FALSE(match) << "missed " << w << " with " << scan->name;
       }
       EXPECT_EQ(j, got.size()) << "returned a word not in the list";
-      EXPECT_GT(wanted, 20u) << (c.first ? c.first : "") << ' ' << (c.last ? c.last : "");
+      EXPECT_GT(wanted, 20u) << (c.first ? c.first : "") << ' ' << (c.before ? c.before : "") << (c.last ? c.last : "");
       EXPECT_LT(got.size(), all.size() / 2) << scan->name;
     }
 }

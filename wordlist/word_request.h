@@ -16,11 +16,12 @@ struct LengthWindow {
 };
 
 // Letters a caller's words must begin and end with (folded codes; 0 for
-// any). Only a hint: lines that begin or end with another letter may be
+// any), and the one before the last. Only a hint: lines that begin or end with another letter may be
 // passed over unread, but every word returned must still be tested.
 struct WordHints {
   Code first_letter = 0;
   Code last_letter = 0;
+  Code before_last = 0;  // the letter before the last one, where the words end with both
 };
 
 // The request a reader is made for, fixed for its whole run; the tables

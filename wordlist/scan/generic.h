@@ -97,7 +97,7 @@ inline uint64_t window_ends(const LengthWindow& w, uint64_t nl, uint64_t cr_ends
 struct Context {
   PlainLetters letters;
   LetterForms first, last;
-  WideForms first_wide, last_wide;
+  WideForms first_wide, last_wide, before_last;
   LengthWindow window;
   unsigned char fold;        // 0x20 when A to Z are plain, so that one range test finds both cases
   unsigned char first_form;  // the first letter's form with 0x20 set
@@ -118,6 +118,7 @@ inline Context context_of(const ScanSettings& scan) {
             scan.last,
             scan.first_wide,
             scan.last_wide,
+            scan.before_last,
             scan.window,
             static_cast<unsigned char>(scan.letters.upper ? 0x20 : 0),
             static_cast<unsigned char>(scan.first.forms[0] | 0x20),
@@ -182,6 +183,29 @@ inline bool ends_with(const WideForms& forms, const unsigned char* start, const 
     if ((w & forms.mask[k]) == forms.bytes[k]) return true;
   }
   return false;
+}
+
+// Where the last character of [start, end) begins: its lead, at most two
+// continuation bytes back; null where the bytes from there are no whole
+// sequence.
+inline const unsigned char* last_char(const unsigned char* start, const unsigned char* end) {
+  const unsigned char* q = end - 1;
+  while (q > start && end - q < 3 && (*q & 0xC0) == 0x80) --q;
+  const std::ptrdiff_t length = *q < 0x80 ? 1 : *q < 0xE0 ? 2 : *q < 0xF0 ? 3 : 4;
+  return end - q == length ? q : nullptr;
+}
+
+// Whether a line of [start, end) whose last letter, a form of the last
+// letter asked for, begins at `last` cannot end with the letter before it
+// asked for too: the character before is a letter the scan counts and no
+// form of it. It lets the pass by a last letter beyond ASCII go by the
+// ending of two letters: Hindi *कर 21.48 -> 12.26 instructions a byte,
+// Greek *τε 13.51 -> 10.29, mixed *те 9.75 -> 8.49, Russian *ый 18.80 ->
+// 17.03, Hebrew *נו 15.64 -> 14.29.
+inline bool before_last_ruled_out(const Context& c, const unsigned char* start, const unsigned char* last) {
+  if (c.before_last.count == 0 || last == start) return false;
+  const unsigned char* q = last_char(start, last);
+  return q != nullptr && !begins_with(c.before_last, q) && counted_letter_at(c, q);
 }
 
 // Bit i set where the form k of `forms` begins at the byte i of the
@@ -662,7 +686,8 @@ template <class S, bool wide>
 
 // Whether the line [start, end), `end` at its line feed, cannot end with
 // the last letter beyond ASCII asked for, whatever else it holds: it ends
-// with a letter the scan counts that is no form of it (a carriage return
+// with a letter the scan counts that is no form of it, or with one after
+// another letter than the one before it asked for (a carriage return
 // before the line feed aside, when the tables trim it), or it is empty.
 inline bool end_ruled_out(const Context& c, const unsigned char* start, const unsigned char* end) {
   if (end > start && end[-1] == '\r') {
@@ -670,11 +695,9 @@ inline bool end_ruled_out(const Context& c, const unsigned char* start, const un
     --end;
   }
   if (end == start) return true;
-  // The last character's lead, at most two continuation bytes back.
-  const unsigned char* q = end - 1;
-  while (q > start && end - q < 3 && (*q & 0xC0) == 0x80) --q;
-  const std::ptrdiff_t length = *q < 0x80 ? 1 : *q < 0xE0 ? 2 : *q < 0xF0 ? 3 : 4;
-  if (end - q != length || begins_with(c.last_wide, q)) return false;
+  const unsigned char* q = last_char(start, end);
+  if (q == nullptr) return false;
+  if (begins_with(c.last_wide, q)) return before_last_ruled_out(c, start, q);
   return counted_letter_at(c, q);
 }
 

@@ -38,13 +38,15 @@ void Progress::draw() {
   int share = of_ > 0 ? static_cast<int>(100LL * tried_ / of_) : 0;
   std::string line("\rtrumo: ");
   line.append(std::to_string(share)).append("% of the first words, ").append(std::to_string(sets_)).append(" sets");
-  write_quietly(write_, fd_, line.data(), line.size());
-  // The share and the count only grow, and so does the line.
+  // The share and the count only grow, and so does the line. An interrupt
+  // wipes it from before it is written: one that comes while it is being
+  // written finds the handler in place.
   int columns = static_cast<int>(line.size()) - 1;
   if (columns > shown_) {
     shown_ = columns;
     wipe_line_on_interrupt(fd_, shown_);
   }
+  write_quietly(write_, fd_, line.data(), line.size());
 }
 
 void Progress::wipe() {

@@ -17,7 +17,7 @@ zubo=$bench_root/build-bench/zubo
 # A million lines: the default word list over and over.
 cd "$bench_data"
 list=zubo_million.lst   # a relative name: zubo takes an argument beginning with "/" as options
-if [ "$(wc -l < "$list" 2>/dev/null || echo 0)" -ne 1000000 ]; then
+if [ "$(wc -l 2>/dev/null < "$list" || echo 0)" -ne 1000000 ]; then
   : > "$list.tmp"
   while [ "$(wc -l < "$list.tmp")" -lt 1000000 ]; do cat "$bench_root/data/word.lst" >> "$list.tmp"; done
   head -n 1000000 "$list.tmp" > "$list"

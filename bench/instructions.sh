@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The guard of the scan's speed: pexa's instructions a byte, counted by
-# callgrind, on a few MB of each list of alphabets.sh and of the 91 MB
-# list (its words once, 4.5 MB, plain, capitalised and CR LF) and of the
-# French list, against the figures recorded in bench/instructions.tsv.
+# callgrind, on a few MB of each list of alphabets.sh (lines taken evenly
+# from all of it) and of the 91 MB list (its words once, 4.5 MB, plain,
+# capitalised and CR LF) and of the French list, against the figures
+# recorded in bench/instructions.tsv.
 # Ends with status 1 when a row costs more than its figure allows (3% more
 # by default). Instruction counts do not vary with the machine's load, as
 # times do; they vary with the compiler, so the figures are this machine's.
@@ -38,10 +39,16 @@ for name in "$@"; do
   [[ " ${all_lists[*]} " == *" $name "* ]] || { echo "$0: no list $name (${all_lists[*]})" >&2 && exit 2; }
 done
 
-# head_of LIST NAME: the first 5 MB of LIST, cut after a line end, made once.
-head_of() {
-  local out=$bench_data/head_$(basename "$1")
-  [ -s "$out" ] || head -c 5000000 "$1" | sed '$d' > "$out"
+# sample_of LIST NAME: about 5 MB of the lines of LIST, one in so many
+# taken evenly from all of it, made once. The lists are sorted: their first
+# 5 MB would hold the words of their first letters alone, and a row by a
+# later first letter would count no line that begins with it.
+sample_of() {
+  local out=$bench_data/sample_$(basename "$1")
+  if [ ! -s "$out" ]; then
+    local every=$(( ($(stat -c %s "$1") + 4999999) / 5000000 ))
+    awk -v every="$every" 'NR % every == 1' "$1" > "$out"
+  fi
   echo "$out"
 }
 
@@ -65,14 +72,14 @@ for name in "$@"; do
       row english-crlf "$bench_data/insane_crlf.lst" 7
       ;;
     french)
-      list=$(head_of "$(french_list)" french)
+      list=$(sample_of "$(french_list)" french)
       row french "$list" "'??t??'"
       row french "$list" "'f?te'"
       ;;
     *)
       list=$(alphabet_list "$name")
       IFS=$'\t' read -r first last ending < "$list.letters"
-      list=$(head_of "$list" "$name")
+      list=$(sample_of "$list" "$name")
       for pattern in "$first??$last" "*$ending" "$first*$ending" '?????' 5; do row "$name" "$list" "'$pattern'"; done
       ;;
   esac

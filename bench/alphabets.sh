@@ -32,6 +32,7 @@ shift $((OPTIND - 1))
 [ -n "$bin" ] || build_programs
 for build in "$bin" ${before:+"$before"}; do
   [ -x "$build/pexa" ] || { echo "$0: no pexa in $build" >&2 && exit 2; }
+  need_plain_path "$build" "a build"
 done
 all_lists=(bulgarian ukrainian russian greek hebrew korean hindi mixed english)
 [ $# -gt 0 ] || set -- "${all_lists[@]}"

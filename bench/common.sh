@@ -8,11 +8,32 @@ mkdir -p "$bench_data"
 # need_packages COMMAND:PACKAGE...: installs what is missing.
 . "$bench_root/scripts/setup.sh"
 
-# Builds the programs (Release) into $bench_root/build-bench.
+# The commands timed are shell strings, so a path written into one must
+# need no quoting.
+plain_path() { case $1 in *[!A-Za-z0-9._/+-]*) return 1 ;; esac; }
+need_plain_path() {  # PATH WHAT
+  plain_path "$1" || { echo "$0: $2 must be a path without spaces or quotes: $1" >&2 && exit 2; }
+}
+need_plain_path "$bench_data" BENCH_DATA
+
+# The programs are built into build-bench/ in the tree, or into
+# $bench_data when the tree's own path needs quoting; the default list is
+# copied there too then.
+if plain_path "$bench_root"; then
+  bench_build=$bench_root/build-bench
+  word_list=$bench_root/data/word.lst
+else
+  bench_build=$bench_data/build-bench-$(printf %s "$bench_root" | cksum | cut -d' ' -f1)
+  word_list=$bench_build/word.lst
+  mkdir -p "$bench_build" && cp "$bench_root/data/word.lst" "$word_list"
+fi
+
+# build_programs [TARGET]: builds the programs (Release), or only TARGET,
+# into $bench_build and sets bin to it.
 build_programs() {
-  cmake -S "$bench_root" -B "$bench_root/build-bench" -DCMAKE_BUILD_TYPE=Release -DWORDGAMES_TESTS=OFF >/dev/null
-  cmake --build "$bench_root/build-bench" -j"$jobs" >/dev/null
-  bin=$bench_root/build-bench
+  cmake -S "$bench_root" -B "$bench_build" -DCMAKE_BUILD_TYPE=Release -DWORDGAMES_TESTS=OFF >/dev/null
+  cmake --build "$bench_build" -j"$jobs" ${1:+--target "$1"} >/dev/null
+  bin=$bench_build
 }
 
 # The large list: the lower-case a-z words of wamerican-insane, repeated to

@@ -11,8 +11,9 @@ source "$(dirname "$0")/common.sh"
 need_packages hyperfine:hyperfine
 [ $# -eq 2 ] || { echo "usage: $0 BEFORE_BUILD AFTER_BUILD" >&2; exit 2; }
 before=$(cd "$1" && pwd) after=$(cd "$2" && pwd) runs=${RUNS:-10}
+need_plain_path "$before" BEFORE_BUILD
+need_plain_path "$after" AFTER_BUILD
 list=$(big_list)
-word_list=$bench_root/data/word.lst
 
 row() {  # name, program, arguments
   local name=$1 program=$2 json=$bench_data/compare.json

@@ -12,13 +12,14 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 need_packages hyperfine:hyperfine /usr/bin/time:time
 rounds=${ROUNDS:-5}
-list=$bench_root/data/word.lst
 
 if [ -z "${TRUMO:-}" ]; then
-  cmake -S "$bench_root" -B "$bench_root/build-bench" -DCMAKE_BUILD_TYPE=Release -DWORDGAMES_TESTS=OFF >/dev/null
-  cmake --build "$bench_root/build-bench" -j"$jobs" --target trumo >/dev/null
-  TRUMO=$bench_root/build-bench/trumo
+  build_programs trumo
+  TRUMO=$bin/trumo
 fi
+need_plain_path "$TRUMO" TRUMO
+[ -z "${BASE:-}" ] || need_plain_path "$BASE" BASE
+list=$word_list
 
 # Arguments, then the goal in seconds: twice the pipe's time for the rows
 # with sets, a fixed bound for those without.

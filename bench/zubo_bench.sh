@@ -10,16 +10,15 @@ need_packages column:bsdextrautils pr:coreutils
 rounds=${RUNS:-30}
 
 # Only zubo is built, so a half-finished other program does not stop the bench.
-cmake -S "$bench_root" -B "$bench_root/build-bench" -DCMAKE_BUILD_TYPE=Release -DWORDGAMES_TESTS=OFF >/dev/null
-cmake --build "$bench_root/build-bench" -j"$(nproc)" --target zubo >/dev/null
-zubo=$bench_root/build-bench/zubo
+build_programs zubo
+zubo=$bin/zubo
 
 # A million lines: the default word list over and over.
 cd "$bench_data"
 list=zubo_million.lst   # a relative name: zubo takes an argument beginning with "/" as options
 if [ "$(wc -l 2>/dev/null < "$list" || echo 0)" -ne 1000000 ]; then
   : > "$list.tmp"
-  while [ "$(wc -l < "$list.tmp")" -lt 1000000 ]; do cat "$bench_root/data/word.lst" >> "$list.tmp"; done
+  while [ "$(wc -l < "$list.tmp")" -lt 1000000 ]; do cat "$word_list" >> "$list.tmp"; done
   head -n 1000000 "$list.tmp" > "$list"
   rm -f "$list.tmp"
 fi

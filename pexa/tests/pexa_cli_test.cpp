@@ -451,8 +451,9 @@ TEST(Output, FailuresAreErrorsAndAClosedPipeIsQuiet) {
 // Commands the help texts call equivalent give the same words.
 TEST(DefaultList, EquivalentCommandsAgree) {
   std::vector<std::vector<std::string>> pairs[] = {
-      {{"..;abcd"}, {"2", ";abcd"}}, {{";abcd.."}, {"6", ";abcd"}}, {{"......r;owkni."}, {"7", "*r;owkni"}},
-      {{";abc/d*"}, {";3/abcd*"}},   {{"???????"}, {"7"}},
+      {{"..;abcd"}, {"2", ";abcd"}}, {{";abcd.."}, {"6", ";abcd"}},  {{"......r;owkni."}, {"7", "*r;owkni"}},
+      {{";abc/d*"}, {";3/abcd*"}},   {{"???????"}, {"7"}},           {{"-s", "?*??*"}, {"-s", "3+"}},
+      {{"5-8", "?*?"}, {"5-8"}},     {{"-S", "*???"}, {"-S", "3+"}},
   };
   for (const auto& pair : pairs) {
     std::vector<std::string> a = pair[0], b = pair[1];

@@ -1,9 +1,10 @@
-// The scan of a block of a word list for the lines worth reading, 64 bytes
-// at a time: the bytes' kinds as bit masks, and from them, for every line,
-// whether it can hold a word the reader is asked for. One scan for each
-// kind of processor (wordlist/scan/), chosen once per process.
+// The scan of a block of a word list for the lines worth reading, in two
+// stages: per kind of processor, kernels that turn 64 bytes at a time into
+// bit masks and mark the lines worth a decision (wordlist/scan/); compiled
+// once, the decision for each of those lines. The kernels are chosen once
+// per process.
 #pragma once
-#include <cassert>
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -25,70 +26,78 @@ const ScanImplementation* find_scan(std::string_view name);
 const ScanImplementation& default_scan();
 void pick_default_scan(const ScanImplementation* scan);
 
+// Starts `state` on the lines of [begin, limit) with the settings and a
+// kernel of stage one; `limit` is just after a line feed.
+void start_scan(ScanState& state, const ScanSettings& scan, MarkKernel kernel, const unsigned char* begin,
+                const unsigned char* limit);
+// Stage one: marks the next stretches' lines worth a decision, at
+// state.lines; false at the limit.
+bool mark_lines(ScanState& state);
+
+// What stage two makes of a line stage one marked.
+enum class Decision {
+  pass,   // not worth reading
+  found,  // for the reader: its rules decide it, when it holds anything but letters the scan counts
+  word,   // a word of letters alone, its count in the window
+};
+
+// Counts a long line's characters again; one too long becomes a line for
+// the rules. Whether the line is one of letters still.
+bool count_long_line(Line& line);
+// Whether the letters asked for rule out a line of letters.
+bool ruled_out(const ScanState& state, const Line& line);
+
+// Stage two: the decision for a line.
+inline Decision decide(const ScanState::Decider& d, Line& line) {
+  if ((line.holds & (HOLDS_OTHER | HOLDS_LONG)) != 0 && ((line.holds & HOLDS_OTHER) != 0 || !count_long_line(line)))
+    return Decision::found;
+  // The count is the word's count: lines out of the window pass, and an
+  // empty line holds no word.
+  if (static_cast<std::size_t>(line.chars - d.fewest) > d.range) return Decision::pass;
+  return d.letters != nullptr && ruled_out(*d.letters, line) ? Decision::pass : Decision::word;
+}
+
 // Finds, in a run of whole lines (each ended by a line feed, SCAN_PAD
 // readable bytes after the last), the lines worth reading: every line that
 // holds anything but letters the scan counts, and the other lines whose
 // count of characters, first and last letter can pass the settings.
 class LineScanner {
  public:
-  explicit LineScanner(const ScanImplementation& scan = best_scan()) : scan_(scan.scan) {}
+  explicit LineScanner(const ScanImplementation& scan = best_scan()) : mark_(scan.mark) {}
   // Starts on the lines of [begin, limit); `limit` is just after a line feed.
   void start(const ScanSettings& scan, const unsigned char* begin, const unsigned char* limit);
   // The next line worth reading; false when none is left.
   bool next(Line& line) {
-    if (!fill()) return false;
-    line = state_.found_lines[state_.taken++];
-    state_.resume = line.end + 1;
-    return true;
+    for (;;) {
+      while (state_.decided < state_.marked) {
+        line = state_.lines[state_.decided++];
+        if (decide(state_.decider, line) != Decision::pass) return true;
+      }
+      if (!mark_lines(state_)) return false;
+    }
   }
-  // The lines found and not taken yet, in order, at least one; empty when
-  // none is left. The caller takes them with take().
-  std::span<const Line> lines() {
-    if (!fill()) return {};
-    return {state_.found_lines + state_.taken, static_cast<std::size_t>(state_.found - state_.taken)};
-  }
-  // Takes the first n of lines().
-  void take(std::size_t n) {
-    state_.taken += static_cast<int>(n);
-    state_.resume = state_.found_lines[state_.taken - 1].end + 1;
-  }
-  // Where the lines not looked at yet begin: after the last line returned.
-  const unsigned char* position() const { return state_.resume; }
 
   // Copy mode from here on, into the `room` bytes at `to` (see ScanState);
   // null ends it.
   void copy_to(unsigned char* to, std::size_t room) {
     state_.copy_to = to;
     state_.copy_room = room;
+    state_.request.capitals = to == nullptr && state_.scan != nullptr && state_.scan->letters.upper;
   }
   // In copy mode: what the next stretches hold, the lines found in order,
-  // each of them after the first `copied` bytes copied out, and the count of
-  // those bytes. The lines are taken at once.
+  // each of them after the first `copied_before` bytes copied out, and the
+  // count of those bytes. The lines are taken at once.
   struct Batch {
     std::span<const Line> lines;
+    std::span<const std::uint32_t> copied_before;
     std::size_t copied;
   };
   // The next batch, of some lines or copied bytes; false when none is left.
-  bool batch(Batch& batch) {
-    if (!scan_(state_)) return false;
-    batch.lines = {state_.found_lines, static_cast<std::size_t>(state_.found)};
-    batch.copied = state_.copied;
-    state_.taken = state_.found;
-    state_.resume = state_.line_start;
-    return true;
-  }
+  bool batch(Batch& batch);
 
  private:
-  bool fill() {
-    while (state_.taken == state_.found) {
-      if (!scan_(state_)) return false;
-      // A scan stops while room is left for the lines of one more stretch.
-      assert(state_.found <= ScanState::FOUND_ROOM);
-    }
-    return true;
-  }
   ScanState state_;
-  bool (*scan_)(ScanState&);
+  MarkKernel mark_;
 };
 
 }  // namespace wordgames::wordlist

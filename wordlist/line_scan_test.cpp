@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,8 @@ std::vector<Found> scan_with(const ScanImplementation& impl, const ScanSettings&
   Line line;
   while (scanner.next(line))
     found.push_back({static_cast<std::size_t>(line.start - block.begin()),
-                     static_cast<std::size_t>(line.end - block.begin()), line.kind, line.upper, line.chars});
+                     static_cast<std::size_t>(line.end() - block.begin()), line.kind(),
+                     line.kind() != LineKind::other && line.upper(), line.kind() != LineKind::other ? line.chars : 0});
   return found;
 }
 
@@ -140,16 +142,48 @@ std::vector<Found> reference_scan(const ScanSettings& s, const std::string& text
 }
 
 // The lines less those that begin with a plain letter other than the first
-// letter asked for and are not too long: a scan may give them or not (it
-// passes over stretches where no line begins as asked, not knowing what
-// the lines begun there hold), and the rules drop them.
+// letter asked for, or end with one other than the last (a carriage return
+// before the line feed aside), and are not too long: a scan may give them
+// or not (it passes over stretches where no line begins as asked, not
+// knowing what the lines begun there hold), and the rules drop them.
 // With a first letter beyond ASCII, the same for lines that begin with any
 // letter of the set that is none of its forms; with a last letter beyond
-// ASCII, for lines that end with one (a carriage return before the line
-// feed aside), and, with the letter before it asked for too, for lines
-// that end with a form of the last after another letter.
+// ASCII, for lines that end with one, and, with the letter before it asked
+// for too, for lines that end with a form of the last after another letter.
+// Whether the byte is a plain letter and no form of the letter asked for.
+bool other_plain(const LetterForms& forms, unsigned char c) {
+  return forms.on && (c | 0x20) >= 'a' && (c | 0x20) <= 'z' && c != forms.forms[0] && c != forms.forms[1];
+}
+
+// A line's characters as the ends of lines are read: its count, and its
+// last two characters and where they begin, a carriage return before the
+// line feed aside.
+struct LineEnd {
+  int chars = 0, kept = 0;
+  std::size_t last = 0, before = 0, end = 0;
+  wordgames::Utf8Char last_char{}, before_char{};
+};
+
+LineEnd end_of(const std::string& text, const Found& f) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+  LineEnd e;
+  e.last = e.before = f.start;
+  e.end = f.end > f.start && text[f.end - 1] == '\r' ? f.end - 1 : f.end;
+  for (std::size_t i = f.start; i < f.end;) {
+    const wordgames::Utf8Char ch = wordgames::decode_utf8(p + i, p + f.end);
+    ++e.chars;
+    if (i < e.end) {
+      e.before = e.last, e.before_char = e.last_char;
+      e.last = i, e.last_char = wordgames::decode_utf8(p + i, p + e.end);
+      ++e.kept;
+    }
+    i += static_cast<std::size_t>(ch.length);
+  }
+  return e;
+}
+
 std::vector<Found> without_unwanted(const ScanSettings& s, const std::string& text, std::vector<Found> lines) {
-  if (!s.first.on && s.first_wide.count == 0 && s.last_wide.count == 0) return lines;
+  if (!s.first.on && !s.last.on && s.first_wide.count == 0 && s.last_wide.count == 0) return lines;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
   auto letter = [&](const wordgames::Utf8Char& ch, unsigned char byte) {
     if (ch.raw || ch.length == 4) return false;
@@ -158,32 +192,18 @@ std::vector<Found> without_unwanted(const ScanSettings& s, const std::string& te
            !wordgames::unicode::needs_composition(ch.code);
   };
   std::erase_if(lines, [&](const Found& f) {
-    int chars = 0, kept = 0;
-    std::size_t last = f.start, before = f.start;  // where the last character and the one before begin
-    wordgames::Utf8Char last_char{}, before_char{};
-    const std::size_t end = f.end > f.start && text[f.end - 1] == '\r' ? f.end - 1 : f.end;
-    for (std::size_t i = f.start; i < f.end;) {
-      const wordgames::Utf8Char ch = wordgames::decode_utf8(p + i, p + f.end);
-      ++chars;
-      if (i < end) {
-        before = last, before_char = last_char;
-        last = i, last_char = wordgames::decode_utf8(p + i, p + end);
-        ++kept;
-      }
-      i += static_cast<std::size_t>(ch.length);
-    }
-    if (chars > wordgames::MAX_LINE_CHARS) return false;
+    const LineEnd e = end_of(text, f);
+    if (e.chars > wordgames::MAX_LINE_CHARS) return false;
     const unsigned char c = p[f.start];
-    const bool plain = (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
-    if (s.first.on && plain && c != s.first.forms[0] && c != s.first.forms[1]) return true;
+    if (other_plain(s.first, c) || (e.end > f.start && other_plain(s.last, p[e.end - 1]))) return true;
     const wordgames::Utf8Char first = wordgames::decode_utf8(p + f.start, p + f.end);
     if (s.first_wide.count != 0 && letter(first, c) && !form_begins_at(s.first_wide, text, f.start)) return true;
-    if (s.last_wide.count == 0 || end == f.start || !letter(last_char, p[last])) return false;
-    if (!form_begins_at(s.last_wide, text, last)) return true;
+    if (s.last_wide.count == 0 || e.end == f.start || !letter(e.last_char, p[e.last])) return false;
+    if (!form_begins_at(s.last_wide, text, e.last)) return true;
     // With the letter before the last asked for, a line whose character
     // before its last is another letter.
-    return s.before_last.count != 0 && kept >= 2 && letter(before_char, p[before]) &&
-           !form_begins_at(s.before_last, text, before);
+    return s.before_last.count != 0 && e.kept >= 2 && letter(e.before_char, p[e.before]) &&
+           !form_begins_at(s.before_last, text, e.before);
   });
   return lines;
 }
@@ -424,6 +444,90 @@ TEST_P(EveryScan, LastLettersAtEveryPlaceOfAStretch) {
             }
           }
   }
+}
+
+// Bytes at random, drawn more often from what lines are made of: line
+// feeds, plain letters, carriage returns, and bytes above 127 that begin,
+// continue or break sequences; the last a line feed.
+std::string random_block(unsigned seed, std::size_t size) {
+  const std::string kinds[] = {"\n\n\n",
+                               "abcdefghijklmnopqrstuvwxyz",
+                               "AEQWZ",
+                               "\r",
+                               "\x80\x95\xa4\xb0\xbf",
+                               "\xc3\xce\xd0\xd1\xd7",
+                               "\xe0\xea\xed",
+                               "\xf0\xf8\xff\xc0",
+                               "- '9",
+                               std::string(1, '\0')};
+  const unsigned weights[] = {14, 40, 5, 4, 12, 10, 5, 2, 6, 2};
+  std::string out;
+  unsigned x = seed;
+  auto next = [&x] { return x = x * 1103515245u + 12345u, (x >> 16) & 0x7fff; };
+  while (out.size() < size) {
+    unsigned pick = next() % 100, k = 0;
+    while (pick >= weights[k]) pick -= weights[k++];
+    out += kinds[k][next() % kinds[k].size()];
+  }
+  return out + "\n";
+}
+
+// The lines a kernel marks in a block, with what its masks tell of each.
+std::vector<Line> marked_by(const ScanImplementation& impl, const ScanSettings& settings, const Block& block,
+                            ScanState& state) {
+  start_scan(state, settings, impl.mark, block.begin(), block.limit());
+  std::vector<Line> lines;
+  while (mark_lines(state)) lines.insert(lines.end(), state.lines, state.lines + state.marked);
+  return lines;
+}
+
+// Each kernel marks the lines the portable one marks, and tells the same of
+// each, but for lines that the decision passes over, which a kernel that
+// packs bits by a mask leaves out more often; on lists of words and on
+// bytes at random, with every kind of setting.
+TEST_P(EveryScan, MarksTheLinesOfThePortableKernel) {
+  const CharTables t = initial_tables(Digits::not_letters);
+  const ScanImplementation& portable = *find_scan("portable");
+  struct Setting {
+    char first, last;
+    int min_len, max_len, wide;
+    char before = 0;
+  } settings[] = {{0, 0, 1, 100, 0},          {0, 0, 5, 5, 0},     {0, 0, 3, 8, 1},
+                  {'a', 's', 1, 100, 0},      {'1', 0, 1, 100, 0}, {0, '3', 2, 12, 0},
+                  {'2', '1', 1, 100, 1, '3'}, {0, 0, 62, 99, 0}};
+  auto state = std::make_unique<ScanState>(), portable_state = std::make_unique<ScanState>();
+  for (unsigned seed = 1; seed <= 4; ++seed)
+    for (const std::string& text : {awkward_list(seed, 30000), random_block(seed, 30000)}) {
+      const Block block(text);
+      for (const Setting& s : settings)
+        for (bool cr_trimmed : {true, false}) {
+          SCOPED_TRACE(::testing::Message() << "seed " << seed << " window " << s.min_len << '-' << s.max_len
+                                            << " first " << s.first << " last " << s.last);
+          ScanSettings scan = settings_with(t, s.first, s.last, s.min_len, s.max_len, s.wide, s.before);
+          scan.cr_trimmed = cr_trimmed;
+          const std::vector<Line> got = marked_by(*GetParam(), scan, block, *state);
+          const std::vector<Line> want = marked_by(portable, scan, block, *portable_state);
+          std::size_t i = 0, j = 0;
+          while (i < got.size() || j < want.size()) {
+            const bool mine = j == want.size() || (i < got.size() && got[i].start < want[j].start);
+            const bool theirs = i == got.size() || (j < want.size() && want[j].start < got[i].start);
+            Line line = mine ? got[i++] : theirs ? want[j++] : got[i];
+            const auto at = line.start - block.begin();
+            if (mine || theirs) {
+              ASSERT_EQ(decide(state->decider, line), Decision::pass)
+                  << "line at " << at << " marked by " << (mine ? GetParam()->name : "portable") << " alone";
+              continue;
+            }
+            const Line& other = want[j++];
+            ++i;
+            ASSERT_EQ(line.length, other.length) << "line at " << at;
+            ASSERT_EQ(line.holds, other.holds) << "line at " << at;
+            if ((line.holds & (HOLDS_OTHER | HOLDS_LONG)) == 0) {
+              ASSERT_EQ(line.chars, other.chars) << "line at " << at;
+            }
+          }
+        }
+    }
 }
 
 INSTANTIATE_FOR_EVERY_SCAN(EveryScan);

@@ -65,66 +65,146 @@ enum class LineKind : unsigned char {
   other,    // anything else: the reader's rules decide
 };
 
-// A line the scan found worth reading: [start, end), `end` at its line feed.
+// What a line holds, as stage one's masks tell it: bytes of no letter the
+// scan counts, bytes above 127, A to Z, a carriage return before its line
+// feed; it began 64 bytes or more before its line feed (long).
+// (Not bytes: a store of a byte may change anything, for all the compiler
+// knows.)
+constexpr std::uint16_t HOLDS_OTHER = 1, HOLDS_WIDE = 2, HOLDS_UPPER = 4, HOLDS_CR = 8, HOLDS_LONG = 16;
+
+// A line the scan found: [start, end()), end() at its line feed. Stage one
+// marks the lines worth a decision; stage two leaves those worth reading.
 struct Line {
   const unsigned char* start;
-  const unsigned char* end;
-  LineKind kind;
-  bool upper;            // some of its plain letters may be A to Z
-  int chars;             // plain and letters lines: its characters, a carriage return at its end aside
-  std::uint32_t copied;  // in copy mode: the bytes copied out before it
+  std::uint32_t length;  // its bytes up to its line feed
+  // Its characters, a carriage return before its line feed aside: known
+  // for lines of letters alone that are not long.
+  std::int16_t chars;
+  std::uint16_t holds;  // HOLDS_ bits
+  const unsigned char* end() const { return start + length; }
+  LineKind kind() const {
+    return (holds & HOLDS_OTHER) != 0  ? LineKind::other
+           : (holds & HOLDS_WIDE) != 0 ? LineKind::letters
+                                       : LineKind::plain;
+  }
+  bool upper() const { return (holds & HOLDS_UPPER) != 0; }  // some of its plain letters may be A to Z
 };
 
-// Where a scan stands: the stretch it reads next, what the line open there
-// holds, and the lines found in the last stretches, not all taken yet.
+// The forms of a letter beyond ASCII as the masks find them: the last byte
+// of each and its length, each pair once.
+struct FormBytes {
+  int count = 0;
+  unsigned lengths = 0;  // bit n: some form has n bytes
+  unsigned char last[WideForms::MOST] = {};
+  unsigned char length[WideForms::MOST] = {};
+};
+
+// What the kernels of stage one look for, made from the settings once for
+// a reader: the bytes of the letters asked for as the masks compare them.
+struct MarkRequest {
+  bool lower = false;            // a to z are plain letters
+  unsigned char fold = 0;        // 0x20 when A to Z are plain too: one range test finds both cases
+  bool capitals = false;         // the lines that hold A to Z are told
+  unsigned char first_form = 0;  // a plain first letter asked for, with 0x20 set; 0: none
+  unsigned char last_form = 0;   // the same for the last letter
+  // The letters beyond ASCII asked for, by the last bytes of their forms,
+  // which tell most sequences of a script apart: the first letter, the
+  // last, the one before the last.
+  FormBytes first_wide, last_wide, before_last;
+  // Bit b of these maps: the byte b may be the second byte of a form of the
+  // first letter (its only byte, for a form of one), the last of one of the
+  // last letter; a line whose byte there is none has no such form.
+  std::uint64_t first_keys[4] = {}, last_keys[4] = {};
+  // Their forms themselves.
+  const WideForms* first_forms = nullptr;
+  const WideForms* last_forms = nullptr;
+  const WideForms* before_forms = nullptr;
+  LengthWindow window;
+  // The window as the masks test it: its one length (1 to 61), or else
+  // (0: none) fewer letters than `shortest` and more than `longest` - 1
+  // rule a line out.
+  int one_length = 0, shortest = 0, longest = 0;
+  bool cr_trimmed = true;
+  int wide_letters = 0;  // the letter set of utf8_letters.h
+};
+
+// What stage one carries from a stretch to the next: the sequences that
+// run on into it and what the line open there holds. The one place the
+// open line is kept.
+struct Carry {
+  const unsigned char* open_start = nullptr;  // where the open line begins
+  // The line feeds of the stretch before; bit 63 alone: a line begins at
+  // the next stretch.
+  uint64_t prev_nl = uint64_t{1} << 63;
+  uint64_t due = 0;        // continuation bytes that sequences begun before call for, at bits 0 and 1
+  int open_follows = 0;    // the open line's continuation bytes: bytes that are no characters
+  bool cr_before = false;  // the byte before is a carriage return before a line feed
+  // The open line holds bytes of no letter the scan counts, bytes above
+  // 127, A to Z; it may begin with the first letter asked for.
+  bool other = false, wide = false, upper = false, begins = false;
+  // What the open line holds, its continuation bytes and `due` are not
+  // known: the stretches from where it begins are looked at again when
+  // they count.
+  bool lazy = false;
+};
+
+// A kernel of stage one: marks the stretches from p on until the limit, or
+// until fewer than SCAN_STRETCH of the `room` lines at `lines` are left
+// (a stretch ends at most that many), writing the lines worth a decision
+// there; returns where it stopped and sets `count`. The last stretch may
+// hold less than 64 bytes of whole lines; SCAN_PAD bytes after the limit
+// are readable.
+using MarkKernel = const unsigned char* (*)(const MarkRequest& request, const unsigned char* p,
+                                            const unsigned char* limit, Carry& carry, Line* lines, int room,
+                                            int& count);
+
+// Where a scan stands: the stretch it marks next, and the lines marked and
+// not decided yet.
 struct ScanState {
   const ScanSettings* scan = nullptr;
-  const unsigned char* base = nullptr;  // the next stretch to scan
+  MarkKernel kernel = nullptr;
+  MarkRequest request;
+  const unsigned char* base = nullptr;  // the next stretch to mark
   const unsigned char* limit = nullptr;
-  const unsigned char* resume = nullptr;  // after the last line taken
+  Carry carry;
 
-  // The line open at base, begun in a stretch before it.
-  const unsigned char* line_start = nullptr;
-  bool open_other = false;    // it holds bytes of no letter the scan counts
-  bool open_wide = false;     // it holds letters beyond ASCII
-  bool open_upper = false;    // it may hold A to Z
-  bool open_wanted = true;    // it may begin with the first letter wanted
-  int open_follows = 0;       // continuation bytes in it: bytes that are no characters
-  uint64_t follows_due = 0;   // continuation bytes that sequences begun before base call for, at bits 0 and 1
-  bool cr_before = false;     // the byte before base is a carriage return before a line feed
-  int last_feed_before = 63;  // where the stretch before base has its last line feed; -1: none
-  uint64_t prev_nl = 0;       // the line feeds of the stretch before base
+  // What stage two decides a line by.
+  struct Decider {
+    // The window: counts from `fewest` (at least 1) to `fewest` + `range`.
+    std::ptrdiff_t fewest = 1;
+    std::size_t range = 0;
+    const ScanState* letters = nullptr;  // where a first or last letter is asked for: this state
+  } decider;
 
-  // A stretch ends at most SCAN_STRETCH lines, one a byte: a scan goes on
-  // to the next stretch only while room for that many is left.
-  static constexpr int FOUND_ROOM = 256;
-  Line found_lines[FOUND_ROOM];  // the lines of the last stretches worth reading
-  int found = 0;
-  int taken = 0;
+  // The lines of a batch of stretches worth a decision, as many as fit the
+  // first level of cache with the stretches they lie in.
+  static constexpr int LINES_ROOM = 256;
+  Line lines[LINES_ROOM];
+  int marked = 0;   // lines marked
+  int decided = 0;  // lines of them decided
 
   // Copy mode, when copy_to is set: the lines of letters alone whose count
   // of characters lies in the window are not found but written out, each
   // followed by a line feed, in the order of the list among the lines
-  // found (Line::copied). A carriage return before a line feed that is no
+  // found (copied_before). A carriage return before a line feed that is no
   // character is left out. Writes may reach COPY_SLACK bytes past the last.
   static constexpr std::size_t COPY_SLACK = 32;
-  static constexpr std::size_t COPY_ROOM = 512;  // room a stretch's lines may take, slack included
+  static constexpr std::size_t COPY_ROOM = 512;  // room a line's word may take, slack included
   unsigned char* copy_to = nullptr;
-  std::size_t copy_room = 0;  // bytes at copy_to, at least COPY_ROOM
-  std::size_t copied = 0;     // bytes written there by the last scan
+  std::size_t copy_room = 0;                     // bytes at copy_to, at least COPY_ROOM
+  std::size_t copied = 0;                        // bytes written there by the last batch
+  int found = 0;                                 // lines found by the last batch, at the front of `lines`
+  std::uint32_t copied_before[LINES_ROOM] = {};  // the bytes copied out before each
 };
-static_assert(ScanState::FOUND_ROOM > 2 * SCAN_STRETCH, "room for the lines of more than one stretch");
+static_assert(ScanState::LINES_ROOM > 2 * SCAN_STRETCH, "room for the lines of more than one stretch");
 
-// A scan of stretches for one kind of processor: its name, the processor
-// features it needs (exactly those its file is compiled for, by their names
-// in the compiler's feature tests, separated by spaces), and the scan.
-// `scan` scans stretches from state.base until some hold lines worth
-// reading (or, in copy mode, lines copied), as many as leave room for
-// another stretch's; false at the limit.
+// The stage one of one kind of processor: its name, the processor features
+// it needs (exactly those its file is compiled for, by their names in the
+// compiler's feature tests, separated by spaces), and its kernel.
 struct ScanImplementation {
   const char* name;
   const char* features;
-  bool (*scan)(ScanState& state);
+  MarkKernel mark;
 };
 
 }  // namespace wordgames::wordlist

@@ -132,7 +132,7 @@ struct WordReader::State {
   // Whether the line ends in a carriage return that is no character of
   // it: one before a line feed of the list, where the tables trim it.
   bool ends_in_line_end_cr(const Line& line) const {
-    return line.end[-1] == '\r' && scan_.cr_trimmed && line.end != unended_;
+    return line.end()[-1] == '\r' && scan_.cr_trimmed && line.end() != unended_;
   }
   Code decoded_at(const unsigned char* p, const unsigned char* e, int& length, bool legacy) const;
   Code char_at(const unsigned char* p, const unsigned char* e, int& length, unsigned char& cls, bool legacy) const;
@@ -314,9 +314,11 @@ void WordReader::State::copy_words(WordSink sink) {
     while (scanner_.batch(batch)) {
       const char* copied = reinterpret_cast<const char*>(copied_);
       std::size_t handed = 0;
-      for (const Line& line : batch.lines) {
-        if (line.copied != handed) sink.lines(sink.target, {copied + handed, line.copied - handed});
-        handed = line.copied;
+      for (std::size_t i = 0; i < batch.lines.size(); ++i) {
+        const Line& line = batch.lines[i];
+        const std::size_t before = batch.copied_before[i];
+        if (before != handed) sink.lines(sink.target, {copied + handed, before - handed});
+        handed = before;
         Word word;
         if (take(line, word)) sink.word(sink.target, {word.text, word.text_length});
       }
@@ -331,12 +333,12 @@ void WordReader::State::copy_words(WordSink sink) {
 // a line too short for min_len letters, or one made of plain letters (a
 // carriage return at its end aside).
 bool WordReader::State::take(const Line& line, Word& word) {
-  if (line.kind == LineKind::other) return take_by_rules(line, word);
+  if (line.kind() == LineKind::other) return take_by_rules(line, word);
   // The scan counted the line's characters and found them in the window;
   // a carriage return at its end is trimmed, as the tables have it.
   const unsigned char* s = line.start;
-  if (line.end[-1] == '\r' && !ends_in_line_end_cr(line)) return take_by_rules(line, word);
-  if (line.kind == LineKind::letters) return take_letters(line, word);
+  if (line.end()[-1] == '\r' && !ends_in_line_end_cr(line)) return take_by_rules(line, word);
+  if (line.kind() == LineKind::letters) return take_letters(line, word);
   std::size_t kept = static_cast<std::size_t>(line.chars);
   word.text = reinterpret_cast<const char*>(s);
   word.text_length = kept;
@@ -344,7 +346,7 @@ bool WordReader::State::take(const Line& line, Word& word) {
   word.count = line.chars;
   word.letters = s;
   word.wide_letters = nullptr;
-  if (line.upper && scan_.letters.upper_step != 0) {
+  if (line.upper() && scan_.letters.upper_step != 0) {
     for (std::size_t i = 0; i < kept; ++i)
       letters_[i] = static_cast<unsigned char>(s[i] < 'a' ? s[i] + scan_.letters.upper_step : s[i]);
     word.letters = letters_;
@@ -355,7 +357,7 @@ bool WordReader::State::take(const Line& line, Word& word) {
 // The line by the rules of the tables, a character at a time.
 bool WordReader::State::take_by_rules(const Line& line, Word& word) {
   const unsigned char* p = line.start;
-  const unsigned char* e = line.end;
+  const unsigned char* e = line.end();
   if (wordgames::skip_ascii(p, e) != e) return take_decoded(line, word);
   // Pass over what is skipped before the first kept character.
   while (p < e && tables_.has(*p, CLS_SKIP)) ++p;
@@ -394,7 +396,7 @@ bool WordReader::State::take_by_rules(const Line& line, Word& word) {
 // each letter folded by a table.
 [[gnu::noinline]] bool WordReader::State::take_letters(const Line& line, Word& word) {
   const unsigned char* s = line.start;
-  const unsigned char* e = line.end;
+  const unsigned char* e = line.end();
   if (ends_in_line_end_cr(line)) --e;
   int count = 0;
   Code all = 0;  // the codes or'ed: whether one of them is no byte
@@ -479,7 +481,7 @@ inline Code WordReader::State::char_at(const unsigned char* p, const unsigned ch
 // every byte a character.
 bool WordReader::State::take_decoded(const Line& line, Word& word) {
   const unsigned char* p = line.start;
-  const unsigned char* e = line.end;
+  const unsigned char* e = line.end();
   const bool legacy = legacy_bytes_ != nullptr && !wordgames::is_utf8(p, e);
   int length;
   unsigned char cls;
@@ -541,7 +543,7 @@ bool WordReader::State::take_decoded(const Line& line, Word& word) {
 bool WordReader::State::take_composed(const Line& line, const unsigned char* before, const unsigned char* p,
                                       bool legacy, Word& word) {
   const unsigned char* s = line.start;
-  const unsigned char* e = line.end;
+  const unsigned char* e = line.end();
   auto place = [s](const unsigned char* at) { return static_cast<int>(at - s); };
   int read = 0;
   int length;

@@ -45,10 +45,8 @@ struct Simd {
   static uint64_t pdep(uint64_t x, uint64_t m) { return _pdep_u64(x, m); }
 };
 
-#include "generic.h"
+#include "kernels.h"
 
-bool scan(ScanState& state) { return scan_stretches<Simd>(state); }
-
-extern const ScanImplementation implementation{"avx2", SCAN_FEATURES, scan};
+extern const ScanImplementation implementation{"avx2", SCAN_FEATURES, mark_stretches<Simd>};
 
 }  // namespace wordgames::wordlist::scan::avx2

@@ -51,10 +51,8 @@ struct Simd {
   static constexpr bool has_pext = false;
 };
 
-#include "generic.h"
+#include "kernels.h"
 
-bool scan(ScanState& state) { return scan_stretches<Simd>(state); }
-
-extern const ScanImplementation implementation{"sse2", SCAN_FEATURES, scan};
+extern const ScanImplementation implementation{"sse2", SCAN_FEATURES, mark_stretches<Simd>};
 
 }  // namespace wordgames::wordlist::scan::sse2

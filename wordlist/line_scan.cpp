@@ -160,7 +160,7 @@ bool mark_lines(ScanState& st) {
 bool count_long_line(Line& line) {
   const bool cr = (line.holds & HOLDS_CR) != 0;
   std::ptrdiff_t chars = -(cr ? 1 : 0);
-  for (const unsigned char* p = line.start; p < line.end(); ++p) chars += (*p & 0xC0) != 0x80;
+  for (const unsigned char* p = line.start; p < line_end(line); ++p) chars += (*p & 0xC0) != 0x80;
   // A carriage return that ends the list counts: the rules decide a line
   // it may make too long.
   if (chars + (cr ? 1 : 0) > MAX_LINE_CHARS) {
@@ -178,7 +178,7 @@ bool count_long_line(Line& line) {
 bool ruled_out(const ScanState& st, const Line& line) {
   const ScanSettings& s = *st.scan;
   const unsigned char* start = line.start;
-  const unsigned char* end = line.end() - ((line.holds & HOLDS_CR) != 0 ? 1 : 0);
+  const unsigned char* end = line_end(line) - ((line.holds & HOLDS_CR) != 0 ? 1 : 0);
   if (excluded(s.first, s.letters, start[0]) || excluded(s.last, s.letters, end[-1])) return true;
   if (s.first_wide.count != 0 && !begins_with(s.first_wide, start)) return true;
   return s.last_wide.count != 0 && end_ruled_out(st.request, start, end);

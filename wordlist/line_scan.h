@@ -26,6 +26,16 @@ const ScanImplementation* find_scan(std::string_view name);
 const ScanImplementation& default_scan();
 void pick_default_scan(const ScanImplementation* scan);
 
+// Where a line ends: at its line feed.
+inline const unsigned char* line_end(const Line& line) { return line.start + line.length; }
+inline LineKind line_kind(const Line& line) {
+  return (line.holds & HOLDS_OTHER) != 0  ? LineKind::other
+         : (line.holds & HOLDS_WIDE) != 0 ? LineKind::letters
+                                          : LineKind::plain;
+}
+// Whether some of its plain letters may be A to Z.
+inline bool line_upper(const Line& line) { return (line.holds & HOLDS_UPPER) != 0; }
+
 // Starts `state` on the lines of [begin, limit) with the settings and a
 // kernel of stage one; `limit` is just after a line feed.
 void start_scan(ScanState& state, const ScanSettings& scan, MarkKernel kernel, const unsigned char* begin,

@@ -49,8 +49,9 @@ std::vector<Found> scan_with(const ScanImplementation& impl, const ScanSettings&
   Line line;
   while (scanner.next(line))
     found.push_back({static_cast<std::size_t>(line.start - block.begin()),
-                     static_cast<std::size_t>(line.end() - block.begin()), line.kind(),
-                     line.kind() != LineKind::other && line.upper(), line.kind() != LineKind::other ? line.chars : 0});
+                     static_cast<std::size_t>(line_end(line) - block.begin()), line_kind(line),
+                     line_kind(line) != LineKind::other && line_upper(line),
+                     line_kind(line) != LineKind::other ? line.chars : 0});
   return found;
 }
 

@@ -81,13 +81,6 @@ struct Line {
   // for lines of letters alone that are not long.
   std::int16_t chars;
   std::uint16_t holds;  // HOLDS_ bits
-  const unsigned char* end() const { return start + length; }
-  LineKind kind() const {
-    return (holds & HOLDS_OTHER) != 0  ? LineKind::other
-           : (holds & HOLDS_WIDE) != 0 ? LineKind::letters
-                                       : LineKind::plain;
-  }
-  bool upper() const { return (holds & HOLDS_UPPER) != 0; }  // some of its plain letters may be A to Z
 };
 
 // The forms of a letter beyond ASCII as the masks find them: the last byte

@@ -132,7 +132,7 @@ struct WordReader::State {
   // Whether the line ends in a carriage return that is no character of
   // it: one before a line feed of the list, where the tables trim it.
   bool ends_in_line_end_cr(const Line& line) const {
-    return line.end()[-1] == '\r' && scan_.cr_trimmed && line.end() != unended_;
+    return line_end(line)[-1] == '\r' && scan_.cr_trimmed && line_end(line) != unended_;
   }
   Code decoded_at(const unsigned char* p, const unsigned char* e, int& length, bool legacy) const;
   Code char_at(const unsigned char* p, const unsigned char* e, int& length, unsigned char& cls, bool legacy) const;
@@ -333,12 +333,12 @@ void WordReader::State::copy_words(WordSink sink) {
 // a line too short for min_len letters, or one made of plain letters (a
 // carriage return at its end aside).
 bool WordReader::State::take(const Line& line, Word& word) {
-  if (line.kind() == LineKind::other) return take_by_rules(line, word);
+  if (line_kind(line) == LineKind::other) return take_by_rules(line, word);
   // The scan counted the line's characters and found them in the window;
   // a carriage return at its end is trimmed, as the tables have it.
   const unsigned char* s = line.start;
-  if (line.end()[-1] == '\r' && !ends_in_line_end_cr(line)) return take_by_rules(line, word);
-  if (line.kind() == LineKind::letters) return take_letters(line, word);
+  if (line_end(line)[-1] == '\r' && !ends_in_line_end_cr(line)) return take_by_rules(line, word);
+  if (line_kind(line) == LineKind::letters) return take_letters(line, word);
   std::size_t kept = static_cast<std::size_t>(line.chars);
   word.text = reinterpret_cast<const char*>(s);
   word.text_length = kept;
@@ -346,7 +346,7 @@ bool WordReader::State::take(const Line& line, Word& word) {
   word.count = line.chars;
   word.letters = s;
   word.wide_letters = nullptr;
-  if (line.upper() && scan_.letters.upper_step != 0) {
+  if (line_upper(line) && scan_.letters.upper_step != 0) {
     for (std::size_t i = 0; i < kept; ++i)
       letters_[i] = static_cast<unsigned char>(s[i] < 'a' ? s[i] + scan_.letters.upper_step : s[i]);
     word.letters = letters_;
@@ -357,7 +357,7 @@ bool WordReader::State::take(const Line& line, Word& word) {
 // The line by the rules of the tables, a character at a time.
 bool WordReader::State::take_by_rules(const Line& line, Word& word) {
   const unsigned char* p = line.start;
-  const unsigned char* e = line.end();
+  const unsigned char* e = line_end(line);
   if (wordgames::skip_ascii(p, e) != e) return take_decoded(line, word);
   // Pass over what is skipped before the first kept character.
   while (p < e && tables_.has(*p, CLS_SKIP)) ++p;
@@ -396,7 +396,7 @@ bool WordReader::State::take_by_rules(const Line& line, Word& word) {
 // each letter folded by a table.
 [[gnu::noinline]] bool WordReader::State::take_letters(const Line& line, Word& word) {
   const unsigned char* s = line.start;
-  const unsigned char* e = line.end();
+  const unsigned char* e = line_end(line);
   if (ends_in_line_end_cr(line)) --e;
   int count = 0;
   Code all = 0;  // the codes or'ed: whether one of them is no byte
@@ -481,7 +481,7 @@ inline Code WordReader::State::char_at(const unsigned char* p, const unsigned ch
 // every byte a character.
 bool WordReader::State::take_decoded(const Line& line, Word& word) {
   const unsigned char* p = line.start;
-  const unsigned char* e = line.end();
+  const unsigned char* e = line_end(line);
   const bool legacy = legacy_bytes_ != nullptr && !wordgames::is_utf8(p, e);
   int length;
   unsigned char cls;
@@ -543,7 +543,7 @@ bool WordReader::State::take_decoded(const Line& line, Word& word) {
 bool WordReader::State::take_composed(const Line& line, const unsigned char* before, const unsigned char* p,
                                       bool legacy, Word& word) {
   const unsigned char* s = line.start;
-  const unsigned char* e = line.end();
+  const unsigned char* e = line_end(line);
   auto place = [s](const unsigned char* at) { return static_cast<int>(at - s); };
   int read = 0;
   int length;

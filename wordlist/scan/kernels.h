@@ -1,9 +1,10 @@
 // Stage one of the scan: the kernels that turn 64-byte stretches into bit
-// masks, written once over a thin layer of 64-byte operations. Each scan
-// file (avx2.cpp, sse2.cpp, portable.cpp) includes this inside its own
-// namespace, after its `Simd`, so that each compiles its own copy with its
-// own instructions and takes no code from outside; the walk over the masks
-// (line_scan.cpp) is compiled once. `Simd` holds:
+// masks and mark from them the lines worth a decision, written once over a
+// thin layer of 64-byte operations. Each scan file (avx2.cpp, sse2.cpp,
+// portable.cpp) includes this inside its own namespace, after its `Simd`,
+// so that each compiles its own copy with its own instructions and takes
+// no code from outside; the decision for each line (line_scan.cpp) is
+// compiled once. `Simd` holds:
 //   Bytes                     64 bytes held for the operations below
 //   load(p)                   the 64 bytes at p
 //   eq(v, c)                  bit i: byte i is c

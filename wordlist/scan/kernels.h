@@ -224,20 +224,31 @@ inline uint64_t counted_ends(const MarkRequest& q, const Carry& c, const unsigne
   }
 }
 
-// Whether a line may begin as asked at one of `starts`, places where a line
-// begins at what may be a form of the first letter (`forms`) or at anything
-// but a plain letter: beyond ASCII, one that begins with a letter the scan
-// counts and no form of the first letter does not.
+// Whether a line that begins at `start` may begin as asked: with a form of
+// the first letter, or with anything but a letter the scan counts.
+inline bool may_begin_at(const MarkRequest& q, const unsigned char* start) {
+  if (q.first_form != 0) {
+    const auto folded = static_cast<unsigned char>(start[0] | q.fold);
+    return folded == q.first_form || folded < 'a' || folded > 'z';
+  }
+  const unsigned char key = start[0] >= 0xC0 ? start[1] : start[0];
+  if ((q.first_keys[key >> 6] >> (key & 63) & 1) != 0 && begins_with(*q.first_forms, start)) return true;
+  return !counted_letter_at(q, start);
+}
+
+// Whether a line may begin as asked at one of `starts`, beyond ASCII: at
+// anything but a plain letter, or at a plain letter that is a form of the
+// first letter asked for, or at a byte above 127 that begins a form of it
+// or no letter the scan counts. Those are told one by one: a line begins
+// at a few of a stretch's bytes, and their masks would cost more.
 template <class S>
 inline bool some_may_begin(const typename S::Bytes& v, const unsigned char* p, const MarkRequest& q, uint64_t starts,
-                           uint64_t forms) {
-  if (q.first_form != 0) return starts != 0;
-  uint64_t unsure = starts & S::top_bits(v);
-  if ((starts & ~unsure) != 0) return true;
-  for (; unsure != 0; unsure &= unsure - 1) {
-    const int i = __builtin_ctzll(unsure);
-    if (((forms >> i & 1) != 0 && begins_with(*q.first_forms, p + i)) || !counted_letter_at(q, p + i)) return true;
-  }
+                           uint64_t plain) {
+  const uint64_t high = S::top_bits(v);
+  if ((starts & ~(plain | high)) != 0) return true;
+  uint64_t unsure = starts & (high | ((q.first_wide.lengths & 2) != 0 ? plain : 0));
+  for (; unsure != 0; unsure &= unsure - 1)
+    if (may_begin_at(q, p + __builtin_ctzll(unsure))) return true;
   return false;
 }
 
@@ -311,8 +322,7 @@ template <class S, bool Wide>
     if constexpr (Wide) {
       if (long_ends(nl, prev_nl) != 0) break;
       const uint64_t plain = q.lower ? S::in_range(S::or_bits(v, fold), 'a', 'z') : 0;
-      const uint64_t forms = first_forms<S>(v, q);
-      if (some_may_begin<S>(v, p, q, starts & (forms | ~plain), forms)) break;
+      if (some_may_begin<S>(v, p, q, starts, plain)) break;
     } else {
       const auto folded = S::or_bits(v, fold);
       const uint64_t may = starts & (S::eq(folded, form) | ~S::in_range(folded, 'a', 'z'));
@@ -399,18 +409,6 @@ template <class S>
     c.open_follows += popcount<S>(s.follows & open);
     c.due = s.due;
   }
-}
-
-// Whether a line that begins at `start` may begin as asked: with a form of
-// the first letter, or with anything but a letter the scan counts.
-inline bool may_begin_at(const MarkRequest& q, const unsigned char* start) {
-  if (q.first_form != 0) {
-    const auto folded = static_cast<unsigned char>(start[0] | q.fold);
-    return folded == q.first_form || folded < 'a' || folded > 'z';
-  }
-  const unsigned char key = start[0] >= 0xC0 ? start[1] : start[0];
-  if ((q.first_keys[key >> 6] >> (key & 63) & 1) != 0 && begins_with(*q.first_forms, start)) return true;
-  return !counted_letter_at(q, start);
 }
 
 // The loop over the stretches in which no line ends that may begin and end

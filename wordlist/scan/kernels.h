@@ -239,16 +239,26 @@ inline bool may_begin_at(const MarkRequest& q, const unsigned char* start) {
 // Whether a line may begin as asked at one of `starts`, beyond ASCII: at
 // anything but a plain letter, or at a plain letter that is a form of the
 // first letter asked for, or at a byte above 127 that begins a form of it
-// or no letter the scan counts. Those are told one by one: a line begins
-// at a few of a stretch's bytes, and their masks would cost more.
+// or no letter the scan counts. Those are told one by one, most by a lead
+// of two bytes and one look in the maps: a line begins at a few of a
+// stretch's bytes, and their masks would cost more.
 template <class S>
-inline bool some_may_begin(const typename S::Bytes& v, const unsigned char* p, const MarkRequest& q, uint64_t starts,
-                           uint64_t plain) {
+inline bool some_may_begin(const typename S::Bytes& v, const unsigned char* p, const MarkRequest& q,
+                           const uint64_t* two_byte, uint64_t starts, uint64_t plain) {
   const uint64_t high = S::top_bits(v);
   if ((starts & ~(plain | high)) != 0) return true;
   uint64_t unsure = starts & (high | ((q.first_wide.lengths & 2) != 0 ? plain : 0));
-  for (; unsure != 0; unsure &= unsure - 1)
-    if (may_begin_at(q, p + __builtin_ctzll(unsure))) return true;
+  for (; unsure != 0; unsure &= unsure - 1) {
+    const unsigned char* start = p + __builtin_ctzll(unsure);
+    const unsigned char second = start[1];
+    const bool two = start[0] >= 0xC0 && start[0] < 0xE0 && (second & 0xC0) == 0x80;
+    if (!two) {
+      if (may_begin_at(q, start)) return true;
+    } else if (((q.first_keys[2] >> (second & 63) & 1) != 0 && begins_with(*q.first_forms, start)) ||
+               (two_byte[start[0] & 0x1F] >> (second & 63) & 1) == 0) {
+      return true;  // a form of the first letter begins there, or no letter does
+    }
+  }
   return false;
 }
 
@@ -308,8 +318,8 @@ inline bool open_plain(const Carry& c) { return !c.other && !c.wide && c.due == 
 // bytes of whole lines. What the open line holds is not known after: it
 // does not count, since the line is not worth reading, unless too long.
 template <class S, bool Wide>
-[[gnu::noinline]] const unsigned char* pass_unwanted(const MarkRequest& request, const unsigned char* p,
-                                                     const unsigned char* limit, Carry& c) {
+[[gnu::noinline]] const unsigned char* pass_unwanted(const MarkRequest& request, const LetterMaps& maps,
+                                                     const unsigned char* p, const unsigned char* limit, Carry& c) {
   const MarkRequest& q = request;
   const unsigned char fold = q.fold, form = q.first_form;  // a plain first letter: a to z are plain
   uint64_t prev_nl = c.prev_nl;
@@ -322,7 +332,7 @@ template <class S, bool Wide>
     if constexpr (Wide) {
       if (long_ends(nl, prev_nl) != 0) break;
       const uint64_t plain = q.lower ? S::in_range(S::or_bits(v, fold), 'a', 'z') : 0;
-      if (some_may_begin<S>(v, p, q, starts, plain)) break;
+      if (some_may_begin<S>(v, p, q, maps.two_byte, starts, plain)) break;
     } else {
       const auto folded = S::or_bits(v, fold);
       const uint64_t may = starts & (S::eq(folded, form) | ~S::in_range(folded, 'a', 'z'));
@@ -566,7 +576,8 @@ const unsigned char* mark_shaped(const MarkRequest& q, const unsigned char* p, c
   bool plain_next = true;  // the loop of plain stretches may take the next
   while (p < limit && m < full) {
     if (First && !carry.begins) {
-      p = q.first_form != 0 ? pass_unwanted<S, false>(q, p, limit, carry) : pass_unwanted<S, true>(q, p, limit, carry);
+      p = q.first_form != 0 ? pass_unwanted<S, false>(q, maps, p, limit, carry)
+                            : pass_unwanted<S, true>(q, maps, p, limit, carry);
     } else if (Last && end_wait <= 0) {
       const unsigned char* const tried = p;
       p = pass_unended<S, First>(q, p, limit, carry);

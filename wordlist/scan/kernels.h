@@ -262,6 +262,15 @@ inline bool some_may_begin(const typename S::Bytes& v, const unsigned char* p, c
   return false;
 }
 
+// Whether a line may begin as asked at one of `starts` of the stretch v,
+// whose plain letters are `plain`.
+template <class S>
+inline bool may_begin_in(const typename S::Bytes& v, const unsigned char* p, const MarkRequest& q,
+                         const uint64_t* two_byte, uint64_t starts, uint64_t plain) {
+  if (q.first_form != 0) return (starts & (S::eq(S::or_bits(v, q.fold), q.first_form) | ~plain)) != 0;
+  return some_may_begin<S>(v, p, q, two_byte, starts, plain);
+}
+
 // Where the forms of the first letter asked for begin in the stretch v.
 template <class S>
 inline uint64_t first_forms(const typename S::Bytes& v, const MarkRequest& q) {
@@ -333,7 +342,7 @@ template <class S, bool Wide>
       if (long_ends(nl, prev_nl) != 0) break;
       const uint64_t plain = q.lower ? S::in_range(S::or_bits(v, fold), 'a', 'z') : 0;
       if (some_may_begin<S>(v, p, q, maps.two_byte, starts, plain)) break;
-    } else {
+    } else {  // the same as may_begin_in(), by one mask
       const auto folded = S::or_bits(v, fold);
       const uint64_t may = starts & (S::eq(folded, form) | ~S::in_range(folded, 'a', 'z'));
       if ((may | long_ends(nl, prev_nl)) != 0) break;
@@ -480,6 +489,11 @@ constexpr int STRETCH_ROOM = 1 << 20;  // more stretches than a block holds
 // 2, 5.49 at 3, 5.45 at 4 (the loop of plain stretches is left again at
 // the next accent).
 constexpr int PLAIN_BEFORE = 3;
+// How many stretches in a row the loop of any stretches passes over by the
+// first letter, before it leaves the rest to pass_unwanted() (instructions
+// a byte at 1, 2, 4: mixed п??а 6.67, 6.66, 6.66; French f?te 1.30, 1.32,
+// 1.31; 7.05 and 1.34 when it passed over none).
+constexpr int PASSED_HERE = 1;
 // The loop over any stretches, until one of plain letters after an open
 // line of them (see mark_plain): for each, its masks, the lines that may be
 // worth reading among those it ends, and what the line open after it holds.
@@ -494,12 +508,28 @@ template <class S, bool First, bool Last>
   if (c.lazy) catch_up<S>(q, maps, c, p);
   c.lazy = false;
   int plain_run = 0;  // stretches of plain letters in a row before this one
+  int passed = 0;     // stretches passed over in a row before this one
   for (; p < limit && m < full && most > 0; p += STRETCH, --most) {
     // Only whole lines count; past the limit lie a line's first bytes or padding.
     const uint64_t whole = limit - p < STRETCH ? bits_up_to(static_cast<int>(limit - p) - 1) : ~uint64_t{0};
     const typename S::Bytes v = S::load(p);
     const uint64_t nl = S::eq(v, '\n') & whole;
     const uint64_t plain = q.lower ? S::in_range(S::or_bits(v, q.fold), 'a', 'z') : 0;
+    if constexpr (First) {
+      // A stretch in which no line may begin as asked, after an open line
+      // that may not either, is passed over here as pass_unwanted() does;
+      // a run of them is left to it.
+      if (!c.begins) {
+        if (passed >= PASSED_HERE) break;
+        if (limit - p >= STRETCH && long_ends(nl, c.prev_nl) == 0 &&
+            !may_begin_in<S>(v, p, q, maps.two_byte, (nl << 1) | (c.prev_nl >> LAST_BIT), plain)) {
+          c = Carry{nl != 0 ? p + STRETCH - __builtin_clzll(nl) : c.open_start, nl};
+          ++passed;
+          continue;
+        }
+      }
+      passed = 0;
+    }
     if ((plain | nl) != ~uint64_t{0} || !open_plain(c) || limit - p < STRETCH)
       plain_run = 0;
     else if (++plain_run >= PLAIN_BEFORE)
@@ -542,10 +572,6 @@ template <class S, bool First, bool Last>
     c.prev_nl = nl;
     c.due = s.due;
     c.cr_before = (crlf >> LAST_BIT) != 0;
-    if (First && !c.begins) {  // the stretches after may be passed over
-      p += STRETCH;
-      break;
-    }
   }
   carry = c;
   marks = m;

@@ -420,7 +420,7 @@ template <class S>
     const uint64_t open = b >= c.open_start ? ~uint64_t{0} : ~bits_up_to(static_cast<int>(c.open_start - b) - 1);
     const uint64_t plain = q.lower ? S::in_range(S::or_bits(v, q.fold), 'a', 'z') : 0;
     const uint64_t high = S::top_bits(v);
-    const Sequences s = sequences_of<S>(v, b, high, c.due, maps);
+    const Sequences s = sequences_of<S>(v, b, high & open, c.due, maps);  // the sequences of the line alone
     const uint64_t crlf = S::eq(v, '\r') & ((S::eq(v, '\n') >> 1) | uint64_t{b[STRETCH] == '\n'} << LAST_BIT);
     c.other = c.other || ((~(plain | high | crlf) | s.misfits) & open) != 0;
     c.wide = c.wide || (high & open) != 0;

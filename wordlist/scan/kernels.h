@@ -501,7 +501,10 @@ template <class S, bool First, bool Last>
 [[gnu::noinline]] const unsigned char* mark_any(const MarkRequest& request, const LetterMaps& letter_maps,
                                                 const unsigned char* p, const unsigned char* limit, Carry& carry,
                                                 Line*& marks, const Line* full, int most) {
-  const MarkRequest q = request;  // in locals: the compiler would read them again after every write
+  // The request is read where it is used: many calls take a stretch or two,
+  // and a copy cost more (mixed п??а 6.27 instructions a byte, 6.57 with a
+  // copy). The maps' whole leads, read at every stretch, are kept in locals.
+  const MarkRequest& q = request;
   const LetterMaps maps = letter_maps;
   Carry c = carry;
   Line* m = marks;

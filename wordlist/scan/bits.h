@@ -94,6 +94,9 @@ inline bool end_ruled_out(const MarkRequest& r, const unsigned char* start, cons
   const unsigned char* last =
       (r.last_keys[end[-1] >> 6] >> (end[-1] & 63) & 1) != 0 ? ends_with(*r.last_forms, start, end) : nullptr;
   if (last == nullptr) {
+    // Most lines end with a whole sequence of two bytes.
+    if (end - start >= 2 && (end[-2] & 0xE0) == 0xC0 && (end[-1] & 0xC0) == 0x80)
+      return ((wordgames::utf8_letters::two_byte[r.wide_letters][end[-2] & 0x1F] >> (end[-1] & 0x3F)) & 1) != 0;
     const unsigned char* q = last_char(start, end);
     return q != nullptr && counted_letter_at(r, q);
   }

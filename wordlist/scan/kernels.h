@@ -236,30 +236,49 @@ inline bool may_begin_at(const MarkRequest& q, const unsigned char* start) {
   return !counted_letter_at(q, start);
 }
 
+// Whether a line may begin as asked at `start`, a byte above 127 or a plain
+// letter that may be a form of the first letter beyond ASCII: most such
+// starts by a lead of two bytes and one look in the maps.
+inline bool wide_may_begin_at(const MarkRequest& q, const uint64_t* two_byte, const unsigned char* start) {
+  const unsigned char second = start[1];
+  if (start[0] < 0xC0 || start[0] >= 0xE0 || (second & 0xC0) != 0x80) return may_begin_at(q, start);
+  // A form of the first letter begins there, or no letter does.
+  return ((q.first_keys[2] >> (second & 63) & 1) != 0 && begins_with(*q.first_forms, start)) ||
+         (two_byte[start[0] & 0x1F] >> (second & 63) & 1) == 0;
+}
+
+// The starts that may not be ruled out by their first bytes alone, beyond
+// ASCII: those at bytes above 127, and at plain letters where some form of
+// the first letter is one.
+inline uint64_t unsure_starts(const MarkRequest& q, uint64_t starts, uint64_t plain, uint64_t high) {
+  return starts & (high | ((q.first_wide.lengths & 2) != 0 ? plain : 0));
+}
+
 // Whether a line may begin as asked at one of `starts`, beyond ASCII: at
 // anything but a plain letter, or at a plain letter that is a form of the
 // first letter asked for, or at a byte above 127 that begins a form of it
-// or no letter the scan counts. Those are told one by one, most by a lead
-// of two bytes and one look in the maps: a line begins at a few of a
-// stretch's bytes, and their masks would cost more.
+// or no letter the scan counts. Those are told one by one: a line begins
+// at a few of a stretch's bytes, and their masks would cost more.
 template <class S>
 inline bool some_may_begin(const typename S::Bytes& v, const unsigned char* p, const MarkRequest& q,
                            const uint64_t* two_byte, uint64_t starts, uint64_t plain) {
   const uint64_t high = S::top_bits(v);
   if ((starts & ~(plain | high)) != 0) return true;
-  uint64_t unsure = starts & (high | ((q.first_wide.lengths & 2) != 0 ? plain : 0));
-  for (; unsure != 0; unsure &= unsure - 1) {
-    const unsigned char* start = p + __builtin_ctzll(unsure);
-    const unsigned char second = start[1];
-    const bool two = start[0] >= 0xC0 && start[0] < 0xE0 && (second & 0xC0) == 0x80;
-    if (!two) {
-      if (may_begin_at(q, start)) return true;
-    } else if (((q.first_keys[2] >> (second & 63) & 1) != 0 && begins_with(*q.first_forms, start)) ||
-               (two_byte[start[0] & 0x1F] >> (second & 63) & 1) == 0) {
-      return true;  // a form of the first letter begins there, or no letter does
-    }
-  }
+  for (uint64_t unsure = unsure_starts(q, starts, plain, high); unsure != 0; unsure &= unsure - 1)
+    if (wide_may_begin_at(q, two_byte, p + __builtin_ctzll(unsure))) return true;
   return false;
+}
+
+// Those of `starts` at which a line may begin as asked.
+template <class S>
+inline uint64_t starts_as_asked(const typename S::Bytes& v, const unsigned char* p, const MarkRequest& q,
+                                const uint64_t* two_byte, uint64_t starts, uint64_t plain, uint64_t high) {
+  // A plain letter asked for may be what a letter beyond ASCII folds to.
+  if (q.first_form != 0) return starts & (S::eq(S::or_bits(v, q.fold), q.first_form) | ~plain);
+  uint64_t may = starts & ~(plain | high);
+  for (uint64_t unsure = unsure_starts(q, starts, plain, high); unsure != 0; unsure &= unsure - 1)
+    if (wide_may_begin_at(q, two_byte, p + __builtin_ctzll(unsure))) may |= unsure & (~unsure + 1);
+  return may;
 }
 
 // Whether a line may begin as asked at one of `starts` of the stretch v,
@@ -539,15 +558,25 @@ template <class S, bool First, bool Last>
       break;
     const uint64_t long_end = long_ends(nl, c.prev_nl);
     const uint64_t starts = (nl << 1) | (c.prev_nl >> LAST_BIT);
-    const uint64_t forms = First ? first_forms<S>(v, q) : 0;
     Sequences s;
     const uint64_t high = S::top_bits(v);
+    // With a first letter asked for, only the lines that may begin with it
+    // are worth a decision, and the sequences of their bytes alone are
+    // looked at (a line too long is one whatever it holds: its count is
+    // made again, its bytes read by the rules).
+    uint64_t asked = 0, looked = ~uint64_t{0};
+    if constexpr (First) {
+      asked = starts_as_asked<S>(v, p, q, maps.two_byte, starts, plain, high);
+      bool none = false;
+      const uint64_t open = c.begins || long_end != 0 ? (nl != 0 ? bits_up_to(__builtin_ctzll(nl)) : ~uint64_t{0}) : 0;
+      looked = ((lines_holding(asked, nl, none) << 1) - asked) | open;
+    }
     uint64_t other = ~(plain | nl | high), crlf = 0;
     if (other != 0) {
       crlf = S::eq(v, '\r') & ((nl >> 1) | uint64_t{p[STRETCH] == '\n'} << LAST_BIT);
       other &= ~crlf;
     }
-    if ((high | c.due) != 0) s = sequences_of<S>(v, p, high, c.due, maps);
+    if ((high | c.due) != 0) s = sequences_of<S>(v, p, high & looked, c.due, maps);
     other |= s.misfits;
     const uint64_t cr_ends = (crlf << 1) | uint64_t{c.cr_before};
     const uint64_t line_other = (other | c.other) != 0 ? lines_holding(other, nl, c.other) : 0;
@@ -558,9 +587,7 @@ template <class S, bool First, bool Last>
                         ? window_ends(q, nl, c.prev_nl, cr_ends)
                         : counted_ends<S>(q, c, p, nl, s.follows, crlf, cr_ends);
     ends = (ends & ~line_other) | line_other;
-    // A plain letter asked for may be what a letter beyond ASCII folds to.
-    if constexpr (First)
-      ends &= lines_holding(starts & (forms | ~(q.first_form != 0 ? plain : plain | s.letter_starts)), nl, c.begins);
+    if constexpr (First) ends &= lines_holding(asked, nl, c.begins);
     if constexpr (Last)
       ends &= ends_as_asked(q, may_end<S>(v, q, q.last_form != 0 ? plain : plain | s.letter_ends), cr_ends);
     ends |= long_end;

@@ -350,10 +350,14 @@ template <class S, bool Wide>
                                                      const unsigned char* p, const unsigned char* limit, Carry& c) {
   const MarkRequest& q = request;
   const unsigned char fold = q.fold, form = q.first_form;  // a plain first letter: a to z are plain
+  if (limit - p < STRETCH) return p;
   uint64_t prev_nl = c.prev_nl;
-  const unsigned char* open_start = c.open_start;
+  // The last stretch with line feeds, and its line feeds: where the open
+  // line begins is made from them once, after the loop.
+  const unsigned char* fed = nullptr;
+  uint64_t feeds = 0;
   const unsigned char* const from = p;
-  for (; limit - p >= STRETCH; p += STRETCH) {
+  for (const unsigned char* const last = limit - STRETCH; p <= last; p += STRETCH) {
     const typename S::Bytes v = S::load(p);
     const uint64_t nl = S::eq(v, '\n');
     const uint64_t starts = (nl << 1) | (prev_nl >> LAST_BIT);
@@ -366,10 +370,11 @@ template <class S, bool Wide>
       const uint64_t may = starts & (S::eq(folded, form) | ~S::in_range(folded, 'a', 'z'));
       if ((may | long_ends(nl, prev_nl)) != 0) break;
     }
-    if (nl != 0) open_start = p + STRETCH - __builtin_clzll(nl);
+    fed = nl != 0 ? p : fed;
+    feeds = nl != 0 ? nl : feeds;
     prev_nl = nl;
   }
-  if (p != from) c = Carry{open_start, prev_nl};
+  if (p != from) c = Carry{fed != nullptr ? fed + STRETCH - __builtin_clzll(feeds) : c.open_start, prev_nl};
   return p;
 }
 

@@ -30,6 +30,10 @@ struct Simd {
   static uint64_t in_range(const Bytes& v, unsigned char lo, unsigned char hi) {
     return mask(in_range32(v.lo, lo, hi), in_range32(v.hi, lo, hi));
   }
+  static uint64_t in_range_but(const Bytes& v, unsigned char lo, unsigned char hi, unsigned char c) {
+    return mask(_mm256_andnot_si256(_mm256_cmpeq_epi8(v.lo, byte(c)), in_range32(v.lo, lo, hi)),
+                _mm256_andnot_si256(_mm256_cmpeq_epi8(v.hi, byte(c)), in_range32(v.hi, lo, hi)));
+  }
   static uint64_t top_bits(const Bytes& v) { return mask(v.lo, v.hi); }
   static Bytes or_bits(const Bytes& v, unsigned char bits) {
     return {_mm256_or_si256(v.lo, byte(bits)), _mm256_or_si256(v.hi, byte(bits))};

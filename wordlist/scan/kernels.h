@@ -9,6 +9,7 @@
 //   load(p)                   the 64 bytes at p
 //   eq(v, c)                  bit i: byte i is c
 //   in_range(v, lo, hi)       bit i: lo <= byte i <= hi
+//   in_range_but(v, lo, hi, c) the same, where byte i is not c
 //   top_bits(v)               bit i: byte i is 0x80 or above
 //   or_bits(v, bits)          every byte or bits
 //   has_bits(v, bits)         bit i: byte i has all of bits
@@ -366,8 +367,7 @@ template <class S, bool Wide>
       const uint64_t plain = q.lower ? S::in_range(S::or_bits(v, fold), 'a', 'z') : 0;
       if (some_may_begin<S>(v, p, q, maps.two_byte, starts, plain)) break;
     } else {  // the same as may_begin_in(), by one mask
-      const auto folded = S::or_bits(v, fold);
-      const uint64_t may = starts & (S::eq(folded, form) | ~S::in_range(folded, 'a', 'z'));
+      const uint64_t may = starts & ~S::in_range_but(S::or_bits(v, fold), 'a', 'z', form);
       if ((may | long_ends(nl, prev_nl)) != 0) break;
     }
     fed = nl != 0 ? p : fed;

@@ -39,6 +39,12 @@ struct Simd {
       return x >= lo && x <= hi;
     });
   }
+  static uint64_t in_range_but(const Ored& v, unsigned char lo, unsigned char hi, unsigned char c) {
+    return each(Bytes{v.p}, [&v, lo, hi, c](unsigned char b) {
+      unsigned char x = static_cast<unsigned char>(b | v.bits);
+      return x >= lo && x <= hi && x != c;
+    });
+  }
   static Ored or_bits(const Bytes& v, unsigned char bits) { return {v.p, bits}; }
   static uint64_t has_bits(const Bytes& v, unsigned char bits) {
     return each(v, [bits](unsigned char b) { return (b & bits) == bits; });

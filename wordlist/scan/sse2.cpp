@@ -30,11 +30,16 @@ struct Simd {
   static uint64_t eq(const Bytes& v, unsigned char c) {
     return each(v, [c](__m128i q) { return _mm_cmpeq_epi8(q, byte(c)); });
   }
+  static __m128i in_range16(__m128i q, unsigned char lo, unsigned char hi) {
+    const __m128i from = _mm_sub_epi8(q, byte(lo));
+    return _mm_cmpeq_epi8(_mm_min_epu8(from, byte(static_cast<unsigned char>(hi - lo))), from);
+  }
   static uint64_t in_range(const Bytes& v, unsigned char lo, unsigned char hi) {
-    return each(v, [lo, hi](__m128i q) {
-      const __m128i from = _mm_sub_epi8(q, byte(lo));
-      return _mm_cmpeq_epi8(_mm_min_epu8(from, byte(static_cast<unsigned char>(hi - lo))), from);
-    });
+    return each(v, [lo, hi](__m128i q) { return in_range16(q, lo, hi); });
+  }
+  static uint64_t in_range_but(const Bytes& v, unsigned char lo, unsigned char hi, unsigned char c) {
+    return each(v,
+                [lo, hi, c](__m128i q) { return _mm_andnot_si128(_mm_cmpeq_epi8(q, byte(c)), in_range16(q, lo, hi)); });
   }
   static uint64_t top_bits(const Bytes& v) {
     return each(v, [](__m128i q) { return q; });

@@ -634,12 +634,16 @@ const unsigned char* mark_shaped(const MarkRequest& q, const unsigned char* p, c
   // Stretches until the next try of the pass by the ends of lines, and
   // after a try that passed none.
   int end_wait = 0, end_backoff = 1;
+  // That pass, for a plain last letter, costs more than it saves but after
+  // a first letter's (English *ing 3.89 instructions a byte with it, 3.50
+  // without; French f?te 1.20 with it, 1.45 without).
+  const bool end_pass = Last && (First || q.last_form == 0);
   bool plain_next = true;  // the loop of plain stretches may take the next
   while (p < limit && m < full) {
     if (First && !carry.begins) {
       p = q.first_form != 0 ? pass_unwanted<S, false>(q, maps, p, limit, carry)
                             : pass_unwanted<S, true>(q, maps, p, limit, carry);
-    } else if (Last && end_wait <= 0) {
+    } else if (end_pass && end_wait <= 0) {
       const unsigned char* const tried = p;
       p = pass_unended<S, First>(q, p, limit, carry);
       end_backoff = p != tried ? 1 : end_backoff < END_BACKOFF_MOST ? 2 * end_backoff : END_BACKOFF_MOST;
@@ -650,7 +654,7 @@ const unsigned char* mark_shaped(const MarkRequest& q, const unsigned char* p, c
     const unsigned char* const at = p;
     if (plain_next && q.lower && open_plain(carry)) p = mark_plain<S, First, Last>(q, p, limit, carry, m, full);
     if (p == at) {
-      const int most = !Last ? STRETCH_ROOM : end_wait > 1 ? end_wait : 1;
+      const int most = !end_pass ? STRETCH_ROOM : end_wait > 1 ? end_wait : 1;
       p = mark_any<S, First, Last>(q, maps, p, limit, carry, m, full, most);
       const int marked = static_cast<int>((p - at) / STRETCH);
       end_wait -= marked;

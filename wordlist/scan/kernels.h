@@ -500,6 +500,47 @@ template <class S, bool First>
   return p;
 }
 
+// Whether the stretch v at p, after an open line that may not begin as
+// asked, is passed over as pass_unwanted() passes one, and if so the carry
+// after it.
+template <class S>
+[[gnu::always_inline]] inline bool passed_over(const typename S::Bytes& v, const unsigned char* p,
+                                               const unsigned char* limit, const MarkRequest& q,
+                                               const uint64_t* two_byte, uint64_t nl, uint64_t plain, Carry& c) {
+  if (limit - p < STRETCH || long_ends(nl, c.prev_nl) != 0 ||
+      may_begin_in<S>(v, p, q, two_byte, (nl << 1) | (c.prev_nl >> LAST_BIT), plain))
+    return false;
+  c = Carry{nl != 0 ? p + STRETCH - __builtin_clzll(nl) : c.open_start, nl};
+  return true;
+}
+
+// The bytes of the lines that begin at `starts` of a stretch whose line
+// feeds are `nl`, each up to its line feed, and of its first line, begun
+// before it, when `first`.
+inline uint64_t bytes_of_lines(uint64_t starts, uint64_t nl, bool first) {
+  bool none = false;  // the lines that end in the stretch hold their starts
+  const uint64_t open = first ? (nl != 0 ? bits_up_to(__builtin_ctzll(nl)) : ~uint64_t{0}) : 0;
+  // Each line adds its line feed's next bit less its start's: its bits.
+  return ((lines_holding(starts, nl, none) << 1) - starts) | open;
+}
+
+// What the line open after the stretch at p holds, from its line feeds,
+// sequences and carriage returns before line feeds.
+template <class S>
+[[gnu::always_inline]] inline void carry_open_line(Carry& c, const unsigned char* p, uint64_t nl, const Sequences& s,
+                                                   uint64_t crlf) {
+  if (nl != 0) {
+    const int from = STRETCH - __builtin_clzll(nl);
+    c.open_start = p + from;
+    c.open_follows = s.follows != 0 ? popcount<S>(s.follows & ~bits_up_to(from - 1)) : 0;
+  } else if (s.follows != 0) {
+    c.open_follows += popcount<S>(s.follows);
+  }
+  c.prev_nl = nl;
+  c.due = s.due;
+  c.cr_before = (crlf >> LAST_BIT) != 0;
+}
+
 // Where few stretches can be passed over by the ends of their lines, the
 // tries grow rarer, doubling up to one in this many stretches (Korean
 // *하다 17.84 instructions a byte up to 16, 17.64 up to 64, 17.63 up to
@@ -548,9 +589,7 @@ template <class S, bool First, bool Last>
       // a run of them is left to it.
       if (!c.begins) {
         if (passed >= PASSED_HERE) break;
-        if (limit - p >= STRETCH && long_ends(nl, c.prev_nl) == 0 &&
-            !may_begin_in<S>(v, p, q, maps.two_byte, (nl << 1) | (c.prev_nl >> LAST_BIT), plain)) {
-          c = Carry{nl != 0 ? p + STRETCH - __builtin_clzll(nl) : c.open_start, nl};
+        if (passed_over<S>(v, p, limit, q, maps.two_byte, nl, plain, c)) {
           ++passed;
           continue;
         }
@@ -572,9 +611,7 @@ template <class S, bool First, bool Last>
     uint64_t asked = 0, looked = ~uint64_t{0};
     if constexpr (First) {
       asked = starts_as_asked<S>(v, p, q, maps.two_byte, starts, plain, high);
-      bool none = false;
-      const uint64_t open = c.begins || long_end != 0 ? (nl != 0 ? bits_up_to(__builtin_ctzll(nl)) : ~uint64_t{0}) : 0;
-      looked = ((lines_holding(asked, nl, none) << 1) - asked) | open;
+      looked = bytes_of_lines(asked, nl, c.begins || long_end != 0);
     }
     uint64_t other = ~(plain | nl | high), crlf = 0;
     if (other != 0) {
@@ -597,16 +634,7 @@ template <class S, bool First, bool Last>
       ends &= ends_as_asked(q, may_end<S>(v, q, q.last_form != 0 ? plain : plain | s.letter_ends), cr_ends);
     ends |= long_end;
     m = mark_lines<S, true>(m, p, c, ends, nl, s.follows, cr_ends, long_end, line_other, line_wide, line_upper);
-    if (nl != 0) {
-      const int from = STRETCH - __builtin_clzll(nl);
-      c.open_start = p + from;
-      c.open_follows = s.follows != 0 ? popcount<S>(s.follows & ~bits_up_to(from - 1)) : 0;
-    } else if (s.follows != 0) {
-      c.open_follows += popcount<S>(s.follows);
-    }
-    c.prev_nl = nl;
-    c.due = s.due;
-    c.cr_before = (crlf >> LAST_BIT) != 0;
+    carry_open_line<S>(c, p, nl, s, crlf);
   }
   carry = c;
   marks = m;

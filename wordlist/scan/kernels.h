@@ -70,6 +70,13 @@ inline uint64_t long_ends(uint64_t nl, uint64_t prev_nl) {
   return first > prev_nl ? first : 0;
 }
 
+// The carriage returns of the stretch v at p right before a line feed, of
+// `nl` or the next stretch's first byte.
+template <class S>
+inline uint64_t crlf_of(const typename S::Bytes& v, const unsigned char* p, uint64_t nl) {
+  return S::eq(v, '\r') & ((nl >> 1) | uint64_t{p[STRETCH] == '\n'} << LAST_BIT);
+}
+
 // Bit i set where the last byte of a form of `length` bytes of `forms` may
 // be the byte i of the stretch v.
 template <class S>
@@ -270,12 +277,20 @@ inline bool some_may_begin(const typename S::Bytes& v, const unsigned char* p, c
   return false;
 }
 
+// Those of `starts` at which a line may begin with the plain first letter
+// asked for: at a form of it, or at anything but a plain letter.
+template <class S>
+inline uint64_t plain_starts_as_asked(const typename S::Bytes& v, const MarkRequest& q, uint64_t starts,
+                                      uint64_t plain) {
+  return starts & (S::eq(S::or_bits(v, q.fold), q.first_form) | ~plain);
+}
+
 // Those of `starts` at which a line may begin as asked.
 template <class S>
 inline uint64_t starts_as_asked(const typename S::Bytes& v, const unsigned char* p, const MarkRequest& q,
                                 const uint64_t* two_byte, uint64_t starts, uint64_t plain, uint64_t high) {
   // A plain letter asked for may be what a letter beyond ASCII folds to.
-  if (q.first_form != 0) return starts & (S::eq(S::or_bits(v, q.fold), q.first_form) | ~plain);
+  if (q.first_form != 0) return plain_starts_as_asked<S>(v, q, starts, plain);
   uint64_t may = starts & ~(plain | high);
   for (uint64_t unsure = unsure_starts(q, starts, plain, high); unsure != 0; unsure &= unsure - 1)
     if (wide_may_begin_at(q, two_byte, p + __builtin_ctzll(unsure))) may |= unsure & (~unsure + 1);
@@ -287,7 +302,7 @@ inline uint64_t starts_as_asked(const typename S::Bytes& v, const unsigned char*
 template <class S>
 inline bool may_begin_in(const typename S::Bytes& v, const unsigned char* p, const MarkRequest& q,
                          const uint64_t* two_byte, uint64_t starts, uint64_t plain) {
-  if (q.first_form != 0) return (starts & (S::eq(S::or_bits(v, q.fold), q.first_form) | ~plain)) != 0;
+  if (q.first_form != 0) return plain_starts_as_asked<S>(v, q, starts, plain) != 0;
   return some_may_begin<S>(v, p, q, two_byte, starts, plain);
 }
 
@@ -397,7 +412,7 @@ template <class S, bool First, bool Last>
     const uint64_t plain = S::in_range(S::or_bits(v, q.fold), 'a', 'z');
     uint64_t crlf = 0;
     if ((plain | nl) != ~uint64_t{0}) {
-      crlf = S::eq(v, '\r') & ((nl >> 1) | uint64_t{p[STRETCH] == '\n'} << LAST_BIT);
+      crlf = crlf_of<S>(v, p, nl);
       if ((plain | nl | crlf) != ~uint64_t{0}) break;
     }
     const uint64_t long_end = long_ends(nl, c.prev_nl);
@@ -445,7 +460,7 @@ template <class S>
     const uint64_t plain = q.lower ? S::in_range(S::or_bits(v, q.fold), 'a', 'z') : 0;
     const uint64_t high = S::top_bits(v);
     const Sequences s = sequences_of<S>(v, b, high & open, c.due, maps);  // the sequences of the line alone
-    const uint64_t crlf = S::eq(v, '\r') & ((S::eq(v, '\n') >> 1) | uint64_t{b[STRETCH] == '\n'} << LAST_BIT);
+    const uint64_t crlf = crlf_of<S>(v, b, S::eq(v, '\n'));
     c.other = c.other || ((~(plain | high | crlf) | s.misfits) & open) != 0;
     c.wide = c.wide || (high & open) != 0;
     c.upper = c.upper || (q.capitals && (plain & ~S::has_bits(v, 0x20) & open) != 0);
@@ -615,7 +630,7 @@ template <class S, bool First, bool Last>
     }
     uint64_t other = ~(plain | nl | high), crlf = 0;
     if (other != 0) {
-      crlf = S::eq(v, '\r') & ((nl >> 1) | uint64_t{p[STRETCH] == '\n'} << LAST_BIT);
+      crlf = crlf_of<S>(v, p, nl);
       other &= ~crlf;
     }
     if ((high | c.due) != 0) s = sequences_of<S>(v, p, high & looked, c.due, maps);

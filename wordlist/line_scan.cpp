@@ -211,12 +211,10 @@ bool LineScanner::batch(Batch& batch) {
     }
     st.decided = decided;
   }
-  st.found = found;
-  st.copied = static_cast<std::size_t>(out - st.copy_to);
   batch.lines = {st.lines, static_cast<std::size_t>(found)};
   batch.copied_before = {st.copied_before, static_cast<std::size_t>(found)};
-  batch.copied = st.copied;
-  return found != 0 || st.copied != 0;
+  batch.copied = static_cast<std::size_t>(out - st.copy_to);
+  return found != 0 || batch.copied != 0;
 }
 
 }  // namespace wordgames::wordlist

@@ -185,9 +185,7 @@ struct ScanState {
   static constexpr std::size_t COPY_ROOM = 512;  // room a line's word may take, slack included
   unsigned char* copy_to = nullptr;
   std::size_t copy_room = 0;                     // bytes at copy_to, at least COPY_ROOM
-  std::size_t copied = 0;                        // bytes written there by the last batch
-  int found = 0;                                 // lines found by the last batch, at the front of `lines`
-  std::uint32_t copied_before[LINES_ROOM] = {};  // the bytes copied out before each
+  std::uint32_t copied_before[LINES_ROOM] = {};  // the bytes copied out before each line found
 };
 static_assert(ScanState::LINES_ROOM > 2 * SCAN_STRETCH, "room for the lines of more than one stretch");
 

@@ -36,6 +36,17 @@ build_programs() {
   bin=$bench_build
 }
 
+# trumo_under_test: TRUMO, built into $bench_build when not given, and
+# BASE, when given, both checked as paths the timed commands can hold.
+trumo_under_test() {
+  if [ -z "${TRUMO:-}" ]; then
+    build_programs trumo
+    TRUMO=$bin/trumo
+  fi
+  need_plain_path "$TRUMO" TRUMO
+  [ -z "${BASE:-}" ] || need_plain_path "$BASE" BASE
+}
+
 # The large list: the lower-case a-z words of wamerican-insane, repeated to
 # about 90 MB.
 big_list() {

@@ -13,12 +13,7 @@ source "$(dirname "$0")/common.sh"
 need_packages hyperfine:hyperfine /usr/bin/time:time
 rounds=${ROUNDS:-5}
 
-if [ -z "${TRUMO:-}" ]; then
-  build_programs trumo
-  TRUMO=$bin/trumo
-fi
-need_plain_path "$TRUMO" TRUMO
-[ -z "${BASE:-}" ] || need_plain_path "$BASE" BASE
+trumo_under_test
 list=$word_list
 
 # Arguments, then the goal in seconds: twice the pipe's time for the rows

@@ -12,12 +12,7 @@ need_packages hyperfine:hyperfine
 rounds=${ROUNDS:-20}
 read -r -a words <<<"${WORDS:-documentation parliamentary interstellar}"
 
-if [ -z "${TRUMO:-}" ]; then
-  build_programs trumo
-  TRUMO=$bin/trumo
-fi
-need_plain_path "$TRUMO" TRUMO
-[ -z "${BASE:-}" ] || need_plain_path "$BASE" BASE
+trumo_under_test
 list=$word_list
 programs=("$TRUMO")
 [ -n "${BASE:-}" ] && programs+=("$BASE")

@@ -337,30 +337,41 @@ void expect_lines_of_reference(const ScanImplementation& impl, const ScanSetting
   ASSERT_EQ(i, got.size()) << w.min_len << '-' << w.max_len << ": " << got[i] << " for " << want[i];
 }
 
+// A kind of settings for the tables of cases: the first and last letters
+// and the window of settings_with, the letter set, and the letter before
+// the last.
+struct Setting {
+  char first, last;
+  int min_len, max_len, wide = 0;
+  char before = 0;
+};
+
+ScanSettings settings_for(const CharTables& t, const Setting& s, bool cr_trimmed) {
+  ScanSettings scan = settings_with(t, s.first, s.last, s.min_len, s.max_len, s.wide, s.before);
+  scan.cr_trimmed = cr_trimmed;
+  return scan;
+}
+
 // Every scan finds the lines of the reference, with the same records, for
 // every kind of settings, and where a pattern makes the carriage return a
 // letter, so that the tables do not trim it as they would else.
 TEST_P(EveryScan, FindsTheLinesOfTheReference) {
   const CharTables t = initial_tables(Digits::not_letters);
-  struct Setting {
-    char first, last;
-    int min_len, max_len, wide;
-    char before = 0;
-  } settings[] = {{0, 0, 1, 100, 0},        {0, 0, 5, 5, 0},         {0, 0, 4, 4, 1},           {0, 0, 3, 8, 0},
-                  {'a', 0, 1, 100, 0},      {'s', 'e', 1, 100, 1},   {0, 'e', 2, 100, 0},       {'w', 0, 1, 12, 0},
-                  {0, 's', 5, 5, 0},        {0, 0, 61, 70, 0},       {0, 0, 98, 98, 0},         {0, 0, 97, 100, 1},
-                  {0, 0, 1, 62, 0},         {0, 0, 62, 62, 0},       {'q', 'z', 7, 7, 0},       {'1', 0, 1, 100, 0},
-                  {'1', 's', 4, 4, 1},      {'2', 0, 1, 100, 1},     {'2', 0, 98, 100, 0},      {0, '1', 1, 100, 0},
-                  {'a', '2', 1, 100, 1},    {0, '3', 3, 3, 0},       {'3', '1', 2, 12, 0},      {0, '2', 97, 100, 0},
-                  {0, '1', 1, 100, 0, '2'}, {0, '3', 2, 12, 1, '3'}, {'a', '2', 1, 100, 0, '1'}};
+  const Setting settings[] = {
+      {0, 0, 1, 100, 0},        {0, 0, 5, 5, 0},         {0, 0, 4, 4, 1},           {0, 0, 3, 8, 0},
+      {'a', 0, 1, 100, 0},      {'s', 'e', 1, 100, 1},   {0, 'e', 2, 100, 0},       {'w', 0, 1, 12, 0},
+      {0, 's', 5, 5, 0},        {0, 0, 61, 70, 0},       {0, 0, 98, 98, 0},         {0, 0, 97, 100, 1},
+      {0, 0, 1, 62, 0},         {0, 0, 62, 62, 0},       {'q', 'z', 7, 7, 0},       {'1', 0, 1, 100, 0},
+      {'1', 's', 4, 4, 1},      {'2', 0, 1, 100, 1},     {'2', 0, 98, 100, 0},      {0, '1', 1, 100, 0},
+      {'a', '2', 1, 100, 1},    {0, '3', 3, 3, 0},       {'3', '1', 2, 12, 0},      {0, '2', 97, 100, 0},
+      {0, '1', 1, 100, 0, '2'}, {0, '3', 2, 12, 1, '3'}, {'a', '2', 1, 100, 0, '1'}};
   for (unsigned seed = 1; seed <= 6; ++seed) {
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     const std::string text = awkward_list(seed, 40000);
     const Block block(text);
     for (const Setting& s : settings)
       for (bool cr_trimmed : {true, false}) {
-        ScanSettings scan = settings_with(t, s.first, s.last, s.min_len, s.max_len, s.wide, s.before);
-        scan.cr_trimmed = cr_trimmed;
+        const ScanSettings scan = settings_for(t, s, cr_trimmed);
         expect_lines_of_reference(*GetParam(), scan, text, block);
         if (HasFatalFailure()) return;
       }
@@ -373,19 +384,17 @@ TEST_P(EveryScan, FindsTheLinesOfTheReference) {
 // with the first letter asked for.
 TEST_P(EveryScan, FindsTheLinesOfListsOfWords) {
   const CharTables t = initial_tables(Digits::not_letters);
-  struct Setting {
-    char first, last;
-    int min_len, max_len;
-  } settings[] = {{0, 0, 1, 100},   {0, 0, 3, 8},      {0, 's', 2, 100}, {0, 0, 7, 7},      {0, 0, 5, 62},
-                  {'w', 0, 1, 100}, {'w', 0, 7, 7},    {'q', 's', 5, 9}, {'z', 0, 98, 100}, {'a', 0, 1, 12},
-                  {'1', 0, 1, 100}, {'1', 0, 98, 100}, {'2', 0, 1, 100}, {'2', 's', 4, 4},  {'3', '2', 1, 12}};
+  const Setting settings[] = {{0, 0, 1, 100},    {0, 0, 3, 8},     {0, 's', 2, 100}, {0, 0, 7, 7},
+                              {0, 0, 5, 62},     {'w', 0, 1, 100}, {'w', 0, 7, 7},   {'q', 's', 5, 9},
+                              {'z', 0, 98, 100}, {'a', 0, 1, 12},  {'1', 0, 1, 100}, {'1', 0, 98, 100},
+                              {'2', 0, 1, 100},  {'2', 's', 4, 4}, {'3', '2', 1, 12}};
   for (const std::vector<unsigned>& styles : {std::vector<unsigned>{0, 1}, std::vector<unsigned>{2}})
     for (unsigned seed = 1; seed <= 4; ++seed) {
       SCOPED_TRACE(::testing::Message() << "seed " << seed << " styles from " << styles[0]);
       const std::string text = awkward_list(seed, 40000, styles);
       const Block block(text);
       for (const Setting& s : settings) {
-        expect_lines_of_reference(*GetParam(), settings_with(t, s.first, s.last, s.min_len, s.max_len, 0), text, block);
+        expect_lines_of_reference(*GetParam(), settings_for(t, s, true), text, block);
         if (HasFatalFailure()) return;
       }
     }
@@ -489,13 +498,9 @@ std::vector<Line> marked_by(const ScanImplementation& impl, const ScanSettings& 
 TEST_P(EveryScan, MarksTheLinesOfThePortableKernel) {
   const CharTables t = initial_tables(Digits::not_letters);
   const ScanImplementation& portable = *find_scan("portable");
-  struct Setting {
-    char first, last;
-    int min_len, max_len, wide;
-    char before = 0;
-  } settings[] = {{0, 0, 1, 100, 0},          {0, 0, 5, 5, 0},     {0, 0, 3, 8, 1},
-                  {'a', 's', 1, 100, 0},      {'1', 0, 1, 100, 0}, {0, '3', 2, 12, 0},
-                  {'2', '1', 1, 100, 1, '3'}, {0, 0, 62, 99, 0}};
+  const Setting settings[] = {{0, 0, 1, 100, 0},          {0, 0, 5, 5, 0},     {0, 0, 3, 8, 1},
+                              {'a', 's', 1, 100, 0},      {'1', 0, 1, 100, 0}, {0, '3', 2, 12, 0},
+                              {'2', '1', 1, 100, 1, '3'}, {0, 0, 62, 99, 0}};
   auto state = std::make_unique<ScanState>(), portable_state = std::make_unique<ScanState>();
   for (unsigned seed = 1; seed <= 4; ++seed)
     for (const std::string& text : {awkward_list(seed, 30000), random_block(seed, 30000)}) {
@@ -504,8 +509,7 @@ TEST_P(EveryScan, MarksTheLinesOfThePortableKernel) {
         for (bool cr_trimmed : {true, false}) {
           SCOPED_TRACE(::testing::Message() << "seed " << seed << " window " << s.min_len << '-' << s.max_len
                                             << " first " << s.first << " last " << s.last);
-          ScanSettings scan = settings_with(t, s.first, s.last, s.min_len, s.max_len, s.wide, s.before);
-          scan.cr_trimmed = cr_trimmed;
+          const ScanSettings scan = settings_for(t, s, cr_trimmed);
           const std::vector<Line> got = marked_by(*GetParam(), scan, block, *state);
           const std::vector<Line> want = marked_by(portable, scan, block, *portable_state);
           std::size_t i = 0, j = 0;

@@ -33,10 +33,7 @@ class Progress {
     of_ = of;
     tick();
   }
-  void found_set() {
-    ++sets_;
-    tick();
-  }
+  void found_set() { found_sets(1); }
   void found_sets(int count) {
     sets_ += static_cast<uint64_t>(count);
     tick();

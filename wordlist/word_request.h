@@ -16,8 +16,9 @@ struct LengthWindow {
 };
 
 // Letters a caller's words must begin and end with (folded codes; 0 for
-// any), and the one before the last. Only a hint: lines that begin or end with another letter may be
-// passed over unread, but every word returned must still be tested.
+// any), and the one before the last. Only a hint: lines that begin or end
+// with another letter may be passed over unread, but every word returned
+// must still be tested.
 struct WordHints {
   Code first_letter = 0;
   Code last_letter = 0;
